@@ -1,0 +1,12 @@
+#pragma once
+
+struct sqlite3;
+
+namespace kepo {
+
+// Registers the collation "ja" (ICU's Japanese order) on a connection. It is
+// named in ORDER BY clauses only, never declared on a column, so the file
+// stays usable by SQLite tools that do not know it.
+bool registerJapaneseCollation(sqlite3 *db);
+
+} // namespace kepo

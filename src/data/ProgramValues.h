@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Values set once at start-up and read everywhere: where the data lives and
+// the office's default service duration.
+namespace kepo {
+
+inline QString DataFolder;             // .../kepo/vezadud, no trailing separator
+inline QString JpgFolder;              // DataFolder/jpg: the day-chart pictures
+inline QString DbFileName;             // DataFolder/tovesta.mdb
+inline int DefaultServiceMinutes = 0;  // t_j.jtime as last read; 0 until read
+
+} // namespace kepo

@@ -1,0 +1,64 @@
+#include "MessageBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QQueue>
+#include <QTimer>
+
+namespace kepo::MessageBox {
+
+namespace {
+
+QQueue<QMessageBox::StandardButton> &answers() {
+    static QQueue<QMessageBox::StandardButton> q;
+    return q;
+}
+
+QStringList &shown() {
+    static QStringList s;
+    return s;
+}
+
+QMessageBox::StandardButton run(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                const QString &text, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    shown().append(text);
+    if (!answers().isEmpty()) {
+        const QMessageBox::StandardButton answer = answers().dequeue();
+        QTimer::singleShot(0, &box, [&box, answer] {
+            if (QAbstractButton *b = box.button(answer))
+                b->click();
+            else
+                box.reject();
+        });
+    }
+    const int r = box.exec();
+    return static_cast<QMessageBox::StandardButton>(r);
+}
+
+QString appTitle() { return QApplication::applicationDisplayName(); }
+
+} // namespace
+
+void warning(QWidget *parent, const QString &text) {
+    run(QMessageBox::Warning, parent, appTitle(), text, QMessageBox::Ok);
+}
+
+void critical(QWidget *parent, const QString &text) {
+    run(QMessageBox::Critical, parent, QStringLiteral("エラー"), text, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton question(QWidget *parent, const QString &text,
+                                     QMessageBox::StandardButtons buttons) {
+    return run(QMessageBox::Question, parent, QStringLiteral("確認"), text, buttons);
+}
+
+void queueAnswer(QMessageBox::StandardButton answer) { answers().enqueue(answer); }
+
+QStringList takeShownTexts() {
+    QStringList s = shown();
+    shown().clear();
+    return s;
+}
+
+} // namespace kepo::MessageBox

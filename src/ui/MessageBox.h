@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+// Every message box of the program goes through here. Tests queue the
+// answers ahead; the real box is still built and shown, and the queued
+// button is clicked once it runs, so the text and buttons are the real ones.
+namespace kepo::MessageBox {
+
+// A validation message: plain box, OK button.
+void warning(QWidget *parent, const QString &text);
+// An error of the store or the file system.
+void critical(QWidget *parent, const QString &text);
+// A question titled "確認"; returns the button pressed.
+QMessageBox::StandardButton question(QWidget *parent, const QString &text,
+                                     QMessageBox::StandardButtons buttons);
+
+// Tests: the next box is answered with `answer`.
+void queueAnswer(QMessageBox::StandardButton answer);
+// Tests: the texts of the boxes shown since the last call, and clears them.
+QStringList takeShownTexts();
+
+} // namespace kepo::MessageBox
