@@ -1,0 +1,333 @@
+#include "RecordPanelList.h"
+
+#include "data/Dataset.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+namespace kepo {
+
+namespace {
+
+QDate toDate(const QVariant &v) {
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10).replace('/', '-'), Qt::ISODate);
+}
+
+QString toText(const QVariant &v) {
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    return v.toString();
+}
+
+} // namespace
+
+// --- RecordPanel -------------------------------------------------------------
+
+RecordPanel::RecordPanel(RecordPanelList *list, Dataset *dataset, QWidget *parent)
+    : QFrame(parent), m_list(list), m_dataset(dataset) {
+    setObjectName(QStringLiteral("RecordPanel"));
+    setProperty("current", false);
+}
+
+bool RecordPanel::isCurrent() const {
+    return m_row >= 0 && m_row == m_dataset->recNo();
+}
+
+QVariant RecordPanel::rowValue(const QString &field) const {
+    return m_dataset->valueAt(m_row, field);
+}
+
+void RecordPanel::watch(QWidget *w) {
+    w->installEventFilter(this);
+    for (QWidget *child : w->findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+bool RecordPanel::makeCurrent() {
+    if (m_row < 0)
+        return false;
+    if (m_dataset->recNo() == m_row)
+        return true;
+    return m_dataset->setRecNo(m_row);
+}
+
+void RecordPanel::store(const QString &field, const QVariant &value) {
+    if (m_showing)
+        return;
+    if (!makeCurrent() || !m_dataset->setValue(field, value))
+        showAll();
+}
+
+bool RecordPanel::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // A refused move (the row left could not be saved) keeps the click
+        // from reaching a control of another row.
+        if (!makeCurrent())
+            return true;
+        break;
+    case QEvent::FocusIn:
+        makeCurrent();
+        break;
+    case QEvent::Wheel:
+        // The wheel scrolls the list; it never changes a combo's value.
+        m_list->wheelEvent(static_cast<QWheelEvent *>(event));
+        return true;
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void RecordPanel::mousePressEvent(QMouseEvent *event) {
+    makeCurrent();
+    QFrame::mousePressEvent(event);
+}
+
+void RecordPanel::setRow(int row) {
+    m_row = row;
+    setVisible(row >= 0);
+    const bool current = isCurrent();
+    if (property("current").toBool() != current) {
+        setProperty("current", current);
+        style()->unpolish(this);
+        style()->polish(this);
+    }
+    showAll();
+}
+
+void RecordPanel::showAll() {
+    if (m_row < 0)
+        return;
+    m_showing = true;
+    for (const Binding &b : std::as_const(m_bindings))
+        b.show();
+    m_showing = false;
+}
+
+void RecordPanel::showField(const QString &field) {
+    if (m_row < 0)
+        return;
+    m_showing = true;
+    for (const Binding &b : std::as_const(m_bindings))
+        if (b.field.compare(field, Qt::CaseInsensitive) == 0)
+            b.show();
+    m_showing = false;
+}
+
+void RecordPanel::bindEdit(QLineEdit *edit, const QString &field) {
+    if (const FieldDef *def = m_dataset->fieldDef(field); def && def->size > 0)
+        edit->setMaxLength(def->size);
+    m_bindings.append({edit, field, [this, edit, field] {
+                           const QString text = toText(rowValue(field));
+                           if (edit->text() != text)
+                               edit->setText(text);
+                       }});
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &t) {
+        store(field, t.isEmpty() && rowValue(field).isNull() ? QVariant() : QVariant(t));
+    });
+    watch(edit);
+}
+
+void RecordPanel::bindCheck(QCheckBox *check, const QString &field) {
+    m_bindings.append(
+        {check, field, [this, check, field] { check->setChecked(rowValue(field).toBool()); }});
+    connect(check, &QCheckBox::clicked, this, [this, field](bool on) { store(field, on); });
+    watch(check);
+}
+
+void RecordPanel::bindCombo(QComboBox *combo, const QString &field) {
+    auto show = [this, combo, field] {
+        const QVariant v = rowValue(field);
+        combo->setCurrentIndex(v.isNull() ? -1 : combo->findData(v.toInt()));
+    };
+    m_bindings.append({combo, field, show});
+    // Entries are filled after binding, on every opening of a window.
+    auto refill = [this, show] {
+        if (m_row < 0)
+            return;
+        const bool was = m_showing;
+        m_showing = true;
+        show();
+        m_showing = was;
+    };
+    connect(combo->model(), &QAbstractItemModel::rowsInserted, this, refill);
+    connect(combo->model(), &QAbstractItemModel::modelReset, this, refill);
+    connect(combo, &QComboBox::activated, this, [this, combo, field](int i) {
+        if (i >= 0)
+            store(field, combo->itemData(i));
+    });
+    watch(combo);
+}
+
+void RecordPanel::bindDate(QDateEdit *edit, const QString &field) {
+    m_bindings.append({edit, field, [this, edit, field] {
+                           const QDate d = toDate(rowValue(field));
+                           edit->setDate(d.isValid() ? d : edit->minimumDate());
+                       }});
+    connect(edit, &QDateEdit::dateChanged, this, [this, field](const QDate &d) {
+        if (d.isValid())
+            store(field, d);
+    });
+    watch(edit);
+}
+
+// --- RecordPanelList ------------------------------------------------------------
+
+RecordPanelList::RecordPanelList(Dataset *dataset, const QSize &panelSize, Builder build,
+                                 int panelCount, QWidget *parent)
+    : QWidget(parent), m_dataset(dataset), m_panelSize(panelSize), m_build(std::move(build)),
+      m_scroll(new QScrollBar(Qt::Vertical, this)) {
+    setStyleSheet(QStringLiteral(
+        "#RecordPanel { border: 1px solid #b7aad3; background-color: #f3f0f9; }"
+        "#RecordPanel[current=\"true\"] { border: 2px solid #6c58a6; background-color: #fffbea; }"
+        // A tick box must show its frame while unticked: the weekdays are read at a glance.
+        "#RecordPanel QCheckBox::indicator { width: 11px; height: 11px; border: 1px solid #6c58a6;"
+        " background-color: #ffffff; }"
+        "#RecordPanel QCheckBox::indicator:checked { background-color: #5a4596;"
+        " border: 1px solid #231a3a; }"));
+    m_scroll->setAccessibleName(QStringLiteral("スクロール"));
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int v) {
+        m_top = v;
+        showRows();
+    });
+    connect(dataset, &Dataset::rowsReset, this, [this] {
+        updateRange();
+        followCurrent();
+    });
+    connect(dataset, &Dataset::currentChanged, this, &RecordPanelList::followCurrent);
+    connect(dataset, &Dataset::valueChanged, this, [this](const QString &field) {
+        if (RecordPanel *p = panelForRow(m_dataset->recNo()))
+            p->showField(field);
+    });
+    setPanelCount(panelCount);
+}
+
+RecordPanel *RecordPanelList::addPanel() {
+    auto *p = new RecordPanel(this, m_dataset, this);
+    p->setFixedSize(m_panelSize);
+    m_build(p);
+    m_panels.append(p);
+    return p;
+}
+
+void RecordPanelList::setPanelCount(int count) {
+    count = qMax(1, count);
+    while (m_panels.size() < count)
+        addPanel();
+    m_visible = count;
+    placePanels();
+    updateRange();
+    followCurrent();
+    updateGeometry();
+}
+
+RecordPanel *RecordPanelList::panelForRow(int row) const {
+    if (row < m_top || row >= m_top + m_visible || row >= m_dataset->recordCount())
+        return nullptr;
+    return m_panels.value(row - m_top);
+}
+
+void RecordPanelList::scrollToTop(int row) {
+    m_scroll->setValue(row);
+}
+
+void RecordPanelList::setComboItems(const QString &objectName, const QStringList &texts,
+                                    const QVariantList &values) {
+    for (RecordPanel *p : std::as_const(m_panels)) {
+        auto *combo = p->findChild<QComboBox *>(objectName);
+        if (!combo)
+            continue;
+        combo->clear();
+        for (int i = 0; i < texts.size(); ++i)
+            combo->addItem(texts.at(i), values.value(i));
+    }
+}
+
+bool RecordPanelList::setComboItems(const QString &objectName, Dataset *source,
+                                    const QString &textField, const QString &valueField,
+                                    int limit) {
+    QStringList texts;
+    QVariantList values;
+    source->close();
+    if (!source->open())
+        return false;
+    for (source->first(); !source->eof() && (limit < 0 || texts.size() < limit); source->next()) {
+        texts << source->asString(textField);
+        values << source->asInt(valueField);
+    }
+    source->close();
+    setComboItems(objectName, texts, values);
+    return true;
+}
+
+QSize RecordPanelList::sizeHint() const {
+    return {m_panelSize.width() + m_scroll->sizeHint().width(), m_panelSize.height() * m_visible};
+}
+
+void RecordPanelList::placePanels() {
+    for (int i = 0; i < m_panels.size(); ++i)
+        m_panels.at(i)->move(0, i * m_panelSize.height());
+    m_scroll->setGeometry(m_panelSize.width(), 0, m_scroll->sizeHint().width(),
+                          qMax(height(), m_panelSize.height() * m_visible));
+}
+
+void RecordPanelList::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    placePanels();
+}
+
+void RecordPanelList::updateRange() {
+    const int last = qMax(0, m_dataset->recordCount() - m_visible);
+    QSignalBlocker block(m_scroll);
+    m_scroll->setRange(0, last);
+    m_scroll->setPageStep(m_visible);
+    m_top = qBound(0, m_top, last);
+    m_scroll->setValue(m_top);
+}
+
+void RecordPanelList::followCurrent() {
+    const int row = m_dataset->recNo();
+    int top = m_top;
+    if (row >= 0 && row < top)
+        top = row;
+    else if (row >= top + m_visible)
+        top = row - m_visible + 1;
+    top = qBound(0, top, m_scroll->maximum());
+    m_top = top;
+    {
+        QSignalBlocker block(m_scroll);
+        m_scroll->setValue(top);
+    }
+    showRows();
+}
+
+void RecordPanelList::showRows() {
+    const int count = m_dataset->recordCount();
+    for (int i = 0; i < m_panels.size(); ++i) {
+        const int row = m_top + i;
+        m_panels.at(i)->setRow(i < m_visible && row < count ? row : -1);
+    }
+}
+
+void RecordPanelList::scrollBy(int rows) {
+    m_scroll->setValue(m_scroll->value() + rows);
+}
+
+void RecordPanelList::wheelEvent(QWheelEvent *event) {
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0)
+        scrollBy(-steps);
+    event->accept();
+}
+
+} // namespace kepo

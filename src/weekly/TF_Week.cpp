@@ -1,0 +1,230 @@
+#include "TF_Week.h"
+
+#include "data/TDM.h"
+#include "ui/DBNavigator.h"
+#include "ui/DatasetGrid.h"
+#include "ui/Fonts.h"
+#include "ui/MessageBox.h"
+#include "ui/RecordPanelList.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kepo {
+
+namespace {
+
+constexpr int kPanelWidth = 836;
+constexpr int kPanelHeight = 64;
+constexpr int kVisiblePanels = 4;
+
+QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, QWidget *buddy = nullptr) {
+    auto *l = new QLabel(text, parent);
+    l->setGeometry(x, y, w, 24);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
+}
+
+QComboBox *combo(QWidget *parent, const char *name, const QString &caption, int x, int y, int w) {
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setAccessibleName(caption);
+    c->setGeometry(x, y, w, 24);
+    c->setFocusPolicy(Qt::StrongFocus);
+    return c;
+}
+
+void fillNumbers(QComboBox *c, int from, int to, int step) {
+    for (int v = from; v <= to; v += step)
+        c->addItem(QString::number(v), v);
+}
+
+// One weekly row: service, car, start, duration, the seven weekdays, notes.
+void buildWeeklyPanel(RecordPanel *p) {
+    const int y1 = 6, y2 = 35;
+    auto *nid = combo(p, "C_nid", QStringLiteral("サービス内容"), 100, y1, 84);
+    label(p, QStringLiteral("サービス内容："), 6, y1, 94, nid);
+    auto *car = combo(p, "C_carid", QStringLiteral("車両"), 236, y1, 116);
+    label(p, QStringLiteral("車両："), 194, y1, 42, car);
+    auto *ws1 = combo(p, "C_ws1", QStringLiteral("サービス開始時間（時）"), 482, y1, 52);
+    label(p, QStringLiteral("サービス開始時間："), 362, y1, 120, ws1);
+    label(p, QStringLiteral("時"), 536, y1, 16);
+    auto *ws2 = combo(p, "C_ws2", QStringLiteral("サービス開始時間（分）"), 552, y1, 52);
+    label(p, QStringLiteral("分"), 606, y1, 16);
+    auto *wss = combo(p, "C_wss", QStringLiteral("サービス提供時間"), 750, y1, 52);
+    label(p, QStringLiteral("サービス提供時間："), 630, y1, 120, wss);
+    label(p, QStringLiteral("分"), 804, y1, 16);
+    fillNumbers(ws1, 8, 20, 1);
+    fillNumbers(ws2, 0, 55, 5);
+    fillNumbers(wss, 30, 90, 5);
+    p->bindCombo(nid, QStringLiteral("nid"));
+    p->bindCombo(car, QStringLiteral("carid"));
+    p->bindCombo(ws1, QStringLiteral("ws1"));
+    p->bindCombo(ws2, QStringLiteral("ws2"));
+    p->bindCombo(wss, QStringLiteral("wss"));
+
+    const QStringList days = {"日", "月", "火", "水", "木", "金", "土"};
+    for (int d = 1; d <= 7; ++d) {
+        auto *check = new QCheckBox(days.at(d - 1), p);
+        check->setObjectName(QStringLiteral("C_wno%1").arg(d));
+        check->setAccessibleName(days.at(d - 1));
+        check->setGeometry(8 + (d - 1) * 44, y2, 42, 24);
+        p->bindCheck(check, QStringLiteral("wno%1").arg(d));
+    }
+    auto *etc1 = new QLineEdit(p);
+    etc1->setObjectName(QStringLiteral("E_wetc1"));
+    etc1->setAccessibleName(QStringLiteral("備考（略）"));
+    etc1->setGeometry(414, y2, 70, 24);
+    label(p, QStringLiteral("備考（略）："), 330, y2, 84, etc1);
+    auto *etc2 = new QLineEdit(p);
+    etc2->setObjectName(QStringLiteral("E_wetc2"));
+    etc2->setAccessibleName(QStringLiteral("備考"));
+    etc2->setGeometry(540, y2, 288, 24);
+    label(p, QStringLiteral("備考："), 496, y2, 44, etc2);
+    p->bindEdit(etc1, QStringLiteral("wetc1"));
+    p->bindEdit(etc2, QStringLiteral("wetc2"));
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TF_Week::TF_Week(QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TF_Week"));
+    setWindowTitle(QStringLiteral("週間予定登録"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(gothicFont(13));
+    setFixedSize(880, 608);
+
+    auto *top = new QFrame(this);
+    top->setObjectName(QStringLiteral("band"));
+    auto *topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(6, 4, 6, 4);
+    topRow->addStretch();
+    QPushButton *close = button(top, "B_Close", QStringLiteral("閉じる(&X)"));
+    topRow->addWidget(close);
+
+    m_grid = new DatasetGrid(DM->DS_cust,
+                             {{QStringLiteral("cid"), QStringLiteral("顧客番号"), 80},
+                              {QStringLiteral("cname1"), QStringLiteral("顧客名略"), 100},
+                              {QStringLiteral("cname2"), QStringLiteral("顧客名"), 200},
+                              {QStringLiteral("cetc1"), QStringLiteral("備考略"), 100},
+                              {QStringLiteral("cflag"), QStringLiteral("削除フラグ"), 90}},
+                             this);
+    m_grid->setObjectName(QStringLiteral("DBGrid_cust"));
+    m_grid->setAccessibleName(QStringLiteral("顧客一覧"));
+    m_grid->setFixedHeight(180);
+    auto *custNav = new DBNavigator(
+        DM->FD_cust,
+        DBNavigator::First | DBNavigator::Prior | DBNavigator::Next | DBNavigator::Last, this);
+    custNav->setObjectName(QStringLiteral("DBNavigator_cust"));
+    auto *hint = new QLabel(
+        QStringLiteral("上部ペインで顧客を選択して、下部ペインで週間予定を入力します。"), this);
+
+    m_panels = new RecordPanelList(DM->FD_w, {kPanelWidth, kPanelHeight}, buildWeeklyPanel,
+                                   kVisiblePanels, this);
+    m_panels->setObjectName(QStringLiteral("DBCtrlGrid_week"));
+    m_panels->setFixedHeight(kPanelHeight * kVisiblePanels);
+
+    m_weekNavigator = new DBNavigator(DM->FD_w,
+                                      DBNavigator::First | DBNavigator::Prior | DBNavigator::Next |
+                                          DBNavigator::Last | DBNavigator::Delete |
+                                          DBNavigator::Edit | DBNavigator::Post,
+                                      this);
+    m_weekNavigator->setObjectName(QStringLiteral("DBNavigator_week"));
+    QPushButton *addNew = button(this, "B_AddNew", QStringLiteral("新規レコード"));
+    QPushButton *cancel = button(this, "B_Cancel", QStringLiteral("選択データ変更のキャンセル"));
+
+    auto *custRow = new QHBoxLayout;
+    custRow->addWidget(custNav);
+    custRow->addSpacing(12);
+    custRow->addWidget(hint, 1);
+    auto *weekRow = new QHBoxLayout;
+    weekRow->addWidget(m_weekNavigator);
+    weekRow->addSpacing(12);
+    weekRow->addWidget(addNew);
+    weekRow->addWidget(cancel);
+    weekRow->addStretch();
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 8);
+    page->setSpacing(6);
+    page->addWidget(top);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(10, 0, 10, 0);
+    body->setSpacing(6);
+    body->addWidget(m_grid);
+    body->addLayout(custRow);
+    body->addSpacing(4);
+    body->addWidget(m_panels);
+    body->addLayout(weekRow);
+    page->addLayout(body);
+    page->addStretch();
+
+    connect(close, &QPushButton::clicked, this, &TF_Week::B_CloseClick);
+    connect(addNew, &QPushButton::clicked, this, &TF_Week::B_AddNewClick);
+    connect(cancel, &QPushButton::clicked, this, &TF_Week::B_CancelClick);
+}
+
+void TF_Week::fillChoices() {
+    m_panels->setComboItems(QStringLiteral("C_nid"), DM->FD_n, QStringLiteral("nname1"),
+                            QStringLiteral("nid"));
+    // The vehicle master always holds exactly the eleven cars.
+    m_panels->setComboItems(QStringLiteral("C_carid"), DM->FD_car, QStringLiteral("carname1"),
+                            QStringLiteral("carid"), 11);
+}
+
+int TF_Week::execute() {
+    Dataset *cust = DM->FD_cust;
+    cust->close();
+    if (!cust->open())
+        return Rejected;
+    if (cust->isEmpty()) {
+        MessageBox::question(parentWidget(), QStringLiteral("最初に顧客登録を行ってください"),
+                             QMessageBox::Ok);
+        cust->close();
+        return Rejected;
+    }
+    fillChoices();
+    DM->FD_w->close();
+    DM->FD_w->open();
+    const int result = exec();
+    DM->FD_w->close();
+    cust->close();
+    return result;
+}
+
+void TF_Week::B_CloseClick() {
+    // A refused save keeps the window open with the row and the user's input.
+    if (DM->FD_w->isEditing() && !DM->FD_w->post())
+        return;
+    accept();
+}
+
+void TF_Week::reject() {
+    B_CloseClick();
+}
+
+void TF_Week::B_AddNewClick() {
+    if (DM->FD_w->append())
+        if (RecordPanel *p = m_panels->panelForRow(DM->FD_w->recNo()))
+            p->findChild<QComboBox *>(QStringLiteral("C_nid"))->setFocus();
+}
+
+void TF_Week::B_CancelClick() {
+    DM->FD_w->cancel();
+}
+
+} // namespace kepo

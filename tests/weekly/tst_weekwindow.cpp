@@ -1,0 +1,246 @@
+// The weekly pattern register through its real window: opening refusal,
+// the defaults of a new row, panels bound to their own rows, saving.
+#include "TestDb.h"
+
+#include "data/ProgramValues.h"
+#include "ui/DatasetGrid.h"
+#include "ui/MessageBox.h"
+#include "ui/RecordPanelList.h"
+#include "weekly/TF_Week.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using kepo::MessageBox::queueAnswer;
+using kepo::MessageBox::takeShownTexts;
+
+class TestWeekWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void emptyRegisterDoesNotOpen();
+    void newRowShowsDefaultsAndIsSavedOnClose();
+    void choicesAreReadOnEveryOpening();
+    void eachPanelEditsItsOwnRow();
+    void movingToAnotherCustomerSavesTheRow();
+    void deleteAsksFirst();
+    void refusedSaveKeepsTheWindowOpen();
+
+private:
+    // Opens the register and runs `steps` inside it; closes it if they did not.
+    int open(const std::function<void()> &steps);
+    QWidget *panelControl(int panel, const char *name);
+    void click(const char *button);
+    int addWeekly(int cid, int hour);
+
+    std::unique_ptr<TestDb> db;
+    std::unique_ptr<kepo::TF_Week> w;
+};
+
+void TestWeekWindow::init() {
+    db = std::make_unique<TestDb>();
+    kepo::DefaultServiceMinutes = 60;
+    db->dm()->FD_w->setDefault("wss", kepo::DefaultServiceMinutes); // as start-up does
+    w = std::make_unique<kepo::TF_Week>();
+    takeShownTexts();
+}
+
+void TestWeekWindow::cleanup() {
+    w.reset();
+    db.reset();
+}
+
+// Types text as key presses; QTest::keyClicks takes Latin-1 only.
+static void typeText(QWidget *w, const QString &text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+int TestWeekWindow::open(const std::function<void()> &steps) {
+    QTimer::singleShot(0, w.get(), [this, steps] {
+        steps();
+        if (w->isVisible())
+            w->done(QDialog::Rejected);
+    });
+    return w->execute();
+}
+
+QWidget *TestWeekWindow::panelControl(int panel, const char *name) {
+    return w->panels()->panel(panel)->findChild<QWidget *>(name);
+}
+
+void TestWeekWindow::click(const char *button) {
+    QTest::mouseClick(w->findChild<QPushButton *>(button), Qt::LeftButton);
+}
+
+int TestWeekWindow::addWeekly(int cid, int hour) {
+    return db
+        ->exec("insert into t_w (cid, ws1, ws2, wss, nid, carid) values (?, ?, 0, 45, 1, 1)",
+               {cid, hour})
+        .lastInsertId()
+        .toInt();
+}
+
+void TestWeekWindow::emptyRegisterDoesNotOpen() {
+    queueAnswer(QMessageBox::Ok);
+    bool shown = false;
+    QTimer::singleShot(0, w.get(), [&] { shown = w->isVisible(); });
+    QCOMPARE(w->execute(), int(QDialog::Rejected));
+    QCOMPARE(takeShownTexts(), QStringList{"最初に顧客登録を行ってください"});
+    QVERIFY(!shown);
+    QVERIFY(!db->dm()->FD_cust->isOpen());
+}
+
+void TestWeekWindow::newRowShowsDefaultsAndIsSavedOnClose() {
+    const int cid = db->addCustomer("甲", "甲山");
+    const int result = open([&] {
+        click("B_AddNew");
+        QCOMPARE(db->dm()->FD_w->state(), kepo::Dataset::Insert);
+        auto text = [&](const char *name) {
+            return static_cast<QComboBox *>(panelControl(0, name))->currentText();
+        };
+        QCOMPARE(text("C_nid"), QString("入浴"));
+        QCOMPARE(text("C_carid"), QString("入浴車両１"));
+        QCOMPARE(text("C_ws1"), QString("8"));
+        QCOMPARE(text("C_ws2"), QString("0"));
+        QCOMPARE(text("C_wss"), QString("60"));
+        for (int d = 1; d <= 7; ++d)
+            QVERIFY(!w->panels()
+                         ->panel(0)
+                         ->findChild<QCheckBox *>(QString("C_wno%1").arg(d))
+                         ->isChecked());
+        QVERIFY(!w->panels()->panel(1)->isVisible());
+        QTest::mouseClick(panelControl(0, "C_wno4"), Qt::LeftButton, {}, QPoint(8, 12));
+        typeText(panelControl(0, "E_wetc2"), "午前中");
+        click("B_Close");
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(db->scalar("select cid || ' ' || wno1 || wno2 || wno3 || wno4 || wno5 || wno6 || wno7"
+                        " || ' ' || nid || ' ' || carid || ' ' || ws1 || ':' || ws2 || ' ' || wss"
+                        " || ' ' || wetc2 from t_w")
+                 .toString(),
+             QString("%1 0001000 1 1 8:0 60 午前中").arg(cid));
+    QVERIFY(!db->dm()->FD_w->isOpen());
+    QVERIFY(!db->dm()->FD_cust->isOpen());
+}
+
+void TestWeekWindow::choicesAreReadOnEveryOpening() {
+    db->addCustomer("甲", "甲山");
+    db->exec("insert into tm_car (carid, carname1) values (12, '予備車')"); // never listed
+    QStringList cars;
+    open([&] {
+        auto *c = static_cast<QComboBox *>(panelControl(0, "C_carid"));
+        for (int i = 0; i < c->count(); ++i)
+            cars << c->itemText(i);
+    });
+    QCOMPARE(cars.size(), 11);
+    QCOMPARE(cars.last(), QString("未割り当て"));
+    db->exec("update tm_car set carname1 = '一号車' where carid = 1");
+    db->exec("update tm_n set nname1 = '全身浴' where nid = 1");
+    QString car, service;
+    open([&] {
+        car = static_cast<QComboBox *>(panelControl(0, "C_carid"))->itemText(0);
+        service = static_cast<QComboBox *>(panelControl(0, "C_nid"))->itemText(0);
+    });
+    QCOMPARE(car, QString("一号車"));
+    QCOMPARE(service, QString("全身浴"));
+}
+
+// Six rows, four in view: a click into the third panel edits the third row,
+// and moving to the last row scrolls it into view.
+void TestWeekWindow::eachPanelEditsItsOwnRow() {
+    const int cid = db->addCustomer("甲", "甲山");
+    QList<int> wids;
+    for (int h = 8; h <= 13; ++h)
+        wids << addWeekly(cid, h);
+    open([&] {
+        kepo::Dataset *fdw = db->dm()->FD_w;
+        QCOMPARE(fdw->recordCount(), 6);
+        QVERIFY(w->panels()->panel(3)->isVisible());
+        QCOMPARE(static_cast<QComboBox *>(panelControl(2, "C_ws1"))->currentText(), QString("10"));
+        QTest::mouseClick(panelControl(2, "C_wno7"), Qt::LeftButton, {}, QPoint(8, 12));
+        QCOMPARE(fdw->recNo(), 2);
+        QVERIFY(fdw->asBool("wno7"));
+        QVERIFY(w->panels()->panel(2)->isCurrent());
+        fdw->last(); // posts row 2, scrolls
+        QCOMPARE(w->panels()->topRow(), 2);
+        QVERIFY(w->panels()->panelForRow(5));
+        QCOMPARE(static_cast<QComboBox *>(panelControl(3, "C_ws1"))->currentText(), QString("13"));
+        // The wheel scrolls the list and leaves the combo's value alone.
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), {}, QPoint(0, 120), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(panelControl(3, "C_ws1"), &wheel);
+        QCOMPARE(w->panels()->topRow(), 1);
+        QCOMPARE(fdw->state(), kepo::Dataset::Browse);
+        click("B_Close");
+    });
+    QCOMPARE(db->scalar("select group_concat(wno7, '') from (select wno7 from t_w order by wid)")
+                 .toString(),
+             QString("001000"));
+}
+
+void TestWeekWindow::movingToAnotherCustomerSavesTheRow() {
+    const int a = db->addCustomer("甲", "甲山", "ア");
+    const int b = db->addCustomer("乙", "乙川", "イ");
+    addWeekly(a, 9);
+    open([&] {
+        typeText(panelControl(0, "E_wetc1"), "午後");
+        click("B_AddNew"); // posts the edit, appends an untouched row
+        w->customerGrid()->selectRow(1);
+        QCOMPARE(db->dm()->FD_cust->asInt("cid"), b);
+        QCOMPARE(db->dm()->FD_w->recordCount(), 0);
+        QVERIFY(!w->panels()->panel(0)->isVisible());
+    });
+    QCOMPARE(
+        db->scalar("select group_concat(cid || ':' || ifnull(wetc1, '-')) from t_w").toString(),
+        QString("%1:午後").arg(a)); // the untouched new row was dropped
+}
+
+void TestWeekWindow::deleteAsksFirst() {
+    const int cid = db->addCustomer("甲", "甲山");
+    addWeekly(cid, 9);
+    addWeekly(cid, 10);
+    open([&] {
+        auto *del =
+            w->findChild<QWidget *>("DBNavigator_week")->findChildren<QPushButton *>().at(4);
+        QCOMPARE(del->accessibleName(), QString("削除"));
+        queueAnswer(QMessageBox::Cancel);
+        QTest::mouseClick(del, Qt::LeftButton);
+        QCOMPARE(db->dm()->FD_w->recordCount(), 2);
+        queueAnswer(QMessageBox::Ok);
+        QTest::mouseClick(del, Qt::LeftButton);
+        QCOMPARE(db->dm()->FD_w->recordCount(), 1);
+    });
+    QCOMPARE(takeShownTexts(),
+             QStringList({"レコードを削除しますか？", "レコードを削除しますか？"}));
+    QCOMPARE(db->scalar("select group_concat(ws1) from t_w").toString(), QString("10"));
+}
+
+// The note takes 50 characters in the edit but 20 in the table: closing with
+// a refused row keeps the window and the input; cancel then closes cleanly.
+void TestWeekWindow::refusedSaveKeepsTheWindowOpen() {
+    const int cid = db->addCustomer("甲", "甲山");
+    addWeekly(cid, 9);
+    bool stillOpen = false;
+    const int result = open([&] {
+        typeText(panelControl(0, "E_wetc2"), QString(25, QChar(u'あ')));
+        click("B_Close");
+        stillOpen = w->isVisible();
+        QCOMPARE(db->dm()->FD_w->state(), kepo::Dataset::Edit);
+        QCOMPARE(static_cast<QLineEdit *>(panelControl(0, "E_wetc2"))->text().size(), 25);
+        click("B_Cancel");
+        click("B_Close");
+    });
+    QVERIFY(stillOpen);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(db->errors.size(), 1);
+    QVERIFY(db->scalar("select wetc2 from t_w").isNull());
+}
+
+QTEST_MAIN(TestWeekWindow)
+#include "tst_weekwindow.moc"
