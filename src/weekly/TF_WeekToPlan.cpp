@@ -1,0 +1,137 @@
+#include "TF_WeekToPlan.h"
+
+#include "Expansion.h"
+
+#include "data/TDM.h"
+#include "ui/DatasetGrid.h"
+#include "ui/Fonts.h"
+#include "ui/MessageBox.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kepo {
+
+TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TF_WeekToPlan"));
+    setWindowTitle(QStringLiteral("週間から月間展開"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(gothicFont(13));
+    setFixedSize(645, 405);
+
+    auto *top = new QFrame(this);
+    top->setObjectName(QStringLiteral("band"));
+    CB_Year = new QComboBox(top);
+    CB_Year->setObjectName(QStringLiteral("CB_Year"));
+    CB_Year->setAccessibleName(QStringLiteral("年"));
+    for (int y = kFirstPlanYear; y <= kLastPlanYear; ++y)
+        CB_Year->addItem(QString::number(y));
+    CB_Month = new QComboBox(top);
+    CB_Month->setObjectName(QStringLiteral("CB_Month"));
+    CB_Month->setAccessibleName(QStringLiteral("月"));
+    for (int m = 1; m <= 12; ++m)
+        CB_Month->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
+    auto *yearLabel = new QLabel(QStringLiteral("年"), top);
+    yearLabel->setBuddy(CB_Year);
+    auto *monthLabel = new QLabel(QStringLiteral("月"), top);
+    monthLabel->setBuddy(CB_Month);
+    auto *go = new QPushButton(QStringLiteral("週間から月間展開(E)"), top);
+    go->setObjectName(QStringLiteral("B_WeekToPlanGo"));
+    go->setAutoDefault(false);
+    auto *cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), top);
+    cancel->setObjectName(QStringLiteral("B_WeekToPlanCancel"));
+    cancel->setAutoDefault(false);
+
+    auto *bar = new QHBoxLayout(top);
+    bar->setContentsMargins(8, 5, 8, 5);
+    bar->addWidget(CB_Year);
+    bar->addWidget(yearLabel);
+    bar->addSpacing(8);
+    bar->addWidget(CB_Month);
+    bar->addWidget(monthLabel);
+    bar->addSpacing(16);
+    bar->addWidget(go);
+    bar->addWidget(cancel);
+    bar->addStretch();
+
+    m_grid = new DatasetGrid(DM->DS_createplan,
+                             {{QStringLiteral("cid"), QStringLiteral("顧客番号"), 90},
+                              {QStringLiteral("cname1"), QStringLiteral("顧客名略"), 110},
+                              {QStringLiteral("cname2"), QStringLiteral("顧客名"), 200},
+                              {QStringLiteral("ccheck"), QStringLiteral("週間から月間展開"), 130}},
+                             this);
+    m_grid->setObjectName(QStringLiteral("DBGrid_createplan"));
+    m_grid->setAccessibleName(QStringLiteral("展開する顧客"));
+    m_grid->setDeleteAllowed(true);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(top);
+    page->addWidget(m_grid, 1);
+
+    const QDate today = QDate::currentDate();
+    selectMonth(today.year(), today.month());
+
+    connect(go, &QPushButton::clicked, this, &TF_WeekToPlan::B_WeekToPlanGoClick);
+    connect(cancel, &QPushButton::clicked, this, &TF_WeekToPlan::B_WeekToPlanCancelClick);
+}
+
+int TF_WeekToPlan::selectedYear() const {
+    return CB_Year->currentIndex() < 0 ? 0 : kFirstPlanYear + CB_Year->currentIndex();
+}
+
+int TF_WeekToPlan::selectedMonth() const {
+    return CB_Month->currentIndex() < 0 ? 0 : 1 + CB_Month->currentIndex();
+}
+
+// A year outside the list leaves it without a choice, so that a month is
+// never rebuilt in a year nobody picked.
+void TF_WeekToPlan::selectMonth(int year, int month) {
+    const bool listed = year >= kFirstPlanYear && year <= kLastPlanYear;
+    CB_Year->setCurrentIndex(listed ? year - kFirstPlanYear : -1);
+    CB_Month->setCurrentIndex(month >= 1 && month <= 12 ? month - 1 : -1);
+}
+
+bool TF_WeekToPlan::runExpansion() {
+    if (!refillCandidates())
+        return false;
+    Dataset *candidates = DM->FD_createplan;
+    candidates->close();
+    if (!candidates->open())
+        return false;
+    const int result = exec();
+    candidates->close();
+    if (result != Accepted)
+        return false;
+    return expandMonth(selectedYear(), selectedMonth());
+}
+
+void TF_WeekToPlan::B_WeekToPlanGoClick() {
+    if (!DM->FD_createplan->checkBrowseMode())
+        return;
+    if (selectedYear() == 0 || selectedMonth() == 0) {
+        MessageBox::warning(this, QStringLiteral("展開する年と月を選択してください。"));
+        return;
+    }
+    if (MessageBox::question(
+            this, QStringLiteral("予定が既にある場合は消去して再作成します。\r\nよろしいですか？"),
+            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        accept();
+}
+
+void TF_WeekToPlan::B_WeekToPlanCancelClick() {
+    DM->FD_createplan->checkBrowseMode();
+    QDialog::reject();
+}
+
+void TF_WeekToPlan::reject() {
+    B_WeekToPlanCancelClick();
+}
+
+} // namespace kepo

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+
+namespace kepo {
+
+class DatasetGrid;
+
+// "週間から月間展開": the year and month to expand and the candidate
+// customers, each ticked or not. Created once; the year and month chosen
+// stay for the next run.
+class TF_WeekToPlan : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_WeekToPlan(QWidget *parent = nullptr);
+
+    // The whole run: refills the candidates, lets the user choose and
+    // confirm, then rebuilds the chosen month. True when the month was
+    // rebuilt; false when the user cancelled or the store refused (the
+    // error was shown and the month is as it was).
+    bool runExpansion();
+
+    // The year and month chosen; 0 while nothing is chosen.
+    int selectedYear() const;
+    int selectedMonth() const;
+    void selectMonth(int year, int month);
+
+    DatasetGrid *grid() const { return m_grid; }
+
+    void reject() override; // Escape cancels as "キャンセル(&C)" does
+
+private:
+    void B_WeekToPlanGoClick();
+    void B_WeekToPlanCancelClick();
+
+    QComboBox *CB_Year;
+    QComboBox *CB_Month;
+    DatasetGrid *m_grid;
+};
+
+inline constexpr int kFirstPlanYear = 2016;
+inline constexpr int kLastPlanYear = 2030;
+
+} // namespace kepo

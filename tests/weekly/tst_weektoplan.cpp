@@ -1,0 +1,142 @@
+// The expansion window: confirmation, cancel, ticks edited in the grid,
+// Ctrl+Delete of a candidate, and the chosen month kept between runs.
+#include "TestDb.h"
+
+#include "ui/DatasetGrid.h"
+#include "ui/MessageBox.h"
+#include "weekly/TF_WeekToPlan.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using kepo::MessageBox::queueAnswer;
+using kepo::MessageBox::takeShownTexts;
+
+class TestWeekToPlan : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void noKeepsTheWindowAndCancelChangesNothing();
+    void ticksAndDeletedCandidatesDecideWhoIsExpanded();
+    void noYearChosenIsRefused();
+
+private:
+    bool run(const std::function<void()> &steps);
+    void click(const char *button) {
+        QTest::mouseClick(w->findChild<QPushButton *>(button), Qt::LeftButton);
+    }
+    QString monthVisits();
+
+    std::unique_ptr<TestDb> db;
+    std::unique_ptr<kepo::TF_WeekToPlan> w;
+    QList<int> cids;
+};
+
+void TestWeekToPlan::init() {
+    db = std::make_unique<TestDb>();
+    w = std::make_unique<kepo::TF_WeekToPlan>();
+    cids.clear();
+    for (const char *name : {"甲", "乙", "丙"}) {
+        const int cid = db->addCustomer(name, QString(name) + "山");
+        db->exec(
+            "insert into t_w (cid, wno2, ws1, ws2, wss, nid, carid) values (?, 1, 9, 0, 45, 1, "
+            "1)",
+            {cid});
+        cids << cid;
+    }
+    w->selectMonth(2024, 4); // Mondays 1, 8, 15, 22, 29
+    db->addVisit(QDate(2024, 4, 10), cids.first());
+    takeShownTexts();
+}
+
+void TestWeekToPlan::cleanup() {
+    w.reset();
+    db.reset();
+}
+
+bool TestWeekToPlan::run(const std::function<void()> &steps) {
+    QTimer::singleShot(0, w.get(), [this, steps] {
+        steps();
+        if (w->isVisible())
+            w->done(QDialog::Rejected);
+    });
+    return w->runExpansion();
+}
+
+QString TestWeekToPlan::monthVisits() {
+    return db
+        ->scalar("select group_concat(cid || '@' || substr(sdate, 9), ' ') from (select * from t_s "
+                 "where sdate between '2024-04-01' and '2024-04-30' order by cid, sdate)")
+        .toString();
+}
+
+void TestWeekToPlan::noKeepsTheWindowAndCancelChangesNothing() {
+    const QString before = monthVisits();
+    bool openAfterNo = false;
+    const bool rebuilt = run([&] {
+        queueAnswer(QMessageBox::No);
+        click("B_WeekToPlanGo");
+        openAfterNo = w->isVisible();
+        click("B_WeekToPlanCancel");
+    });
+    QVERIFY(openAfterNo);
+    QVERIFY(!rebuilt);
+    QCOMPARE(takeShownTexts(),
+             QStringList{"予定が既にある場合は消去して再作成します。\r\nよろしいですか？"});
+    QCOMPARE(monthVisits(), before);
+    QVERIFY(!db->dm()->FD_createplan->isOpen());
+}
+
+void TestWeekToPlan::ticksAndDeletedCandidatesDecideWhoIsExpanded() {
+    const bool rebuilt = run([&] {
+        kepo::Dataset *cp = db->dm()->FD_createplan;
+        QCOMPARE(cp->recordCount(), 3);
+        for (int r = 0; r < 3; ++r)
+            QVERIFY(cp->valueAt(r, "ccheck").toBool()); // every candidate starts ticked
+        kepo::DatasetGrid *grid = w->grid();
+        // Untick the first customer by clicking its tick.
+        const int col = db->dm()->DS_createplan->fieldColumn("ccheck");
+        const QRect cell = grid->visualRect(grid->model()->index(0, col));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          QPoint(cell.left() + 9, cell.center().y()));
+        QVERIFY(!cp->valueAt(0, "ccheck").toBool());
+        // Remove the second with Ctrl+Delete; moving there saves the untick.
+        grid->selectRow(1);
+        queueAnswer(QMessageBox::Ok);
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(cp->recordCount(), 2);
+        queueAnswer(QMessageBox::Yes);
+        click("B_WeekToPlanGo");
+    });
+    QVERIFY(rebuilt);
+    QCOMPARE(takeShownTexts(),
+             QStringList({"レコードを削除しますか？",
+                          "予定が既にある場合は消去して再作成します。\r\nよろしいですか？"}));
+    const int c = cids.at(2);
+    QCOMPARE(monthVisits(), QString("%1@01 %1@08 %1@15 %1@22 %1@29").arg(c));
+    QCOMPARE(db->scalar("select group_concat(cid || ':' || ccheck) from t_createplan").toString(),
+             QString("%1:0,%2:1").arg(cids.at(0)).arg(c));
+    // The month chosen stays for the next run.
+    QCOMPARE(w->selectedYear(), 2024);
+    QCOMPARE(w->selectedMonth(), 4);
+}
+
+void TestWeekToPlan::noYearChosenIsRefused() {
+    w->selectMonth(2040, 4);
+    QCOMPARE(w->selectedYear(), 0);
+    const QString before = monthVisits();
+    bool stillOpen = false;
+    run([&] {
+        queueAnswer(QMessageBox::Ok);
+        click("B_WeekToPlanGo");
+        stillOpen = w->isVisible();
+    });
+    QVERIFY(stillOpen);
+    QCOMPARE(takeShownTexts(), QStringList{"展開する年と月を選択してください。"});
+    QCOMPARE(monthVisits(), before);
+}
+
+QTEST_MAIN(TestWeekToPlan)
+#include "tst_weektoplan.moc"
