@@ -1,0 +1,338 @@
+#include "TF_ShowPlan.h"
+
+#include "data/TDM.h"
+#include "ui/DBNavigator.h"
+#include "ui/Fonts.h"
+#include "ui/RecordPanelList.h"
+#include "weekly/TF_WeekToPlan.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kepo {
+
+namespace {
+
+constexpr int kTopHeight = 65;
+constexpr int kBottomHeight = 41;
+constexpr int kPanelWidth = 842;
+constexpr int kPanelHeight = 54;
+
+// Columns of a visit panel; the headings of the top band stand over them.
+struct Column {
+    const char *name;
+    const char *caption;
+    int x;
+    int width;
+};
+constexpr Column kDate{"C_sid", "予定日", 4, 118};
+constexpr Column kCustomer{"C_cid", "顧客", 126, 120};
+constexpr Column kCar{"C_carid", "車両", 250, 120};
+constexpr Column kService{"C_nid", "サービス内容", 374, 110};
+constexpr Column kHour{"C_ss1", "サービス開始時間", 488, 52};
+constexpr Column kMinute{"C_ss2", "", 560, 52};
+constexpr Column kDuration{"C_sss", "サービス提供時間", 636, 52};
+constexpr int kLine1 = 3;
+constexpr int kLine2 = 29;
+constexpr int kControlHeight = 22;
+
+QComboBox *combo(QWidget *parent, const Column &c, const QString &accessible) {
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(c.name));
+    box->setAccessibleName(accessible);
+    box->setGeometry(c.x, kLine1, c.width, kControlHeight);
+    box->setFocusPolicy(Qt::StrongFocus);
+    return box;
+}
+
+QComboBox *numberCombo(QWidget *parent, const Column &c, const QString &accessible, int from,
+                       int to, int step, const QString &unit) {
+    QComboBox *box = combo(parent, c, accessible);
+    for (int v = from; v <= to; v += step)
+        box->addItem(QString::number(v), v);
+    auto *l = new QLabel(unit, parent);
+    l->setGeometry(c.x + c.width + 2, kLine1, 18, kControlHeight);
+    return box;
+}
+
+QLineEdit *edit(QWidget *parent, const char *name, const QString &accessible, int x, int width) {
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setAccessibleName(accessible);
+    e->setGeometry(x, kLine2, width, kControlHeight);
+    return e;
+}
+
+// One visit: date, customer, car, service, start, duration; the two notes below.
+void buildVisitPanel(RecordPanel *p) {
+    auto *date = new QDateEdit(p);
+    date->setObjectName(QString::fromLatin1(kDate.name));
+    date->setAccessibleName(QStringLiteral("予定日"));
+    date->setGeometry(kDate.x, kLine1, kDate.width, kControlHeight);
+    date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    date->setCalendarPopup(true);
+    date->setMinimumDate(QDate(2016, 1, 1));
+    date->setFocusPolicy(Qt::StrongFocus);
+    p->bindDate(date, QStringLiteral("sdate"));
+    p->bindCombo(combo(p, kCustomer, QStringLiteral("顧客")), QStringLiteral("cid"));
+    p->bindCombo(combo(p, kCar, QStringLiteral("車両")), QStringLiteral("carid"));
+    p->bindCombo(combo(p, kService, QStringLiteral("サービス内容")), QStringLiteral("nid"));
+    p->bindCombo(numberCombo(p, kHour, QStringLiteral("サービス開始時間（時）"), 8, 20, 1,
+                             QStringLiteral("時")),
+                 QStringLiteral("ss1"));
+    p->bindCombo(numberCombo(p, kMinute, QStringLiteral("サービス開始時間（分）"), 0, 55, 5,
+                             QStringLiteral("分")),
+                 QStringLiteral("ss2"));
+    p->bindCombo(numberCombo(p, kDuration, QStringLiteral("サービス提供時間"), 30, 90, 5,
+                             QStringLiteral("分")),
+                 QStringLiteral("sss"));
+    p->bindEdit(edit(p, "C_setc1", QStringLiteral("備考略"), kCustomer.x, kCustomer.width),
+                QStringLiteral("setc1"));
+    p->bindEdit(
+        edit(p, "C_setc2", QStringLiteral("備考"), kCar.x, kMinute.x + kMinute.width + 20 - kCar.x),
+        QStringLiteral("setc2"));
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TF_ShowPlan::TF_ShowPlan(QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TF_ShowPlan"));
+    setWindowTitle(QStringLiteral("F_ShowPlan"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(gothicFont(13));
+    setSizeGripEnabled(true);
+
+    auto *top = new QFrame(this);
+    top->setObjectName(QStringLiteral("band"));
+    top->setFixedHeight(kTopHeight);
+    CB_Year = new QComboBox(top);
+    CB_Year->setObjectName(QStringLiteral("CB_Year"));
+    CB_Year->setAccessibleName(QStringLiteral("年"));
+    for (int y = kFirstPlanYear; y <= kLastPlanYear; ++y)
+        CB_Year->addItem(QString::number(y));
+    CB_Month = new QComboBox(top);
+    CB_Month->setObjectName(QStringLiteral("CB_Month"));
+    CB_Month->setAccessibleName(QStringLiteral("月"));
+    for (int m = 1; m <= 12; ++m)
+        CB_Month->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
+    auto *yearLabel = new QLabel(QStringLiteral("年"), top);
+    yearLabel->setBuddy(CB_Year);
+    auto *monthLabel = new QLabel(QStringLiteral("月"), top);
+    monthLabel->setBuddy(CB_Month);
+    QPushButton *close = button(top, "B_Close", QStringLiteral("閉じる(&X)"));
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(CB_Year);
+    bar->addWidget(yearLabel);
+    bar->addSpacing(8);
+    bar->addWidget(CB_Month);
+    bar->addWidget(monthLabel);
+    bar->addStretch();
+    bar->addWidget(close);
+    auto *headings = new QWidget(top);
+    headings->setFixedHeight(18);
+    for (const Column &c : {kDate, kCustomer, kCar, kService, kHour, kDuration}) {
+        auto *h = new QLabel(QString::fromUtf8(c.caption), headings);
+        h->move(c.x + 2, 0);
+    }
+    auto *topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(6, 6, 6, 2);
+    topLayout->setSpacing(4);
+    topLayout->addLayout(bar);
+    topLayout->addStretch();
+    topLayout->addWidget(headings);
+
+    m_panels = new RecordPanelList(DM->FD_Plan, {kPanelWidth, kPanelHeight}, buildVisitPanel,
+                                   panelCountFor(655), this);
+    m_panels->setObjectName(QStringLiteral("DBCtrlGrid_plan"));
+
+    auto *bottom = new QFrame(this);
+    bottom->setObjectName(QStringLiteral("band"));
+    bottom->setFixedHeight(kBottomHeight);
+    auto *nav = new DBNavigator(DM->FD_Plan,
+                                DBNavigator::First | DBNavigator::Prior | DBNavigator::Next |
+                                    DBNavigator::Last | DBNavigator::Delete | DBNavigator::Edit |
+                                    DBNavigator::Post,
+                                bottom);
+    nav->setObjectName(QStringLiteral("DBNavigator_plan"));
+    QPushButton *addNew = button(bottom, "B_AddNew", QStringLiteral("新規レコード"));
+    QPushButton *cancel = button(bottom, "B_Cancel", QStringLiteral("選択データ変更のキャンセル"));
+    auto *bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(6, 4, 6, 4);
+    bottomLayout->addWidget(nav);
+    bottomLayout->addSpacing(12);
+    bottomLayout->addWidget(addNew);
+    bottomLayout->addWidget(cancel);
+    bottomLayout->addStretch();
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(top);
+    page->addWidget(m_panels, 1, Qt::AlignLeft | Qt::AlignTop);
+    page->addWidget(bottom);
+
+    setMinimumSize(kPanelWidth + 20, kTopHeight + kBottomHeight + kPanelHeight);
+    resize(859, 655);
+
+    const QDate today = QDate::currentDate();
+    selectMonth(today.year(), today.month());
+
+    connect(close, &QPushButton::clicked, this, &TF_ShowPlan::B_CloseClick);
+    connect(addNew, &QPushButton::clicked, this, &TF_ShowPlan::B_AddNewClick);
+    connect(cancel, &QPushButton::clicked, this, &TF_ShowPlan::B_CancelClick);
+    connect(CB_Year, &QComboBox::activated, this, &TF_ShowPlan::monthChosen);
+    connect(CB_Month, &QComboBox::activated, this, &TF_ShowPlan::monthChosen);
+    connect(DM->FD_Plan, &Dataset::stateChanged, this,
+            [this](Dataset::State s) { stateChanged(s); });
+}
+
+int TF_ShowPlan::panelCountFor(int clientHeight) {
+    return qMax(0, clientHeight - kTopHeight - kBottomHeight) / kPanelHeight;
+}
+
+// A year outside the lists shows the nearest listed year.
+void TF_ShowPlan::selectMonth(int year, int month) {
+    m_year = qBound(kFirstPlanYear, year, kLastPlanYear);
+    m_month = qBound(1, month, 12);
+    CB_Year->setCurrentIndex(m_year - kFirstPlanYear);
+    CB_Month->setCurrentIndex(m_month - 1);
+}
+
+QDate TF_ShowPlan::firstDay() const {
+    return QDate(m_year, m_month, 1);
+}
+
+QDate TF_ShowPlan::lastDay() const {
+    return firstDay().addMonths(1).addDays(-1);
+}
+
+void TF_ShowPlan::SetFilter() {
+    DM->FD_Plan->setFilter(
+        QStringLiteral("sdate between :first_day and :last_day"),
+        {{QStringLiteral("first_day"), firstDay()}, {QStringLiteral("last_day"), lastDay()}});
+    DM->FD_Plan->setFiltered(true);
+}
+
+void TF_ShowPlan::monthChosen() {
+    // A visit that cannot be saved keeps the list on its month.
+    if (!DM->FD_Plan->checkBrowseMode()) {
+        selectMonth(m_year, m_month);
+        return;
+    }
+    selectMonth(kFirstPlanYear + CB_Year->currentIndex(), 1 + CB_Month->currentIndex());
+    SetFilter();
+}
+
+void TF_ShowPlan::fillChoices() {
+    // Every customer, flagged ones included: old months still name them.
+    m_panels->setComboItems(QStringLiteral("C_cid"), DM->FD_cust, QStringLiteral("cname1"),
+                            QStringLiteral("cid"));
+    m_panels->setComboItems(QStringLiteral("C_carid"), DM->FD_car, QStringLiteral("carname1"),
+                            QStringLiteral("carid"));
+    m_panels->setComboItems(QStringLiteral("C_nid"), DM->FD_n, QStringLiteral("nname1"),
+                            QStringLiteral("nid"));
+}
+
+int TF_ShowPlan::execute() {
+    fillChoices();
+    const QDate today = QDate::currentDate();
+    selectMonth(today.year(), today.month());
+    SetFilter();
+    DM->FD_Plan->close();
+    if (!DM->FD_Plan->open())
+        return Rejected;
+    const int result = exec();
+    DM->FD_Plan->close();
+    return result;
+}
+
+void TF_ShowPlan::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    m_panels->setPanelCount(panelCountFor(height()));
+}
+
+void TF_ShowPlan::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (QScreen *s = screen())
+        move(s->availableGeometry().topLeft());
+}
+
+// After a save the visit may lie in another month: it leaves the list. The
+// list is read again only when no edit and no open choice list would see
+// its rows move under them.
+void TF_ShowPlan::stateChanged(int state) {
+    const bool wasEditing = m_lastState == Dataset::Edit || m_lastState == Dataset::Insert;
+    m_lastState = state;
+    if (!wasEditing || state != Dataset::Browse || m_refreshQueued)
+        return;
+    const QDate d = DM->FD_Plan->asDate(QStringLiteral("sdate"));
+    if (DM->FD_Plan->recNo() < 0 || (d >= firstDay() && d <= lastDay()))
+        return;
+    m_refreshQueued = true;
+    QTimer::singleShot(0, this, &TF_ShowPlan::dropRowsOutsideMonth);
+}
+
+void TF_ShowPlan::dropRowsOutsideMonth() {
+    Dataset *plan = DM->FD_Plan;
+    if (!plan->isOpen()) {
+        m_refreshQueued = false;
+        return;
+    }
+    if (plan->isEditing() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(100, this, &TF_ShowPlan::dropRowsOutsideMonth);
+        return;
+    }
+    m_refreshQueued = false;
+    plan->refresh();
+}
+
+bool TF_ShowPlan::saveBeforeClosing() {
+    // A refused save keeps the window open with the visit and the user's input.
+    return !DM->FD_Plan->isEditing() || DM->FD_Plan->post();
+}
+
+void TF_ShowPlan::B_CloseClick() {
+    if (saveBeforeClosing())
+        accept();
+}
+
+void TF_ShowPlan::reject() {
+    B_CloseClick();
+}
+
+void TF_ShowPlan::closeEvent(QCloseEvent *event) {
+    if (saveBeforeClosing())
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+void TF_ShowPlan::B_AddNewClick() {
+    if (DM->FD_Plan->append())
+        if (RecordPanel *p = m_panels->panelForRow(DM->FD_Plan->recNo()))
+            p->findChild<QDateEdit *>(QString::fromLatin1(kDate.name))->setFocus();
+}
+
+void TF_ShowPlan::B_CancelClick() {
+    DM->FD_Plan->cancel();
+}
+
+} // namespace kepo

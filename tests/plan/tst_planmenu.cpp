@@ -1,0 +1,212 @@
+// The schedule menu: bold days of the plan calendar (shown months and their
+// neighbours, refreshed after every change made from here), the masking
+// switch, the print range and the hooks of the board and the printing.
+#include "TestDb.h"
+
+#include "plan/TF_ShowPlan.h"
+#include "plan/TF_YoteiMenu.h"
+#include "ui/MessageBox.h"
+#include "weekly/TF_WeekToPlan.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextCharFormat>
+#include <QTimer>
+#include <QtTest>
+
+using kepo::MessageBox::queueAnswer;
+
+class TestPlanMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void monthBoldInfo_data();
+    void monthBoldInfo();
+    void calendarMarksShownAndNeighbouringMonths();
+    void expansionRefreshesBoldDaysAndKeepsTheDate();
+    void planListRefreshesBoldDays();
+    void boardHookGetsTheDayAndBoldDaysFollow();
+    void printButtonsPassTagAndRange();
+    void maskingFollowsTheCheckBox();
+
+private:
+    bool isBold(const QDate &d) const {
+        return menu->calendar()->dateTextFormat(d).fontWeight() == QFont::Bold;
+    }
+    void click(QWidget *in, const char *button) {
+        QTest::mouseClick(in->findChild<QPushButton *>(button), Qt::LeftButton);
+    }
+    // Runs `steps` inside the modal dialog `d`, which `open` shows.
+    void inside(QDialog *d, const std::function<void()> &steps) {
+        QTimer::singleShot(0, d, [d, steps] {
+            steps();
+            if (d->isVisible())
+                d->done(QDialog::Rejected);
+        });
+    }
+
+    std::unique_ptr<TestDb> db;
+    std::unique_ptr<kepo::TF_YoteiMenu> menu;
+    int cid = 0;
+};
+
+void TestPlanMenu::init() {
+    db = std::make_unique<TestDb>();
+    menu = std::make_unique<kepo::TF_YoteiMenu>();
+    cid = db->addCustomer("甲", "甲山");
+    kepo::MessageBox::takeShownTexts();
+}
+
+void TestPlanMenu::cleanup() {
+    menu.reset();
+    db.reset();
+}
+
+void TestPlanMenu::monthBoldInfo_data() {
+    QTest::addColumn<QList<QDate>>("visits");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QList<int>>("bold");
+
+    QTest::newRow("no visit") << QList<QDate>{QDate(2024, 2, 10)} << 2024 << 3 << QList<int>{};
+    QTest::newRow("only the last day")
+        << QList<QDate>{QDate(2025, 1, 31)} << 2025 << 1 << QList<int>{31};
+    QTest::newRow("leap February asks to the 29th")
+        << QList<QDate>{QDate(2024, 2, 29), QDate(2024, 3, 1)} << 2024 << 2 << QList<int>{29};
+    QTest::newRow("neighbouring days stay out")
+        << QList<QDate>{QDate(2023, 1, 31), QDate(2023, 2, 1), QDate(2023, 2, 28),
+                        QDate(2023, 3, 1)}
+        << 2023 << 2 << QList<int>{1, 28};
+    QTest::newRow("several visits on one day, first and tenth")
+        << QList<QDate>{QDate(2024, 6, 10), QDate(2024, 6, 10), QDate(2024, 6, 1),
+                        QDate(2024, 6, 10)}
+        << 2024 << 6 << QList<int>{1, 10};
+}
+
+void TestPlanMenu::monthBoldInfo() {
+    QFETCH(QList<QDate>, visits);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(QList<int>, bold);
+    for (const QDate &d : visits)
+        db->addVisit(d, cid);
+    quint32 want = 0;
+    for (int d : bold)
+        want |= 1u << (d - 1);
+    QCOMPARE(kepo::DTP_sdateGetMonthBoldInfo(month, year), want);
+    QVERIFY(!db->dm()->FDQ_PlanExistDay->isOpen());
+}
+
+// March 2024 as the calendar shows it starts on Sunday 25 February and ends
+// on Saturday 6 April.
+void TestPlanMenu::calendarMarksShownAndNeighbouringMonths() {
+    for (const QDate &d :
+         {QDate(2024, 2, 25), QDate(2024, 2, 29), QDate(2024, 3, 15), QDate(2024, 4, 2)})
+        db->addVisit(d, cid);
+    menu->calendar()->setSelectedDate(QDate(2024, 3, 10));
+    QVERIFY(isBold(QDate(2024, 2, 25)));
+    QVERIFY(isBold(QDate(2024, 2, 29)));
+    QVERIFY(isBold(QDate(2024, 3, 15)));
+    QVERIFY(isBold(QDate(2024, 4, 2)));
+    QVERIFY(!isBold(QDate(2024, 3, 16)));
+    QVERIFY(!isBold(QDate(2024, 3, 10)));
+    // Another page asks again, and marks of the old page go.
+    db->addVisit(QDate(2024, 7, 7), cid);
+    menu->calendar()->setCurrentPage(2024, 7);
+    QVERIFY(isBold(QDate(2024, 7, 7)));
+    QVERIFY(!isBold(QDate(2024, 3, 15)));
+}
+
+void TestPlanMenu::expansionRefreshesBoldDaysAndKeepsTheDate() {
+    db->exec("insert into t_w (cid, wno4, ws1, ws2, wss, nid, carid) values (?, 1, 9, 0, 45, 1, 1)",
+             {cid});
+    db->addVisit(QDate(2024, 3, 2), cid); // a Saturday: the expansion removes it
+    menu->calendar()->setSelectedDate(QDate(2024, 3, 20));
+    QVERIFY(isBold(QDate(2024, 3, 2)));
+    QVERIFY(!isBold(QDate(2024, 3, 6)));
+    menu->weekToPlan()->selectMonth(2024, 3);
+    inside(menu->weekToPlan(), [&] {
+        queueAnswer(QMessageBox::Yes);
+        click(menu->weekToPlan(), "B_WeekToPlanGo");
+    });
+    click(menu.get(), "B_WeekToPlan");
+    for (int d : {6, 13, 20, 27}) // the Wednesdays of March 2024
+        QVERIFY2(isBold(QDate(2024, 3, d)), qPrintable(QString::number(d)));
+    QVERIFY(!isBold(QDate(2024, 3, 2)));
+    QCOMPARE(menu->chosenDate(), QDate(2024, 3, 20));
+    QCOMPARE(menu->findChild<QLabel *>("L_PlanDate")->text(), QString("2024年03月20日"));
+}
+
+void TestPlanMenu::planListRefreshesBoldDays() {
+    const QDate today = QDate::currentDate();
+    const QDate day(today.year(), today.month(), 1);
+    db->addVisit(day, cid);
+    menu->calendar()->setSelectedDate(day);
+    menu->RefreshBoldDays(); // as showing the menu does
+    QVERIFY(isBold(day));
+    inside(menu->showPlan(), [&] {
+        QCOMPARE(db->dm()->FD_Plan->recordCount(), 1);
+        auto *del = menu->showPlan()
+                        ->findChild<QWidget *>("DBNavigator_plan")
+                        ->findChildren<QPushButton *>()
+                        .at(4);
+        queueAnswer(QMessageBox::Ok);
+        QTest::mouseClick(del, Qt::LeftButton);
+        click(menu->showPlan(), "B_Close");
+    });
+    click(menu.get(), "B_ShowPlan");
+    QCOMPARE(db->scalar("select count(*) from t_s").toInt(), 0);
+    QVERIFY(!isBold(day));
+    QVERIFY(!db->dm()->FD_Plan->isOpen());
+}
+
+void TestPlanMenu::boardHookGetsTheDayAndBoldDaysFollow() {
+    menu->calendar()->setSelectedDate(QDate(2025, 5, 14));
+    QDate boardDay;
+    menu->onOpenBoard = [&](const QDate &d) {
+        boardDay = d;
+        db->addVisit(d, cid); // the board saves the day
+    };
+    click(menu.get(), "B_PlanCar");
+    QCOMPARE(boardDay, QDate(2025, 5, 14));
+    QVERIFY(isBold(QDate(2025, 5, 14)));
+}
+
+void TestPlanMenu::printButtonsPassTagAndRange() {
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    QCOMPARE(menu->printFrom(), first);
+    QCOMPARE(menu->printTo(), QDate(today.year(), today.month(), today.daysInMonth()));
+    QStringList calls;
+    menu->onPrintVisitList = [&](int tag, const QDate &from, const QDate &to) {
+        calls << QString("list %1 %2 %3")
+                     .arg(tag)
+                     .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
+    };
+    menu->onPrintDayCharts = [&](const QDate &from, const QDate &to) {
+        calls << QString("charts %1 %2").arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
+    };
+    menu->findChild<QDateEdit *>("dtp_from")->setDate(QDate(2024, 5, 31));
+    menu->findChild<QDateEdit *>("dtp_to")->setDate(QDate(2024, 5, 1));
+    for (const char *b : {"BR_TableR", "BR_TableN", "BR_TableRN", "BR_DayPlan"})
+        click(menu.get(), b);
+    QCOMPARE(calls, QStringList({"list 1 2024-05-31 2024-05-01", "list 2 2024-05-31 2024-05-01",
+                                 "list 3 2024-05-31 2024-05-01", "charts 2024-05-31 2024-05-01"}));
+}
+
+void TestPlanMenu::maskingFollowsTheCheckBox() {
+    auto *kuro = menu->findChild<QCheckBox *>("CB_IsKuro");
+    QVERIFY(!kuro->isChecked());
+    QVERIFY(!db->dm()->isKuro);
+    QTest::mouseClick(kuro, Qt::LeftButton, {}, QPoint(6, kuro->height() / 2));
+    QVERIFY(db->dm()->isKuro);
+    QTest::mouseClick(kuro, Qt::LeftButton, {}, QPoint(6, kuro->height() / 2));
+    QVERIFY(!db->dm()->isKuro);
+}
+
+QTEST_MAIN(TestPlanMenu)
+#include "tst_planmenu.moc"
