@@ -1,0 +1,192 @@
+// The plan list editor: the month filter's bounds, panel counts from the
+// window's height, a new visit's defaults, saving on close, and a visit
+// moved to another month leaving the list.
+#include "TestDb.h"
+
+#include "plan/TF_ShowPlan.h"
+#include "ui/RecordPanelList.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+class TestShowPlan : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void monthFilter_data();
+    void monthFilter();
+    void choosingAnotherMonthRefilters();
+    void panelCount_data();
+    void panelCount();
+    void newVisitDefaultsAndSaveOnClose();
+    void visitMovedToAnotherMonthLeavesTheList();
+
+private:
+    int open(const std::function<void()> &steps) {
+        QTimer::singleShot(0, w.get(), [this, steps] {
+            steps();
+            if (w->isVisible())
+                w->done(QDialog::Rejected);
+        });
+        return w->execute();
+    }
+    template <typename T> T *control(int panel, const char *name) {
+        return w->panels()->panel(panel)->findChild<T *>(name);
+    }
+    QStringList listed();
+
+    std::unique_ptr<TestDb> db;
+    std::unique_ptr<kepo::TF_ShowPlan> w;
+    int cid = 0;
+};
+
+void TestShowPlan::init() {
+    db = std::make_unique<TestDb>();
+    w = std::make_unique<kepo::TF_ShowPlan>();
+    cid = db->addCustomer("甲", "甲山", "ア");
+}
+
+void TestShowPlan::cleanup() {
+    w.reset();
+    db.reset();
+}
+
+QStringList TestShowPlan::listed() {
+    QStringList out;
+    kepo::Dataset *plan = db->dm()->FD_Plan;
+    for (int r = 0; r < plan->recordCount(); ++r)
+        out << QString("%1 %2:%3")
+                   .arg(plan->valueAt(r, "sdate").toDate().toString(Qt::ISODate))
+                   .arg(plan->valueAt(r, "ss1").toInt())
+                   .arg(plan->valueAt(r, "ss2").toInt());
+    return out;
+}
+
+void TestShowPlan::monthFilter_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::newRow("leap February 2016") << 2016 << 2;
+    QTest::newRow("February 2023") << 2023 << 2;
+    QTest::newRow("December 2024") << 2024 << 12;
+    QTest::newRow("January 2030") << 2030 << 1;
+}
+
+// Visits on the first and last day are listed, ordered by date, hour and
+// minute; those of the days around the month are not.
+void TestShowPlan::monthFilter() {
+    QFETCH(int, year);
+    QFETCH(int, month);
+    const QDate first(year, month, 1);
+    const QDate last(year, month, first.daysInMonth());
+    db->addVisit(first.addDays(-1), cid);
+    db->addVisit(last, cid, 1, 1, 9, 30);
+    db->addVisit(first, cid, 1, 1, 14, 0);
+    db->addVisit(last, cid, 1, 1, 9, 5);
+    db->addVisit(first, cid, 1, 1, 8, 55);
+    db->addVisit(last.addDays(1), cid);
+    w->selectMonth(year, month);
+    w->SetFilter();
+    QVERIFY(db->dm()->FD_Plan->open());
+    const QString f = first.toString(Qt::ISODate), l = last.toString(Qt::ISODate);
+    QCOMPARE(listed(), QStringList({f + " 8:55", f + " 14:0", l + " 9:5", l + " 9:30"}));
+}
+
+void TestShowPlan::choosingAnotherMonthRefilters() {
+    db->addVisit(QDate(2025, 3, 31), cid);
+    db->addVisit(QDate(2025, 4, 1), cid);
+    db->addVisit(QDate(2026, 4, 30), cid);
+    open([&] {
+        auto *year = w->findChild<QComboBox *>("CB_Year");
+        auto *month = w->findChild<QComboBox *>("CB_Month");
+        year->setCurrentIndex(2025 - 2016);
+        emit year->activated(year->currentIndex());
+        month->setCurrentIndex(3);
+        emit month->activated(3);
+        QCOMPARE(listed(), QStringList{"2025-04-01 9:0"});
+        year->setCurrentIndex(2026 - 2016);
+        emit year->activated(year->currentIndex());
+        QCOMPARE(listed(), QStringList{"2026-04-30 9:0"});
+        QCOMPARE(w->panels()->panel(0)->findChild<QDateEdit *>("C_sid")->date(),
+                 QDate(2026, 4, 30));
+    });
+}
+
+void TestShowPlan::panelCount_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("panels");
+    QTest::newRow("655") << 655 << 10;
+    QTest::newRow("699") << 699 << 10;
+    QTest::newRow("700") << 700 << 11;
+    QTest::newRow("754") << 754 << 12;
+}
+
+void TestShowPlan::panelCount() {
+    QFETCH(int, height);
+    QFETCH(int, panels);
+    QCOMPARE(kepo::TF_ShowPlan::panelCountFor(height), panels);
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    for (int i = 0; i < 15; ++i)
+        db->addVisit(first, cid, 1, 1, 8 + i % 12);
+    open([&] {
+        w->resize(859, height);
+        QCOMPARE(w->height(), height);
+        QCOMPARE(w->panels()->panelCount(), panels);
+        QVERIFY(w->panels()->panel(panels - 1)->isVisible());
+        QVERIFY(!w->panels()->panel(panels) || !w->panels()->panel(panels)->isVisible());
+    });
+}
+
+void TestShowPlan::newVisitDefaultsAndSaveOnClose() {
+    const int flagged = db->addCustomer("乙", "乙川", "イ", true);
+    db->dm()->FD_Plan->setDefault("sss", 60); // the office's duration, as start-up sets it
+    const QDate created = db->dm()->FD_Plan->defaultValue("sdate").toDate();
+    const int result = open([&] {
+        QTest::mouseClick(w->findChild<QPushButton *>("B_AddNew"), Qt::LeftButton);
+        QCOMPARE(db->dm()->FD_Plan->state(), kepo::Dataset::Insert);
+        QCOMPARE(control<QDateEdit>(0, "C_sid")->date(), created);
+        QCOMPARE(control<QComboBox>(0, "C_carid")->currentText(), QString("未割り当て"));
+        QCOMPARE(control<QComboBox>(0, "C_nid")->currentText(), QString("入浴"));
+        QCOMPARE(control<QComboBox>(0, "C_ss1")->currentText(), QString("9"));
+        QCOMPARE(control<QComboBox>(0, "C_ss2")->currentText(), QString("0"));
+        QCOMPARE(control<QComboBox>(0, "C_sss")->currentText(), QString("60"));
+        auto *customer = control<QComboBox>(0, "C_cid");
+        QCOMPARE(customer->currentIndex(), -1);
+        QCOMPARE(customer->count(), 2); // the flagged customer can be chosen too
+        QTest::keyClick(customer, Qt::Key_Down);
+        QTest::keyClick(customer, Qt::Key_Down);
+        QCOMPARE(customer->currentText(), QString("乙"));
+        QTest::keyClicks(control<QLineEdit>(0, "C_setc2"), "2F");
+        QTest::mouseClick(w->findChild<QPushButton *>("B_Close"), Qt::LeftButton);
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(db->scalar("select sdate || ' ' || cid || ' ' || carid || ' ' || nid || ' ' || ss1 || "
+                        "':' || ss2 || ' ' || sss || ' ' || setc2 from t_s")
+                 .toString(),
+             QString("%1 %2 11 1 9:0 60 2F").arg(created.toString(Qt::ISODate)).arg(flagged));
+    QVERIFY(!db->dm()->FD_Plan->isOpen());
+}
+
+void TestShowPlan::visitMovedToAnotherMonthLeavesTheList() {
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const int moved = db->addVisit(first, cid, 1, 1, 8);
+    db->addVisit(first.addDays(1), cid, 1, 1, 10);
+    open([&] {
+        QCOMPARE(db->dm()->FD_Plan->recordCount(), 2);
+        control<QDateEdit>(0, "C_sid")->setDate(first.addMonths(1));
+        QCOMPARE(db->dm()->FD_Plan->state(), kepo::Dataset::Edit);
+        db->dm()->FD_Plan->post();
+        QTRY_COMPARE(db->dm()->FD_Plan->recordCount(), 1);
+        QCOMPARE(control<QComboBox>(0, "C_ss1")->currentText(), QString("10"));
+        QVERIFY(!w->panels()->panel(1)->isVisible());
+    });
+    QCOMPARE(db->scalar("select sdate from t_s where sid = ?", {moved}).toString(),
+             first.addMonths(1).toString(Qt::ISODate));
+}
+
+QTEST_MAIN(TestShowPlan)
+#include "tst_showplan.moc"
