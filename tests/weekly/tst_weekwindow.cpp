@@ -1,6 +1,7 @@
 // The weekly pattern register through its real window: opening refusal,
 // the defaults of a new row, panels bound to their own rows, saving.
 #include "TestDb.h"
+#include "TypeText.h"
 
 #include "data/ProgramValues.h"
 #include "ui/DatasetGrid.h"
@@ -53,12 +54,6 @@ void TestWeekWindow::init() {
 void TestWeekWindow::cleanup() {
     w.reset();
     db.reset();
-}
-
-// Types text as key presses; QTest::keyClicks takes Latin-1 only.
-static void typeText(QWidget *w, const QString &text) {
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 int TestWeekWindow::open(const std::function<void()> &steps) {
