@@ -5,6 +5,7 @@
 #include "ui/Fonts.h"
 #include "ui/RecordPanelList.h"
 #include "weekly/TF_WeekToPlan.h"
+#include "weekly/WindowParts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -103,13 +104,6 @@ void buildVisitPanel(RecordPanel *p) {
         QStringLiteral("setc2"));
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TF_ShowPlan::TF_ShowPlan(QWidget *parent) : QDialog(parent) {
@@ -123,27 +117,11 @@ TF_ShowPlan::TF_ShowPlan(QWidget *parent) : QDialog(parent) {
     auto *top = new QFrame(this);
     top->setObjectName(QStringLiteral("band"));
     top->setFixedHeight(kTopHeight);
-    CB_Year = new QComboBox(top);
-    CB_Year->setObjectName(QStringLiteral("CB_Year"));
-    CB_Year->setAccessibleName(QStringLiteral("年"));
-    for (int y = kFirstPlanYear; y <= kLastPlanYear; ++y)
-        CB_Year->addItem(QString::number(y));
-    CB_Month = new QComboBox(top);
-    CB_Month->setObjectName(QStringLiteral("CB_Month"));
-    CB_Month->setAccessibleName(QStringLiteral("月"));
-    for (int m = 1; m <= 12; ++m)
-        CB_Month->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
-    auto *yearLabel = new QLabel(QStringLiteral("年"), top);
-    yearLabel->setBuddy(CB_Year);
-    auto *monthLabel = new QLabel(QStringLiteral("月"), top);
-    monthLabel->setBuddy(CB_Month);
-    QPushButton *close = button(top, "B_Close", QStringLiteral("閉じる(&X)"));
     auto *bar = new QHBoxLayout;
-    bar->addWidget(CB_Year);
-    bar->addWidget(yearLabel);
-    bar->addSpacing(8);
-    bar->addWidget(CB_Month);
-    bar->addWidget(monthLabel);
+    const MonthLists lists = addMonthLists(top, bar);
+    CB_Year = lists.year;
+    CB_Month = lists.month;
+    QPushButton *close = makeButton(top, "B_Close", QStringLiteral("閉じる(&X)"));
     bar->addStretch();
     bar->addWidget(close);
     auto *headings = new QWidget(top);
@@ -172,8 +150,9 @@ TF_ShowPlan::TF_ShowPlan(QWidget *parent) : QDialog(parent) {
                                     DBNavigator::Post,
                                 bottom);
     nav->setObjectName(QStringLiteral("DBNavigator_plan"));
-    QPushButton *addNew = button(bottom, "B_AddNew", QStringLiteral("新規レコード"));
-    QPushButton *cancel = button(bottom, "B_Cancel", QStringLiteral("選択データ変更のキャンセル"));
+    QPushButton *addNew = makeButton(bottom, "B_AddNew", QStringLiteral("新規レコード"));
+    QPushButton *cancel =
+        makeButton(bottom, "B_Cancel", QStringLiteral("選択データ変更のキャンセル"));
     auto *bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(6, 4, 6, 4);
     bottomLayout->addWidget(nav);

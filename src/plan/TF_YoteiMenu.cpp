@@ -5,6 +5,7 @@
 #include "data/TDM.h"
 #include "ui/Fonts.h"
 #include "weekly/TF_WeekToPlan.h"
+#include "weekly/WindowParts.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -39,13 +40,6 @@ quint32 DTP_sdateGetMonthBoldInfo(int month, int year) {
 
 namespace {
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QDateEdit *rangeEdit(QWidget *parent, const char *name, const QString &caption, const QDate &date) {
     auto *e = new QDateEdit(date, parent);
     e->setObjectName(QString::fromLatin1(name));
@@ -73,13 +67,8 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     m_weekToPlan = new TF_WeekToPlan(this);
     m_showPlan = new TF_ShowPlan(this);
 
-    auto *top = new QFrame(this);
-    top->setObjectName(QStringLiteral("band"));
-    auto *topRow = new QHBoxLayout(top);
-    topRow->setContentsMargins(6, 4, 6, 4);
-    topRow->addStretch();
-    QPushButton *close = button(top, "B_Close", QStringLiteral("閉じる(&X)"));
-    topRow->addWidget(close);
+    QPushButton *close = nullptr;
+    QFrame *top = closeBand(this, &close);
 
     // Left: the expansion, the plan list and the calendar.
     auto *heading = new QLabel(QStringLiteral("予定作成"), this);
@@ -87,8 +76,8 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     big.setBold(true);
     heading->setFont(big);
     QPushButton *weekToPlan =
-        button(this, "B_WeekToPlan", QStringLiteral("週間予定から月間予定展開"));
-    QPushButton *showPlan = button(this, "B_ShowPlan", QStringLiteral("訪問予定一覧表示"));
+        makeButton(this, "B_WeekToPlan", QStringLiteral("週間予定から月間予定展開"));
+    QPushButton *showPlan = makeButton(this, "B_ShowPlan", QStringLiteral("訪問予定一覧表示"));
     DTP_sdate = new QCalendarWidget(this);
     DTP_sdate->setObjectName(QStringLiteral("DTP_sdate"));
     DTP_sdate->setAccessibleName(QStringLiteral("予定日"));
@@ -122,7 +111,7 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     dayRow->addWidget(L_PlanDate);
     dayRow->addWidget(new QLabel(QStringLiteral("の予定を調整"), this));
     dayRow->addStretch();
-    QPushButton *planCar = button(this, "B_PlanCar", QStringLiteral("訪問予定調整"));
+    QPushButton *planCar = makeButton(this, "B_PlanCar", QStringLiteral("訪問予定調整"));
     planCar->setMinimumHeight(40);
     auto *middle = new QVBoxLayout;
     middle->setSpacing(10);
@@ -165,7 +154,7 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
                                  PrintButton{"BR_TableN", "予定一覧印刷（標準）印刷", 2},
                                  PrintButton{"BR_TableRN", "予定一覧印刷（略＋標準）印刷", 3},
                                  PrintButton{"BR_DayPlan", "日別訪問予定表印刷", 0}}) {
-        QPushButton *b = button(print, p.name, QString::fromUtf8(p.caption));
+        QPushButton *b = makeButton(print, p.name, QString::fromUtf8(p.caption));
         b->setProperty("Tag", p.tag);
         b->setMinimumHeight(32);
         printLayout->addWidget(b);

@@ -1,5 +1,7 @@
 #include "TF_Week.h"
 
+#include "WindowParts.h"
+
 #include "data/TDM.h"
 #include "ui/DBNavigator.h"
 #include "ui/DatasetGrid.h"
@@ -92,13 +94,6 @@ void buildWeeklyPanel(RecordPanel *p) {
     p->bindEdit(etc2, QStringLiteral("wetc2"));
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TF_Week::TF_Week(QWidget *parent) : QDialog(parent) {
@@ -108,13 +103,8 @@ TF_Week::TF_Week(QWidget *parent) : QDialog(parent) {
     setFont(gothicFont(13));
     setFixedSize(880, 608);
 
-    auto *top = new QFrame(this);
-    top->setObjectName(QStringLiteral("band"));
-    auto *topRow = new QHBoxLayout(top);
-    topRow->setContentsMargins(6, 4, 6, 4);
-    topRow->addStretch();
-    QPushButton *close = button(top, "B_Close", QStringLiteral("閉じる(&X)"));
-    topRow->addWidget(close);
+    QPushButton *close = nullptr;
+    QFrame *top = closeBand(this, &close);
 
     m_grid = new DatasetGrid(DM->DS_cust,
                              {{QStringLiteral("cid"), QStringLiteral("顧客番号"), 80},
@@ -144,8 +134,9 @@ TF_Week::TF_Week(QWidget *parent) : QDialog(parent) {
                                           DBNavigator::Edit | DBNavigator::Post,
                                       this);
     m_weekNavigator->setObjectName(QStringLiteral("DBNavigator_week"));
-    QPushButton *addNew = button(this, "B_AddNew", QStringLiteral("新規レコード"));
-    QPushButton *cancel = button(this, "B_Cancel", QStringLiteral("選択データ変更のキャンセル"));
+    QPushButton *addNew = makeButton(this, "B_AddNew", QStringLiteral("新規レコード"));
+    QPushButton *cancel =
+        makeButton(this, "B_Cancel", QStringLiteral("選択データ変更のキャンセル"));
 
     auto *custRow = new QHBoxLayout;
     custRow->addWidget(custNav);

@@ -1,6 +1,7 @@
 #include "TF_WeekToPlan.h"
 
 #include "Expansion.h"
+#include "WindowParts.h"
 
 #include "data/TDM.h"
 #include "ui/DatasetGrid.h"
@@ -26,34 +27,13 @@ TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
 
     auto *top = new QFrame(this);
     top->setObjectName(QStringLiteral("band"));
-    CB_Year = new QComboBox(top);
-    CB_Year->setObjectName(QStringLiteral("CB_Year"));
-    CB_Year->setAccessibleName(QStringLiteral("年"));
-    for (int y = kFirstPlanYear; y <= kLastPlanYear; ++y)
-        CB_Year->addItem(QString::number(y));
-    CB_Month = new QComboBox(top);
-    CB_Month->setObjectName(QStringLiteral("CB_Month"));
-    CB_Month->setAccessibleName(QStringLiteral("月"));
-    for (int m = 1; m <= 12; ++m)
-        CB_Month->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
-    auto *yearLabel = new QLabel(QStringLiteral("年"), top);
-    yearLabel->setBuddy(CB_Year);
-    auto *monthLabel = new QLabel(QStringLiteral("月"), top);
-    monthLabel->setBuddy(CB_Month);
-    auto *go = new QPushButton(QStringLiteral("週間から月間展開(E)"), top);
-    go->setObjectName(QStringLiteral("B_WeekToPlanGo"));
-    go->setAutoDefault(false);
-    auto *cancel = new QPushButton(QStringLiteral("キャンセル(&C)"), top);
-    cancel->setObjectName(QStringLiteral("B_WeekToPlanCancel"));
-    cancel->setAutoDefault(false);
-
     auto *bar = new QHBoxLayout(top);
     bar->setContentsMargins(8, 5, 8, 5);
-    bar->addWidget(CB_Year);
-    bar->addWidget(yearLabel);
-    bar->addSpacing(8);
-    bar->addWidget(CB_Month);
-    bar->addWidget(monthLabel);
+    const MonthLists lists = addMonthLists(top, bar);
+    CB_Year = lists.year;
+    CB_Month = lists.month;
+    QPushButton *go = makeButton(top, "B_WeekToPlanGo", QStringLiteral("週間から月間展開(E)"));
+    QPushButton *cancel = makeButton(top, "B_WeekToPlanCancel", QStringLiteral("キャンセル(&C)"));
     bar->addSpacing(16);
     bar->addWidget(go);
     bar->addWidget(cancel);

@@ -40,7 +40,4 @@ private:
     DatasetGrid *m_grid;
 };
 
-inline constexpr int kFirstPlanYear = 2016;
-inline constexpr int kLastPlanYear = 2030;
-
 } // namespace kepo
