@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TypeText.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -25,20 +27,6 @@ inline bool driveModal(QDialog *window, const std::function<void()> &steps,
     });
     open();
     return closedBySteps;
-}
-
-// Types text key by key, including characters outside Latin-1 (QTest's
-// keyClicks sends Latin-1 only).
-inline void typeText(QWidget *widget, const QString &text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString key = text.mid(i, n);
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-        i += n - 1;
-    }
 }
 
 // Clears an edit the way a user does: select all, delete.
