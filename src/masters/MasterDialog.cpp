@@ -21,7 +21,8 @@ MasterDialog::MasterDialog(const QString &title, const QSize &clientSize, QWidge
     setModal(true);
 }
 
-int MasterDialog::showOn(Dataset *dataset, bool refresh, const std::function<void(int)> &afterShow) {
+int MasterDialog::showOn(Dataset *dataset, bool refresh,
+                         const std::function<void(int)> &afterShow) {
     if (dataset->isOpen())
         dataset->close();
     if (!dataset->open()) // the store's message has been shown

@@ -38,7 +38,7 @@ private:
 
     Dataset *m_dataset;
     QString m_field;
-    QString m_reading;        // the kana of the composition in progress
+    QString m_reading;         // the kana of the composition in progress
     bool m_afterClear = false; // the last event emptied the pre-edit
 };
 

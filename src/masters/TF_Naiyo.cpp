@@ -62,10 +62,11 @@ TF_Naiyo::TF_Naiyo(QWidget *parent)
     B_Cancel = button(QStringLiteral("選択データ変更のキャンセル(&C)"), "B_Cancel");
     B_Close = button(QStringLiteral("閉じる(&X)"), "B_Close");
 
-    DBGrid1 = new DatasetGrid(DM->DS_n, {{QStringLiteral("nid"), QStringLiteral("サービス内容ID"), 100},
-                                         {QStringLiteral("nname1"), QStringLiteral("サービス内容略"), 110},
-                                         {QStringLiteral("nname2"), QStringLiteral("サービス内容"), 140},
-                                         {QStringLiteral("netc"), QStringLiteral("サービス内容備考"), 240}});
+    DBGrid1 = new DatasetGrid(DM->DS_n,
+                              {{QStringLiteral("nid"), QStringLiteral("サービス内容ID"), 100},
+                               {QStringLiteral("nname1"), QStringLiteral("サービス内容略"), 110},
+                               {QStringLiteral("nname2"), QStringLiteral("サービス内容"), 140},
+                               {QStringLiteral("netc"), QStringLiteral("サービス内容備考"), 240}});
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("サービス内容一覧"));
 
@@ -115,14 +116,18 @@ TF_Naiyo::TF_Naiyo(QWidget *parent)
     connect(B_Close, &QPushButton::clicked, this, &TF_Naiyo::B_CloseClick);
 }
 
-void TF_Naiyo::execute() { showOn(DM->FD_n, true); }
+void TF_Naiyo::execute() {
+    showOn(DM->FD_n, true);
+}
 
 void TF_Naiyo::B_NewClick() {
     if (DM->FD_n->append())
         DBE_nname1->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_Naiyo::B_CancelClick() { DM->FD_n->cancel(); }
+void TF_Naiyo::B_CancelClick() {
+    DM->FD_n->cancel();
+}
 
 void TF_Naiyo::B_CloseClick() {
     if (savePendingForClose(DM->FD_n, {{DBE_nname1, kServiceNameEmptyMessage}}))

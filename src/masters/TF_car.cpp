@@ -28,7 +28,8 @@ QLineEdit *carEdit(const char *name, const QString &field) {
 
 } // namespace
 
-TF_car::TF_car(QWidget *parent) : MasterDialog(QStringLiteral("車両名編集"), QSize(715, 386), parent) {
+TF_car::TF_car(QWidget *parent)
+    : MasterDialog(QStringLiteral("車両名編集"), QSize(715, 386), parent) {
     setObjectName(QStringLiteral("F_car"));
     Dataset *ds = DM->FD_car;
 
@@ -38,15 +39,16 @@ TF_car::TF_car(QWidget *parent) : MasterDialog(QStringLiteral("車両名編集")
     B_Close->setObjectName(QStringLiteral("B_Close"));
     B_Close->setAutoDefault(false);
 
-    DBGrid1 = new DatasetGrid(DM->DS_car, {{QStringLiteral("carid"), QStringLiteral("車両ID"), 50},
-                                           {QStringLiteral("carname1"), QStringLiteral("車両名略"), 100},
-                                           {QStringLiteral("carname2"), QStringLiteral("車両名"), 110},
-                                           {QStringLiteral("caretc1"), QStringLiteral("備考略"), 70}});
+    DBGrid1 =
+        new DatasetGrid(DM->DS_car, {{QStringLiteral("carid"), QStringLiteral("車両ID"), 50},
+                                     {QStringLiteral("carname1"), QStringLiteral("車両名略"), 100},
+                                     {QStringLiteral("carname2"), QStringLiteral("車両名"), 110},
+                                     {QStringLiteral("caretc1"), QStringLiteral("備考略"), 70}});
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("車両一覧"));
-    DBNavigator1 = new DBNavigator(ds, DBNavigator::First | DBNavigator::Prior | DBNavigator::Next |
-                                           DBNavigator::Last | DBNavigator::Post |
-                                           DBNavigator::Cancel);
+    DBNavigator1 =
+        new DBNavigator(ds, DBNavigator::First | DBNavigator::Prior | DBNavigator::Next |
+                                DBNavigator::Last | DBNavigator::Post | DBNavigator::Cancel);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
 
     B_Cancel = new QPushButton(QStringLiteral("選択データ変更のキャンセル"));
@@ -105,7 +107,9 @@ TF_car::TF_car(QWidget *parent) : MasterDialog(QStringLiteral("車両名編集")
     connect(B_Cancel, &QPushButton::clicked, ds, &Dataset::cancel);
 }
 
-void TF_car::execute() { showOn(DM->FD_car, false); }
+void TF_car::execute() {
+    showOn(DM->FD_car, false);
+}
 
 void TF_car::B_CloseClick() {
     if (savePendingForClose(DM->FD_car, {{DBE_carname1, kCarNameEmpty}}))

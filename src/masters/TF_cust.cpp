@@ -19,12 +19,12 @@ namespace kepo {
 
 namespace {
 
-const QString kShortNameEmpty = QStringLiteral(
-    "顧客名略称に文字が入っていないので閉じれません。\r\n"
-    "変更を元に戻す場合は「変更のキャンセル」を押してください");
-const QString kFullNameEmpty = QStringLiteral(
-    "顧客名に文字が入っていないので閉じれません。\r\n"
-    "変更を元に戻す場合は「変更のキャンセル」を押してください");
+const QString kShortNameEmpty =
+    QStringLiteral("顧客名略称に文字が入っていないので閉じれません。\r\n"
+                   "変更を元に戻す場合は「変更のキャンセル」を押してください");
+const QString kFullNameEmpty =
+    QStringLiteral("顧客名に文字が入っていないので閉じれません。\r\n"
+                   "変更を元に戻す場合は「変更のキャンセル」を押してください");
 
 QLineEdit *boundEdit(const char *name, const QString &field, ImeMode mode) {
     auto *e = new QLineEdit;
@@ -45,17 +45,18 @@ TF_cust::TF_cust(QWidget *parent)
     B_Close->setObjectName(QStringLiteral("B_Close"));
     B_Close->setAutoDefault(false);
 
-    DBGrid1 = new DatasetGrid(DM->DS_cust, {{QStringLiteral("cid"), QStringLiteral("顧客番号"), 64},
-                                            {QStringLiteral("cname1"), QStringLiteral("顧客名略称"), 84},
-                                            {QStringLiteral("cname2"), QStringLiteral("顧客名"), 140},
-                                            {QStringLiteral("ckana"), QStringLiteral("カナ"), 110},
-                                            {QStringLiteral("cflag"), QStringLiteral("削除フラグ"), 70}});
+    DBGrid1 =
+        new DatasetGrid(DM->DS_cust, {{QStringLiteral("cid"), QStringLiteral("顧客番号"), 60},
+                                      {QStringLiteral("cname1"), QStringLiteral("顧客名略称"), 80},
+                                      {QStringLiteral("cname2"), QStringLiteral("顧客名"), 120},
+                                      {QStringLiteral("ckana"), QStringLiteral("カナ"), 100},
+                                      {QStringLiteral("cflag"), QStringLiteral("削除フラグ"), 72}});
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("顧客一覧"));
     DBGrid1->setDeleteAllowed(true);
-    DBNavigator1 = new DBNavigator(ds, DBNavigator::First | DBNavigator::Prior | DBNavigator::Next |
-                                           DBNavigator::Last | DBNavigator::Post |
-                                           DBNavigator::Cancel);
+    DBNavigator1 =
+        new DBNavigator(ds, DBNavigator::First | DBNavigator::Prior | DBNavigator::Next |
+                                DBNavigator::Last | DBNavigator::Post | DBNavigator::Cancel);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
 
     B_AddNew = new QPushButton(QStringLiteral("新しい顧客の追加"));
@@ -127,7 +128,9 @@ TF_cust::TF_cust(QWidget *parent)
     connect(B_Cancel, &QPushButton::clicked, this, &TF_cust::B_CancelClick);
 }
 
-void TF_cust::execute() { showOn(DM->FD_cust, false); }
+void TF_cust::execute() {
+    showOn(DM->FD_cust, false);
+}
 
 void TF_cust::B_CloseClick() {
     if (savePendingForClose(DM->FD_cust,
@@ -135,8 +138,12 @@ void TF_cust::B_CloseClick() {
         accept();
 }
 
-void TF_cust::B_AddNewClick() { DM->FD_cust->append(); }
+void TF_cust::B_AddNewClick() {
+    DM->FD_cust->append();
+}
 
-void TF_cust::B_CancelClick() { DM->FD_cust->cancel(); }
+void TF_cust::B_CancelClick() {
+    DM->FD_cust->cancel();
+}
 
 } // namespace kepo
