@@ -1,15 +1,21 @@
 #include "MasterDialog.h"
 
 #include "data/Dataset.h"
+#include "ui/DBNavigator.h"
+#include "ui/DataBinding.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 
 #include <QCloseEvent>
+#include <QFormLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace kepo {
 
@@ -105,6 +111,61 @@ QLabel *fieldLabel(const QString &caption, QWidget *buddy, bool required) {
         label->setPalette(p);
     }
     return label;
+}
+
+QPushButton *dialogButton(const QString &caption, const char *objectName) {
+    auto *b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *fieldEdit(Dataset *dataset, const QString &field, ImeMode mode) {
+    auto *e = new QLineEdit;
+    e->setObjectName(QStringLiteral("DBE_") + field);
+    bindEdit(e, dataset, field);
+    setImeMode(e, mode);
+    return e;
+}
+
+QLabel *fieldValue(Dataset *dataset, const QString &field, const QString &caption, int width) {
+    auto *l = new QLabel;
+    l->setObjectName(QStringLiteral("DBT_") + field);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setFixedWidth(width);
+    l->setAccessibleName(caption);
+    bindLabel(l, dataset, field);
+    return l;
+}
+
+DBNavigator *recordNavigator(Dataset *dataset) {
+    auto *n =
+        new DBNavigator(dataset, DBNavigator::First | DBNavigator::Prior | DBNavigator::Next |
+                                     DBNavigator::Last | DBNavigator::Post | DBNavigator::Cancel);
+    n->setObjectName(QStringLiteral("DBNavigator1"));
+    return n;
+}
+
+QFormLayout *fieldForm() {
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setVerticalSpacing(10);
+    return form;
+}
+
+QHBoxLayout *listBesideFields(QWidget *list, QWidget *navigator, QLayout *right, int rightWidth) {
+    auto *left = new QVBoxLayout;
+    left->addWidget(list, 1);
+    left->addWidget(navigator);
+    auto *column = new QWidget;
+    column->setFixedWidth(rightWidth);
+    right->setContentsMargins(0, 0, 0, 0);
+    column->setLayout(right);
+    auto *panes = new QHBoxLayout;
+    panes->addLayout(left, 1);
+    panes->addWidget(column);
+    return panes;
 }
 
 } // namespace kepo

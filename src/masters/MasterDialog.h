@@ -6,13 +6,18 @@
 #include <functional>
 #include <initializer_list>
 
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace kepo {
 
 class Dataset;
+class DBNavigator;
 
 // The frame the master windows share: a fixed-size dialog centred on the
 // screen, without title-bar buttons, left only through its own buttons
@@ -55,5 +60,19 @@ void setImeMode(QLineEdit *edit, ImeMode mode);
 // A field caption "xxx：" that names `buddy` for keyboard and accessibility.
 // Required fields' captions are red, by the theme and without it.
 QLabel *fieldLabel(const QString &caption, QWidget *buddy, bool required = false);
+
+// The controls the master windows are made of.
+// A button that Enter in an edit does not press.
+QPushButton *dialogButton(const QString &caption, const char *objectName);
+// An edit bound to `field`, named DBE_<field>.
+QLineEdit *fieldEdit(Dataset *dataset, const QString &field, ImeMode mode);
+// A read-only display of a number the store assigns, named DBT_<field>.
+QLabel *fieldValue(Dataset *dataset, const QString &field, const QString &caption, int width);
+// The navigator of the lists: first, prior, next, last, post, cancel.
+DBNavigator *recordNavigator(Dataset *dataset);
+// Captions right-aligned before their fields.
+QFormLayout *fieldForm();
+// A list with its navigator on the left, `right` in a column of fixed width.
+QHBoxLayout *listBesideFields(QWidget *list, QWidget *navigator, QLayout *right, int rightWidth);
 
 } // namespace kepo

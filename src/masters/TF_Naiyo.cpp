@@ -17,25 +17,15 @@ namespace kepo {
 
 namespace {
 
-QPushButton *button(const QString &text, const char *name) {
-    auto *b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit *textEdit(const char *name, const QString &field, int width) {
-    auto *e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(name));
+QLineEdit *textEdit(const QString &field, int width) {
+    QLineEdit *e = fieldEdit(DM->FD_n, field, ImeMode::Hiragana);
     e->setFixedWidth(width);
-    bindEdit(e, DM->FD_n, field);
-    setImeMode(e, ImeMode::Hiragana);
     return e;
 }
 
-QLineEdit *numberEdit(const char *name, const QString &field, bool integer) {
+QLineEdit *numberEdit(const QString &field, bool integer) {
     auto *e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(name));
+    e->setObjectName(QStringLiteral("DBE_") + field);
     e->setFixedWidth(120);
     e->setAlignment(Qt::AlignRight);
     if (integer) {
@@ -58,9 +48,9 @@ TF_Naiyo::TF_Naiyo(QWidget *parent)
     setObjectName(QStringLiteral("F_Naiyo"));
     Dataset *ds = DM->FD_n;
 
-    B_New = button(QStringLiteral("新規レコード(&N)"), "B_New");
-    B_Cancel = button(QStringLiteral("選択データ変更のキャンセル(&C)"), "B_Cancel");
-    B_Close = button(QStringLiteral("閉じる(&X)"), "B_Close");
+    B_New = dialogButton(QStringLiteral("新規レコード(&N)"), "B_New");
+    B_Cancel = dialogButton(QStringLiteral("選択データ変更のキャンセル(&C)"), "B_Cancel");
+    B_Close = dialogButton(QStringLiteral("閉じる(&X)"), "B_Close");
 
     DBGrid1 = new DatasetGrid(DM->DS_n,
                               {{QStringLiteral("nid"), QStringLiteral("サービス内容ID"), 100},
@@ -70,25 +60,19 @@ TF_Naiyo::TF_Naiyo(QWidget *parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("サービス内容一覧"));
 
-    DBT_nid = new QLabel;
-    DBT_nid->setObjectName(QStringLiteral("DBT_nid"));
-    DBT_nid->setFrameShape(QFrame::StyledPanel);
-    DBT_nid->setFrameShadow(QFrame::Sunken);
-    DBT_nid->setFixedWidth(80);
-    DBT_nid->setAccessibleName(QStringLiteral("サービス内容ID"));
-    bindLabel(DBT_nid, ds, QStringLiteral("nid"));
-    DBE_nname1 = textEdit("DBE_nname1", QStringLiteral("nname1"), 80);
-    DBE_nname2 = textEdit("DBE_nname2", QStringLiteral("nname2"), 160);
-    DBE_netc = textEdit("DBE_netc", QStringLiteral("netc"), 420);
-    DBE_netcn1 = numberEdit("DBE_netcn1", QStringLiteral("netcn1"), true);
-    DBE_netcn2 = numberEdit("DBE_netcn2", QStringLiteral("netcn2"), true);
-    DBE_netcd1 = numberEdit("DBE_netcd1", QStringLiteral("netcd1"), false);
-    DBE_netcd2 = numberEdit("DBE_netcd2", QStringLiteral("netcd2"), false);
-    DBE_netcc1 = textEdit("DBE_netcc1", QStringLiteral("netcc1"), 80);
-    DBE_netcc2 = textEdit("DBE_netcc2", QStringLiteral("netcc2"), 420);
+    DBT_nid = fieldValue(ds, QStringLiteral("nid"), QStringLiteral("サービス内容ID"), 80);
+    DBE_nname1 = textEdit(QStringLiteral("nname1"), 80);
+    DBE_nname2 = textEdit(QStringLiteral("nname2"), 160);
+    DBE_netc = textEdit(QStringLiteral("netc"), 420);
+    DBE_netcn1 = numberEdit(QStringLiteral("netcn1"), true);
+    DBE_netcn2 = numberEdit(QStringLiteral("netcn2"), true);
+    DBE_netcd1 = numberEdit(QStringLiteral("netcd1"), false);
+    DBE_netcd2 = numberEdit(QStringLiteral("netcd2"), false);
+    DBE_netcc1 = textEdit(QStringLiteral("netcc1"), 80);
+    DBE_netcc2 = textEdit(QStringLiteral("netcc2"), 420);
 
-    auto *fields = new QFormLayout;
-    fields->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFormLayout *fields = fieldForm();
+    fields->setVerticalSpacing(6);
     fields->addRow(new QLabel(QStringLiteral("サービス内容ID：")), DBT_nid);
     fields->addRow(fieldLabel(QStringLiteral("サービス内容略："), DBE_nname1, true), DBE_nname1);
     fields->addRow(fieldLabel(QStringLiteral("サービス内容："), DBE_nname2), DBE_nname2);

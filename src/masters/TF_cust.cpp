@@ -26,14 +26,6 @@ const QString kFullNameEmpty =
     QStringLiteral("顧客名に文字が入っていないので閉じれません。\r\n"
                    "変更を元に戻す場合は「変更のキャンセル」を押してください");
 
-QLineEdit *boundEdit(const char *name, const QString &field, ImeMode mode) {
-    auto *e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(name));
-    bindEdit(e, DM->FD_cust, field);
-    setImeMode(e, mode);
-    return e;
-}
-
 } // namespace
 
 TF_cust::TF_cust(QWidget *parent)
@@ -41,10 +33,7 @@ TF_cust::TF_cust(QWidget *parent)
     setObjectName(QStringLiteral("F_cust"));
     Dataset *ds = DM->FD_cust;
 
-    B_Close = new QPushButton(QStringLiteral("閉じる(&X)"));
-    B_Close->setObjectName(QStringLiteral("B_Close"));
-    B_Close->setAutoDefault(false);
-
+    B_Close = dialogButton(QStringLiteral("閉じる(&X)"), "B_Close");
     DBGrid1 =
         new DatasetGrid(DM->DS_cust, {{QStringLiteral("cid"), QStringLiteral("顧客番号"), 60},
                                       {QStringLiteral("cname1"), QStringLiteral("顧客名略称"), 80},
@@ -54,39 +43,22 @@ TF_cust::TF_cust(QWidget *parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("顧客一覧"));
     DBGrid1->setDeleteAllowed(true);
-    DBNavigator1 =
-        new DBNavigator(ds, DBNavigator::First | DBNavigator::Prior | DBNavigator::Next |
-                                DBNavigator::Last | DBNavigator::Post | DBNavigator::Cancel);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1 = recordNavigator(ds);
+    B_AddNew = dialogButton(QStringLiteral("新しい顧客の追加"), "B_AddNew");
+    B_Cancel = dialogButton(QStringLiteral("選択データ変更のキャンセル"), "B_Cancel");
 
-    B_AddNew = new QPushButton(QStringLiteral("新しい顧客の追加"));
-    B_AddNew->setObjectName(QStringLiteral("B_AddNew"));
-    B_AddNew->setAutoDefault(false);
-    B_Cancel = new QPushButton(QStringLiteral("選択データ変更のキャンセル"));
-    B_Cancel->setObjectName(QStringLiteral("B_Cancel"));
-    B_Cancel->setAutoDefault(false);
-
-    DBT_cid = new QLabel;
-    DBT_cid->setObjectName(QStringLiteral("DBT_cid"));
-    DBT_cid->setFrameShape(QFrame::StyledPanel);
-    DBT_cid->setFrameShadow(QFrame::Sunken);
-    DBT_cid->setFixedWidth(80);
-    bindLabel(DBT_cid, ds, QStringLiteral("cid"));
-    DBE_cname1 = boundEdit("DBE_cname1", QStringLiteral("cname1"), ImeMode::Hiragana);
-    DBE_cname2 = boundEdit("DBE_cname2", QStringLiteral("cname2"), ImeMode::Hiragana);
-    DBE_ckana = boundEdit("DBE_ckana", QStringLiteral("ckana"), ImeMode::Katakana);
-    DBE_cetc1 = boundEdit("DBE_cetc1", QStringLiteral("cetc1"), ImeMode::Hiragana);
-    DBE_cetc2 = boundEdit("DBE_cetc2", QStringLiteral("cetc2"), ImeMode::Hiragana);
+    DBT_cid = fieldValue(ds, QStringLiteral("cid"), QStringLiteral("顧客番号"), 80);
+    DBE_cname1 = fieldEdit(ds, QStringLiteral("cname1"), ImeMode::Hiragana);
+    DBE_cname2 = fieldEdit(ds, QStringLiteral("cname2"), ImeMode::Hiragana);
+    DBE_ckana = fieldEdit(ds, QStringLiteral("ckana"), ImeMode::Katakana);
+    DBE_cetc1 = fieldEdit(ds, QStringLiteral("cetc1"), ImeMode::Hiragana);
+    DBE_cetc2 = fieldEdit(ds, QStringLiteral("cetc2"), ImeMode::Hiragana);
     DBC_cflag = new QCheckBox(QStringLiteral("削除フラグ"));
     DBC_cflag->setObjectName(QStringLiteral("DBC_cflag"));
     bindCheck(DBC_cflag, ds, QStringLiteral("cflag"));
 
-    auto *fields = new QFormLayout;
-    fields->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    fields->setVerticalSpacing(10);
-    auto *cidLabel = new QLabel(QStringLiteral("顧客番号："));
-    DBT_cid->setAccessibleName(QStringLiteral("顧客番号"));
-    fields->addRow(cidLabel, DBT_cid);
+    QFormLayout *fields = fieldForm();
+    fields->addRow(new QLabel(QStringLiteral("顧客番号：")), DBT_cid);
     fields->addRow(fieldLabel(QStringLiteral("顧客名略称："), DBE_cname1, true), DBE_cname1);
     fields->addRow(fieldLabel(QStringLiteral("顧客名："), DBE_cname2, true), DBE_cname2);
     fields->addRow(fieldLabel(QStringLiteral("顧客名カナ："), DBE_ckana), DBE_ckana);
@@ -101,25 +73,13 @@ TF_cust::TF_cust(QWidget *parent)
     right->addLayout(fields);
     right->addStretch();
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(DBGrid1, 1);
-    left->addWidget(DBNavigator1);
-
-    auto *panes = new QHBoxLayout;
-    panes->addLayout(left, 1);
-    auto *rightBox = new QWidget;
-    rightBox->setFixedWidth(270);
-    rightBox->setLayout(right);
-    right->setContentsMargins(0, 0, 0, 0);
-    panes->addWidget(rightBox);
-
     auto *top = new QHBoxLayout;
     top->addStretch();
     top->addWidget(B_Close);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(panes, 1);
+    layout->addLayout(listBesideFields(DBGrid1, DBNavigator1, right, 270), 1);
 
     m_capture = new ReadingCapture(DBE_cname2, ds, QStringLiteral("ckana"), this);
 

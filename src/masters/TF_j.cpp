@@ -17,12 +17,9 @@ namespace kepo {
 
 namespace {
 
-QLineEdit *officeEdit(const char *name, const QString &field, int maxLength, ImeMode mode) {
-    auto *e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(name));
-    bindEdit(e, DM->FD_jigyo, field);
+QLineEdit *officeEdit(const QString &field, int maxLength, ImeMode mode) {
+    QLineEdit *e = fieldEdit(DM->FD_jigyo, field, mode);
     e->setMaxLength(maxLength); // below the column's width
-    setImeMode(e, mode);
     return e;
 }
 
@@ -37,11 +34,11 @@ bool isDroppedNameKey(const QString &text) {
 TF_j::TF_j(QWidget *parent) : MasterDialog(QStringLiteral("事業所情報"), QSize(584, 224), parent) {
     setObjectName(QStringLiteral("F_j"));
 
-    DBE_jname = officeEdit("DBE_jname", QStringLiteral("jname"), 40, ImeMode::Hiragana);
+    DBE_jname = officeEdit(QStringLiteral("jname"), 40, ImeMode::Hiragana);
     DBE_jname->installEventFilter(this);
-    DBE_jadd = officeEdit("DBE_jadd", QStringLiteral("jadd"), 80, ImeMode::Hiragana);
-    DBE_jtel = officeEdit("DBE_jtel", QStringLiteral("jtel"), 20, ImeMode::Off);
-    DBE_jfax = officeEdit("DBE_jfax", QStringLiteral("jfax"), 20, ImeMode::Off);
+    DBE_jadd = officeEdit(QStringLiteral("jadd"), 80, ImeMode::Hiragana);
+    DBE_jtel = officeEdit(QStringLiteral("jtel"), 20, ImeMode::Off);
+    DBE_jfax = officeEdit(QStringLiteral("jfax"), 20, ImeMode::Off);
 
     CB_jtime = new QComboBox;
     CB_jtime->setObjectName(QStringLiteral("CB_jtime"));
@@ -51,15 +48,11 @@ TF_j::TF_j(QWidget *parent) : MasterDialog(QStringLiteral("事業所情報"), QS
     CB_jtime->setFixedWidth(80);
     bindCombo(CB_jtime, DM->FD_jigyo, QStringLiteral("jtime"));
 
-    B_OK = new QPushButton(QStringLiteral("登録(&O)"));
-    B_OK->setObjectName(QStringLiteral("B_OK"));
-    B_OK->setAutoDefault(false);
-    B_Cancel = new QPushButton(QStringLiteral("キャンセル(&C)"));
-    B_Cancel->setObjectName(QStringLiteral("B_Cancel"));
-    B_Cancel->setAutoDefault(false);
+    B_OK = dialogButton(QStringLiteral("登録(&O)"), "B_OK");
+    B_Cancel = dialogButton(QStringLiteral("キャンセル(&C)"), "B_Cancel");
 
-    auto *fields = new QFormLayout;
-    fields->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFormLayout *fields = fieldForm();
+    fields->setVerticalSpacing(6);
     fields->addRow(fieldLabel(QStringLiteral("事業所名："), DBE_jname, true), DBE_jname);
     fields->addRow(fieldLabel(QStringLiteral("事業所住所："), DBE_jadd), DBE_jadd);
     fields->addRow(fieldLabel(QStringLiteral("事業所電話："), DBE_jtel), DBE_jtel);

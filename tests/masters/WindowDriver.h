@@ -2,30 +2,30 @@
 
 #include "TypeText.h"
 
-#include <QApplication>
+#include "ui/DatasetGrid.h"
+
 #include <QDialog>
-#include <QKeyEvent>
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 
-// Runs `steps` once the modal loop of `window` has started (after `open`
-// has shown it), as a user working in the window would. Steps are expected
-// to close the window; if they leave it open (a failed check returned
-// early), it is closed so that the test ends. Returns whether the steps
-// closed it themselves.
-inline bool driveModal(QDialog *window, const std::function<void()> &steps,
-                       const std::function<void()> &open) {
+// Opens `window` the way the main menu does (its execute()) and runs
+// `steps` once its modal loop has started, as a user working in the window
+// would. Steps are expected to close the window; if they leave it open (a
+// failed check returned early), it is closed so that the test ends.
+// Returns whether the steps closed it themselves.
+template <typename Window> bool driveModal(Window &window, const std::function<void()> &steps) {
     bool closedBySteps = true;
-    QTimer::singleShot(0, window, [&] {
+    QTimer::singleShot(0, &window, [&] {
         steps();
-        if (window->isVisible()) {
+        if (window.isVisible()) {
             closedBySteps = false;
-            window->done(QDialog::Rejected);
+            window.done(QDialog::Rejected);
         }
     });
-    open();
+    window.execute();
     return closedBySteps;
 }
 
@@ -33,4 +33,11 @@ inline bool driveModal(QDialog *window, const std::function<void()> &steps,
 inline void clearByKeys(QWidget *edit) {
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
+}
+
+// Clicks a row of a list.
+inline void clickRow(kepo::DatasetGrid *grid, int row) {
+    const int column = grid->horizontalHeader()->logicalIndex(0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(row, column)).center());
 }

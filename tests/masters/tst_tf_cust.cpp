@@ -28,12 +28,6 @@ const QString kFullNameEmpty =
     QStringLiteral("顧客名に文字が入っていないので閉じれません。\r\n"
                    "変更を元に戻す場合は「変更のキャンセル」を押してください");
 
-void clickRow(kepo::DatasetGrid *grid, int row) {
-    const int column = grid->horizontalHeader()->logicalIndex(0);
-    const QRect r = grid->visualRect(grid->model()->index(row, column));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
-}
-
 QList<int> listedIds(kepo::DatasetGrid *grid) {
     QList<int> ids;
     for (int r = 0; r < grid->model()->rowCount(); ++r)
@@ -116,33 +110,30 @@ void TestTFCust::closeTimeCheck() {
     kepo::TF_cust w;
     takeShownTexts();
 
-    const bool closed = driveModal(
-        &w,
-        [&] {
-            QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
-            QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Insert);
-            typeText(w.DBE_cname1, shortName);
-            typeText(w.DBE_cname2, fullName);
-            w.DBE_cetc1->setFocus();
-            typeText(w.DBE_cetc1, QStringLiteral("メモ"));
-            if (!message.isEmpty())
-                queueAnswer(QMessageBox::Ok);
-            QTest::mouseClick(w.B_Close, Qt::LeftButton);
-            if (message.isEmpty())
-                return;
-            QCOMPARE(takeShownTexts(), QStringList{message});
-            QVERIFY(w.isVisible());
-            QCOMPARE(w.focusWidget()->objectName(), focusEdit);
-            // The row stays in insert with what was typed; nothing reached the store.
-            QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Insert);
-            QCOMPARE(w.DBE_cname1->text(), shortName);
-            QCOMPARE(w.DBE_cetc1->text(), QStringLiteral("メモ"));
-            QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_c")).toInt(), 1);
-            // Leaving is possible only by cancelling the change.
-            QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
-            QTest::mouseClick(w.B_Close, Qt::LeftButton);
-        },
-        [&] { w.execute(); });
+    const bool closed = driveModal(w, [&] {
+        QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Insert);
+        typeText(w.DBE_cname1, shortName);
+        typeText(w.DBE_cname2, fullName);
+        w.DBE_cetc1->setFocus();
+        typeText(w.DBE_cetc1, QStringLiteral("メモ"));
+        if (!message.isEmpty())
+            queueAnswer(QMessageBox::Ok);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+        if (message.isEmpty())
+            return;
+        QCOMPARE(takeShownTexts(), QStringList{message});
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.focusWidget()->objectName(), focusEdit);
+        // The row stays in insert with what was typed; nothing reached the store.
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Insert);
+        QCOMPARE(w.DBE_cname1->text(), shortName);
+        QCOMPARE(w.DBE_cetc1->text(), QStringLiteral("メモ"));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_c")).toInt(), 1);
+        // Leaving is possible only by cancelling the change.
+        QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
 
     QVERIFY(closed);
     QCOMPARE(w.result(), int(QDialog::Accepted));
@@ -164,24 +155,21 @@ void TestTFCust::cancelDropsNewRow() {
     const int b = db.addCustomer(QStringLiteral("伊藤"), QStringLiteral("伊藤二郎"),
                                  QStringLiteral("イトウ"));
     kepo::TF_cust w;
-    const bool closed = driveModal(
-        &w,
-        [&] {
-            clickRow(w.DBGrid1, 1);
-            QCOMPARE(DM->FD_cust->asInt(QStringLiteral("cid")), b);
-            QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
-            QCOMPARE(w.DBGrid1->model()->rowCount(), 3);
-            QVERIFY(w.DBE_cname1->text().isEmpty());
-            QVERIFY(!w.DBC_cflag->isChecked());
-            typeText(w.DBE_cname1, QStringLiteral("新規"));
-            QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
-            QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Browse);
-            QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
-            QCOMPARE(w.DBT_cid->text(), QString::number(b));
-            QCOMPARE(w.DBE_cname2->text(), QStringLiteral("伊藤二郎"));
-            QTest::mouseClick(w.B_Close, Qt::LeftButton); // nothing pending: closes at once
-        },
-        [&] { w.execute(); });
+    const bool closed = driveModal(w, [&] {
+        clickRow(w.DBGrid1, 1);
+        QCOMPARE(DM->FD_cust->asInt(QStringLiteral("cid")), b);
+        QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 3);
+        QVERIFY(w.DBE_cname1->text().isEmpty());
+        QVERIFY(!w.DBC_cflag->isChecked());
+        typeText(w.DBE_cname1, QStringLiteral("新規"));
+        QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Browse);
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
+        QCOMPARE(w.DBT_cid->text(), QString::number(b));
+        QCOMPARE(w.DBE_cname2->text(), QStringLiteral("伊藤二郎"));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton); // nothing pending: closes at once
+    });
     QVERIFY(closed);
     QCOMPARE(takeShownTexts(), QStringList());
     QCOMPARE(db.scalar(QStringLiteral("select group_concat(cid) from t_c")).toString(),
@@ -199,26 +187,20 @@ void TestTFCust::flaggedCustomerListedLastAfterReopening() {
     const int z = db.addCustomer(QStringLiteral("和田"), QStringLiteral("和田"),
                                  QStringLiteral("ワダ"), true);
     kepo::TF_cust w;
-    driveModal(
-        &w,
-        [&] {
-            QCOMPARE(listedIds(w.DBGrid1), (QList<int>{a, b, c, z}));
-            QCOMPARE(w.DBT_cid->text(), QString::number(a));
-            QTest::keyClick(w.DBC_cflag, Qt::Key_Space);
-            QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Edit);
-            QTest::mouseClick(w.B_Close, Qt::LeftButton);
-        },
-        [&] { w.execute(); });
+    driveModal(w, [&] {
+        QCOMPARE(listedIds(w.DBGrid1), (QList<int>{a, b, c, z}));
+        QCOMPARE(w.DBT_cid->text(), QString::number(a));
+        QTest::keyClick(w.DBC_cflag, Qt::Key_Space);
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Edit);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
     QCOMPARE(db.scalar(QStringLiteral("select cflag from t_c where cid = ?"), {a}).toInt(), 1);
 
     QList<int> reopened;
-    driveModal(
-        &w,
-        [&] {
-            reopened = listedIds(w.DBGrid1);
-            QTest::mouseClick(w.B_Close, Qt::LeftButton);
-        },
-        [&] { w.execute(); });
+    driveModal(w, [&] {
+        reopened = listedIds(w.DBGrid1);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
     // Unflagged customers first, then the flagged ones, each group by kana.
     QCOMPARE(reopened, (QList<int>{b, c, a, z}));
 }
@@ -230,42 +212,37 @@ void TestTFCust::choosingAnotherRowSavesPendingChange() {
     const int b =
         db.addCustomer(QStringLiteral("井上"), QStringLiteral("井上"), QStringLiteral("イノウエ"));
     kepo::TF_cust w;
-    driveModal(
-        &w,
-        [&] {
-            typeText(w.DBE_cetc1, QStringLiteral("要介"));
-            QTest::mouseClick(w.DBNavigator1->button(kepo::DBNavigator::Next), Qt::LeftButton);
-            QCOMPARE(DM->FD_cust->asInt(QStringLiteral("cid")), b);
-            QCOMPARE(
-                db.scalar(QStringLiteral("select cetc1 from t_c where cid = ?"), {a}).toString(),
-                QStringLiteral("要介"));
+    driveModal(w, [&] {
+        typeText(w.DBE_cetc1, QStringLiteral("要介"));
+        QTest::mouseClick(w.DBNavigator1->button(kepo::DBNavigator::Next), Qt::LeftButton);
+        QCOMPARE(DM->FD_cust->asInt(QStringLiteral("cid")), b);
+        QCOMPARE(db.scalar(QStringLiteral("select cetc1 from t_c where cid = ?"), {a}).toString(),
+                 QStringLiteral("要介"));
 
-            typeText(w.DBE_cetc2, QStringLiteral("二階"));
-            clickRow(w.DBGrid1, 0);
-            QCOMPARE(DM->FD_cust->asInt(QStringLiteral("cid")), a);
-            QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Browse);
-            QCOMPARE(
-                db.scalar(QStringLiteral("select cetc2 from t_c where cid = ?"), {b}).toString(),
-                QStringLiteral("二階"));
+        typeText(w.DBE_cetc2, QStringLiteral("二階"));
+        clickRow(w.DBGrid1, 0);
+        QCOMPARE(DM->FD_cust->asInt(QStringLiteral("cid")), a);
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Browse);
+        QCOMPARE(db.scalar(QStringLiteral("select cetc2 from t_c where cid = ?"), {b}).toString(),
+                 QStringLiteral("二階"));
 
-            // An appended row in which nothing was typed is dropped on moving.
-            QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
-            clickRow(w.DBGrid1, 1);
-            QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
-            QCOMPARE(DM->FD_cust->asInt(QStringLiteral("cid")), b);
+        // An appended row in which nothing was typed is dropped on moving.
+        QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
+        clickRow(w.DBGrid1, 1);
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
+        QCOMPARE(DM->FD_cust->asInt(QStringLiteral("cid")), b);
 
-            // A new row without its names is refused by the store when moving; it stays.
-            QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
-            typeText(w.DBE_cname1, QStringLiteral("途中"));
-            clickRow(w.DBGrid1, 0);
-            QCOMPARE(db.errors.size(), 1);
-            QVERIFY(db.errors.first().contains(QStringLiteral("顧客名")));
-            QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Insert);
-            QCOMPARE(w.DBE_cname1->text(), QStringLiteral("途中"));
-            QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
-            QTest::mouseClick(w.B_Close, Qt::LeftButton);
-        },
-        [&] { w.execute(); });
+        // A new row without its names is refused by the store when moving; it stays.
+        QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
+        typeText(w.DBE_cname1, QStringLiteral("途中"));
+        clickRow(w.DBGrid1, 0);
+        QCOMPARE(db.errors.size(), 1);
+        QVERIFY(db.errors.first().contains(QStringLiteral("顧客名")));
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Insert);
+        QCOMPARE(w.DBE_cname1->text(), QStringLiteral("途中"));
+        QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_c")).toInt(), 2);
 }
 
@@ -278,22 +255,19 @@ void TestTFCust::ctrlDeleteRemovesAfterConfirmation() {
     db.exec(QStringLiteral("insert into t_w (cid, wno2) values (?, 1)"), {b});
     kepo::TF_cust w;
     takeShownTexts();
-    driveModal(
-        &w,
-        [&] {
-            clickRow(w.DBGrid1, 1);
-            queueAnswer(QMessageBox::Cancel);
-            QTest::keyClick(w.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
-            QCOMPARE(takeShownTexts(), QStringList{QStringLiteral("レコードを削除しますか？")});
-            QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
+    driveModal(w, [&] {
+        clickRow(w.DBGrid1, 1);
+        queueAnswer(QMessageBox::Cancel);
+        QTest::keyClick(w.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(takeShownTexts(), QStringList{QStringLiteral("レコードを削除しますか？")});
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
 
-            queueAnswer(QMessageBox::Ok);
-            QTest::keyClick(w.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
-            QCOMPARE(w.DBGrid1->model()->rowCount(), 1);
-            QCOMPARE(w.DBT_cid->text(), QString::number(a));
-            QTest::mouseClick(w.B_Close, Qt::LeftButton);
-        },
-        [&] { w.execute(); });
+        queueAnswer(QMessageBox::Ok);
+        QTest::keyClick(w.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 1);
+        QCOMPARE(w.DBT_cid->text(), QString::number(a));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
     QCOMPARE(db.scalar(QStringLiteral("select group_concat(cid) from t_c")).toInt(), a);
     // The weekly rows of a removed customer stay where they are.
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_w where cid = ?"), {b}).toInt(), 1);
@@ -346,20 +320,17 @@ void TestTFCust::readingCapture() {
     QFETCH(QString, kana);
     TestDb db;
     kepo::TF_cust w;
-    driveModal(
-        &w,
-        [&] {
-            QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
-            typeText(w.DBE_cname1, QStringLiteral("略"));
-            typeText(w.DBE_ckana, kanaBefore);
-            w.DBE_cname2->setFocus();
-            for (const QString &step : std::as_const(steps))
-                imeStep(w.DBE_cname2, step);
-            QCOMPARE(w.DBE_cname2->text(), name);
-            QCOMPARE(w.DBE_ckana->text(), kana);
-            QTest::mouseClick(w.B_Close, Qt::LeftButton);
-        },
-        [&] { w.execute(); });
+    driveModal(w, [&] {
+        QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
+        typeText(w.DBE_cname1, QStringLiteral("略"));
+        typeText(w.DBE_ckana, kanaBefore);
+        w.DBE_cname2->setFocus();
+        for (const QString &step : std::as_const(steps))
+            imeStep(w.DBE_cname2, step);
+        QCOMPARE(w.DBE_cname2->text(), name);
+        QCOMPARE(w.DBE_ckana->text(), kana);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
     QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join('\n')));
     QCOMPARE(db.scalar(QStringLiteral("select cname2 from t_c")).toString(), name);
     QCOMPARE(db.scalar(QStringLiteral("select ifnull(ckana, '') from t_c")).toString(), kana);
@@ -370,20 +341,17 @@ void TestTFCust::readingCaptureOnBrowsedRow() {
     const int id =
         db.addCustomer(QStringLiteral("田中"), QStringLiteral("田中"), QStringLiteral("タナカ"));
     kepo::TF_cust w;
-    driveModal(
-        &w,
-        [&] {
-            QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Browse);
-            w.DBE_cname2->setFocus();
-            w.DBE_cname2->end(false);
-            for (const char *step : {"p:じ", "p:じろう", "p:次郎", "c:次郎"})
-                imeStep(w.DBE_cname2, QString::fromUtf8(step));
-            QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Edit);
-            QCOMPARE(w.DBE_cname2->text(), QStringLiteral("田中次郎"));
-            QCOMPARE(w.DBE_ckana->text(), QStringLiteral("タナカジロウ"));
-            QTest::mouseClick(w.B_Close, Qt::LeftButton);
-        },
-        [&] { w.execute(); });
+    driveModal(w, [&] {
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Browse);
+        w.DBE_cname2->setFocus();
+        w.DBE_cname2->end(false);
+        for (const char *step : {"p:じ", "p:じろう", "p:次郎", "c:次郎"})
+            imeStep(w.DBE_cname2, QString::fromUtf8(step));
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Edit);
+        QCOMPARE(w.DBE_cname2->text(), QStringLiteral("田中次郎"));
+        QCOMPARE(w.DBE_ckana->text(), QStringLiteral("タナカジロウ"));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
     QCOMPARE(db.scalar(QStringLiteral("select cname2 || '/' || ckana from t_c where cid = ?"), {id})
                  .toString(),
              QStringLiteral("田中次郎/タナカジロウ"));
@@ -397,31 +365,28 @@ void TestTFCust::tooLongNoteRefusedAndCancelRestores() {
     const QString longNote =
         QStringLiteral("あいうえおかきくけこさしすせそたちつてとなにぬねの"); // 25
     kepo::TF_cust w;
-    driveModal(
-        &w,
-        [&] {
-            w.DBE_cetc2->selectAll();
-            typeText(w.DBE_cetc2, longNote);
-            QCOMPARE(w.DBE_cetc2->text(), longNote); // the edit takes up to 40
-            QTest::mouseClick(w.DBNavigator1->button(kepo::DBNavigator::Post), Qt::LeftButton);
-            QCOMPARE(db.errors.size(), 1);
-            QVERIFY2(db.errors.first().contains(
-                         QStringLiteral("「備考」に入力できるのは20文字までです")),
-                     qPrintable(db.errors.first()));
-            QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Edit);
-            QCOMPARE(w.DBE_cetc2->text(), longNote);
+    driveModal(w, [&] {
+        w.DBE_cetc2->selectAll();
+        typeText(w.DBE_cetc2, longNote);
+        QCOMPARE(w.DBE_cetc2->text(), longNote); // the edit takes up to 40
+        QTest::mouseClick(w.DBNavigator1->button(kepo::DBNavigator::Post), Qt::LeftButton);
+        QCOMPARE(db.errors.size(), 1);
+        QVERIFY2(
+            db.errors.first().contains(QStringLiteral("「備考」に入力できるのは20文字までです")),
+            qPrintable(db.errors.first()));
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Edit);
+        QCOMPARE(w.DBE_cetc2->text(), longNote);
 
-            // Closing tries the same save: refused again, the window stays open.
-            QTest::mouseClick(w.B_Close, Qt::LeftButton);
-            QCOMPARE(db.errors.size(), 2);
-            QVERIFY(w.isVisible());
-            QCOMPARE(w.DBE_cetc2->text(), longNote);
+        // Closing tries the same save: refused again, the window stays open.
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+        QCOMPARE(db.errors.size(), 2);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.DBE_cetc2->text(), longNote);
 
-            QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
-            QCOMPARE(w.DBE_cetc2->text(), QStringLiteral("元の備考"));
-            QTest::mouseClick(w.B_Close, Qt::LeftButton);
-        },
-        [&] { w.execute(); });
+        QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
+        QCOMPARE(w.DBE_cetc2->text(), QStringLiteral("元の備考"));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
     QCOMPARE(db.scalar(QStringLiteral("select cetc2 from t_c where cid = ?"), {id}).toString(),
              QStringLiteral("元の備考"));
 }
@@ -434,31 +399,25 @@ void TestTFCust::textsRoundTrip() {
     const QString note1 = QStringLiteral("O'k\"");
     const QString note2 = QStringLiteral("50% \\ 'a' \"b\" ; --");
     kepo::TF_cust w;
-    driveModal(
-        &w,
-        [&] {
-            QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
-            typeText(w.DBE_cname1, name1);
-            typeText(w.DBE_cname2, name2);
-            typeText(w.DBE_ckana, kana);
-            typeText(w.DBE_cetc1, note1);
-            typeText(w.DBE_cetc2, note2);
-            QTest::mouseClick(w.B_Close, Qt::LeftButton);
-        },
-        [&] { w.execute(); });
+    driveModal(w, [&] {
+        QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
+        typeText(w.DBE_cname1, name1);
+        typeText(w.DBE_cname2, name2);
+        typeText(w.DBE_ckana, kana);
+        typeText(w.DBE_cetc1, note1);
+        typeText(w.DBE_cetc2, note2);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
     QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join('\n')));
     QCOMPARE(db.scalar(QStringLiteral("select cname1 from t_c")).toString(), name1);
     QCOMPARE(db.scalar(QStringLiteral("select cname2 from t_c")).toString(), name2);
 
     QStringList shown;
-    driveModal(
-        &w,
-        [&] {
-            shown = {w.DBE_cname1->text(), w.DBE_cname2->text(), w.DBE_ckana->text(),
-                     w.DBE_cetc1->text(), w.DBE_cetc2->text()};
-            QTest::mouseClick(w.B_Close, Qt::LeftButton);
-        },
-        [&] { w.execute(); });
+    driveModal(w, [&] {
+        shown = {w.DBE_cname1->text(), w.DBE_cname2->text(), w.DBE_ckana->text(),
+                 w.DBE_cetc1->text(), w.DBE_cetc2->text()};
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
     QCOMPARE(shown, (QStringList{name1, name2, kana, note1, note2}));
 }
 

@@ -46,26 +46,22 @@ void TestTFj::emptyNameKeepsWindowAndChanges() {
     TestDb db;
     kepo::TF_j w;
     takeShownTexts();
-    int result = -1;
-    driveModal(
-        &w,
-        [&] {
-            QCOMPARE(w.DBE_jname->text(), QStringLiteral("事業所名"));
-            QCOMPARE(w.CB_jtime->currentText(), QStringLiteral("45"));
-            clearByKeys(w.DBE_jname);
-            clearByKeys(w.DBE_jtel);
-            typeText(w.DBE_jtel, QStringLiteral("03-1234-5678"));
-            queueAnswer(QMessageBox::Ok);
-            QTest::mouseClick(w.B_OK, Qt::LeftButton);
-            QCOMPARE(takeShownTexts(), QStringList{QStringLiteral("事業所名は入力必須です")});
-            QVERIFY(w.isVisible());
-            QCOMPARE(w.DBE_jtel->text(), QStringLiteral("03-1234-5678"));
-            QCOMPARE(officeRow(db), kTemplateRow);
-            typeText(w.DBE_jname, QStringLiteral("さくら入浴"));
-            QTest::mouseClick(w.B_OK, Qt::LeftButton);
-        },
-        [&] { result = w.execute(); });
-    QCOMPARE(result, int(QDialog::Accepted));
+    driveModal(w, [&] {
+        QCOMPARE(w.DBE_jname->text(), QStringLiteral("事業所名"));
+        QCOMPARE(w.CB_jtime->currentText(), QStringLiteral("45"));
+        clearByKeys(w.DBE_jname);
+        clearByKeys(w.DBE_jtel);
+        typeText(w.DBE_jtel, QStringLiteral("03-1234-5678"));
+        queueAnswer(QMessageBox::Ok);
+        QTest::mouseClick(w.B_OK, Qt::LeftButton);
+        QCOMPARE(takeShownTexts(), QStringList{QStringLiteral("事業所名は入力必須です")});
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.DBE_jtel->text(), QStringLiteral("03-1234-5678"));
+        QCOMPARE(officeRow(db), kTemplateRow);
+        typeText(w.DBE_jname, QStringLiteral("さくら入浴"));
+        QTest::mouseClick(w.B_OK, Qt::LeftButton);
+    });
+    QCOMPARE(w.result(), int(QDialog::Accepted));
     QVERIFY(!DM->FD_jigyo->isOpen());
     QCOMPARE(officeRow(db), QStringLiteral("さくら入浴|事業所住所|03-1234-5678|00-0000-0000|45"));
 }
@@ -87,20 +83,16 @@ void TestTFj::durationReachesNewRows() {
     QCOMPARE(kepo::DefaultServiceMinutes, 45);
 
     kepo::TF_j w;
-    int result = -1;
-    driveModal(
-        &w,
-        [&] {
-            w.CB_jtime->setFocus();
-            QTest::keyClick(w.CB_jtime, Qt::Key_Down); // 45 -> 60
-            QCOMPARE(w.CB_jtime->currentText(), QStringLiteral("60"));
-            typeText(w.DBE_jadd, QStringLiteral("一丁目"));
-            QTest::mouseClick(confirm ? w.B_OK : w.B_Cancel, Qt::LeftButton);
-        },
-        [&] { result = w.execute(); });
+    driveModal(w, [&] {
+        w.CB_jtime->setFocus();
+        QTest::keyClick(w.CB_jtime, Qt::Key_Down); // 45 -> 60
+        QCOMPARE(w.CB_jtime->currentText(), QStringLiteral("60"));
+        typeText(w.DBE_jadd, QStringLiteral("一丁目"));
+        QTest::mouseClick(confirm ? w.B_OK : w.B_Cancel, Qt::LeftButton);
+    });
     menu.set_DefaultSvTime(); // what the main menu runs after every closing
 
-    QCOMPARE(result, int(confirm ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(w.result(), int(confirm ? QDialog::Accepted : QDialog::Rejected));
     QCOMPARE(db.scalar(QStringLiteral("select jtime from t_j")).toInt(), expectedMinutes);
     if (!confirm)
         QCOMPARE(officeRow(db), kTemplateRow);
@@ -123,17 +115,14 @@ void TestTFj::durationReachesNewRows() {
 void TestTFj::typedKeysDroppedFromNameButNotPasted() {
     TestDb db;
     kepo::TF_j w;
-    driveModal(
-        &w,
-        [&] {
-            clearByKeys(w.DBE_jname);
-            QTest::keyClicks(w.DBE_jname, QStringLiteral("A,B'C\"D%E?F\\G-H.I"));
-            QCOMPARE(w.DBE_jname->text(), QStringLiteral("ABCDEFG-H.I"));
-            QGuiApplication::clipboard()->setText(QStringLiteral(",'\"%?\\"));
-            QTest::keyClick(w.DBE_jname, Qt::Key_V, Qt::ControlModifier);
-            QTest::mouseClick(w.B_OK, Qt::LeftButton);
-        },
-        [&] { w.execute(); });
+    driveModal(w, [&] {
+        clearByKeys(w.DBE_jname);
+        QTest::keyClicks(w.DBE_jname, QStringLiteral("A,B'C\"D%E?F\\G-H.I"));
+        QCOMPARE(w.DBE_jname->text(), QStringLiteral("ABCDEFG-H.I"));
+        QGuiApplication::clipboard()->setText(QStringLiteral(",'\"%?\\"));
+        QTest::keyClick(w.DBE_jname, Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseClick(w.B_OK, Qt::LeftButton);
+    });
     // Bound values reach the store whatever they contain.
     QCOMPARE(db.scalar(QStringLiteral("select jname from t_j")).toString(),
              QStringLiteral("ABCDEFG-H.I,'\"%?\\"));
@@ -159,15 +148,12 @@ void TestTFj::editLimits() {
     QVERIFY(e);
     QCOMPARE(bool(e->inputMethodHints() & Qt::ImhPreferLatin), latinInput);
     const QString typed = QString(limit + 5, QChar(u'9'));
-    driveModal(
-        &w,
-        [&] {
-            clearByKeys(e);
-            QTest::keyClicks(e, typed);
-            QCOMPARE(e->text().size(), limit);
-            QTest::mouseClick(w.B_OK, Qt::LeftButton);
-        },
-        [&] { w.execute(); });
+    driveModal(w, [&] {
+        clearByKeys(e);
+        QTest::keyClicks(e, typed);
+        QCOMPARE(e->text().size(), limit);
+        QTest::mouseClick(w.B_OK, Qt::LeftButton);
+    });
     QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join('\n')));
     QCOMPARE(db.scalar(QStringLiteral("select %1 from t_j").arg(edit.mid(4))).toString(),
              typed.left(limit));
