@@ -91,8 +91,6 @@ void TestTFNaiyo::numbersShowZeroAndDecimalsOnlyWhenPresent() {
         QCOMPARE(w.DBE_netcd1->text(), QStringLiteral("2.25"));
         clearByKeys(w.DBE_netcn2);
         typeText(w.DBE_netcn2, QStringLiteral("-7"));
-        QEXPECT_FAIL("", "the shared number binding shows a lone '-' as 0 while it is typed",
-                     Continue);
         QCOMPARE(w.DBE_netcn2->text(), QStringLiteral("-7"));
         clearByKeys(w.DBE_netcn2);
         typeText(w.DBE_netcn2, QStringLiteral("3"));
