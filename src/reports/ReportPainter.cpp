@@ -69,7 +69,8 @@ void drawText(QPainter &p, const ReportItem &item, FontCache &fonts) {
     }
 
     // Otherwise wrap inside the cell (at word boundaries, or anywhere in a
-    // word too long for the cell) and cut what falls outside it.
+    // word too long for the cell). The cell never grows: lines that do not
+    // fit whole are left out, and the rest is clipped at the border.
     QString text = item.text;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, font);
@@ -79,13 +80,17 @@ void drawText(QPainter &p, const ReportItem &item, FontCache &fonts) {
     layout.setTextOption(option);
     layout.beginLayout();
     double height = 0;
-    while (height < inner.height()) {
+    int shown = 0;
+    for (;;) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(inner.width());
         line.setPosition(QPointF(0, height));
+        if (shown > 0 && height + line.height() > inner.height() + 0.5)
+            break;
         height += line.height();
+        ++shown;
     }
     layout.endLayout();
     double y = inner.top();
@@ -93,7 +98,8 @@ void drawText(QPainter &p, const ReportItem &item, FontCache &fonts) {
         y += (inner.height() - height) / 2;
     p.save();
     p.setClipRect(item.rect, Qt::IntersectClip);
-    layout.draw(&p, QPointF(inner.left(), y));
+    for (int i = 0; i < shown; ++i)
+        layout.lineAt(i).draw(&p, QPointF(inner.left(), y));
     p.restore();
 }
 
