@@ -1,5 +1,7 @@
 #include "DayChart.h"
 
+#include "ChartText.h"
+
 #include "data/DataHooks.h"
 #include "data/DatabaseFile.h"
 #include "ui/Fonts.h"
@@ -7,6 +9,8 @@
 #include <QDir>
 #include <QImageWriter>
 #include <QPainter>
+
+#include <cstring>
 
 namespace kepo {
 
@@ -31,29 +35,69 @@ void drawLaneTitles(QPainter &p, const QList<CarRow> &cars) {
     }
 }
 
-void drawGrid(QPainter &p) {
-    p.setBrush(Qt::NoBrush);
+// The grid and the visit boxes use a dotted line 2 pixels wide: dots of
+// 2 pixels every 6, as a dotted 2-pixel pen draws them. Lines are only ever
+// horizontal or vertical, so they are set straight into the picture's
+// bytes, which keeps a day's boxes far cheaper than its JPEG encoding.
+constexpr int kDotOn = 2;
+constexpr int kDotPeriod = 6;
+
+void setBlack(QImage &picture, int x, int y) {
+    if (x >= 0 && y >= 0 && x < picture.width() && y < picture.height())
+        std::memset(picture.scanLine(y) + x * 3, 0, 3);
+}
+
+// Rows y - 1 and y, from x0 to x1.
+void dottedHLine(QImage &picture, int x0, int x1, int y) {
+    for (int x = x0; x <= x1; ++x) {
+        if ((x - x0) % kDotPeriod < kDotOn) {
+            setBlack(picture, x, y - 1);
+            setBlack(picture, x, y);
+        }
+    }
+}
+
+// Columns x - 1 and x, from y0 to y1.
+void dottedVLine(QImage &picture, int x, int y0, int y1) {
+    for (int y = y0; y <= y1; ++y) {
+        if ((y - y0) % kDotPeriod < kDotOn) {
+            setBlack(picture, x - 1, y);
+            setBlack(picture, x, y);
+        }
+    }
+}
+
+void fillWhite(QImage &picture, QRect r) {
+    r &= picture.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memset(picture.scanLine(y) + r.left() * 3, 0xFF, size_t(r.width()) * 3);
+}
+
+void drawGrid(QImage &picture, QPainter &p) {
     for (int h = kFirstHour; h <= kLastHourLabel; ++h) {
         const int x = timeX(h, 0);
         p.drawText(QRect(x - kHourWidth / 5, kTopBand / 2, kHourWidth, kLineHeight),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                    QString::number(h) + QStringLiteral("時"));
-        p.drawLine(x, kTopBand / 2 + kLineHeight, x, kHeight);
+        dottedVLine(picture, x, kTopBand / 2 + kLineHeight, kHeight);
     }
     const int right = timeX(kLastHourLabel, 0);
-    for (int j = 0; j <= kLanes; ++j) {
-        const int y = kTopBand + kLaneHeight * j;
-        p.drawLine(kTimeX0, y, right, y);
-    }
+    for (int j = 0; j <= kLanes; ++j)
+        dottedHLine(picture, kTimeX0, right, kTopBand + kLaneHeight * j);
 }
 
-void drawVisit(QPainter &p, const VisitRow &v) {
+void drawVisit(QImage &picture, QPainter &p, ChartText &text, const VisitRow &v) {
     const int left = timeX(v.ss1, 0) + v.ss2 * kHourWidth / 60;
     const int top = laneTop(v.carid);
-    const int width = v.sss * kHourWidth / 60;
-    p.setBrush(Qt::white);
-    p.drawRect(QRect(left, top, width, kLaneHeight));
-    p.setBrush(Qt::NoBrush);
+    const int right = left + v.sss * kHourWidth / 60;
+    const int bottom = top + kLaneHeight;
+    // A white box with a dotted frame; its white covers the grid and
+    // whatever earlier boxes left there.
+    fillWhite(picture, QRect(QPoint(left, top), QPoint(right, bottom)));
+    dottedHLine(picture, left, right, top);
+    dottedHLine(picture, left, right, bottom);
+    dottedVLine(picture, left, top, bottom);
+    dottedVLine(picture, right, top, bottom);
     // The texts are not cut at the box: a long name runs on to the right.
     const QString lines[] = {
         QStringLiteral("%1:%2")
@@ -63,26 +107,40 @@ void drawVisit(QPainter &p, const VisitRow &v) {
         v.nname1,
         v.setc1,
     };
-    int y = top + kBoxInset;
+    int y = top + kBoxInset + text.ascent();
     for (const QString &line : lines) {
-        p.drawText(QRect(left + kBoxInset, y, kWidth, kLineHeight),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, line);
+        text.draw(picture, p, left + kBoxInset, y, line);
         y += kLineHeight;
     }
 }
 
 } // namespace
 
-QImage drawDayChart(const QList<CarRow> &cars, const QList<VisitRow> &visits) {
-    QImage picture(kWidth, kHeight, QImage::Format_RGB888);
-    picture.fill(Qt::white);
-    QPainter p(&picture);
+DayChartPainter::DayChartPainter(const QList<CarRow> &cars)
+    : m_background(kWidth, kHeight, QImage::Format_RGB888),
+      m_picture(kWidth, kHeight, QImage::Format_RGB888),
+      m_text(std::make_unique<ChartText>(gothicFont(kFontPx))) {
+    m_background.fill(Qt::white);
+    QPainter p(&m_background);
     p.setFont(gothicFont(kFontPx));
     drawLaneTitles(p, cars);
-    p.setPen(QPen(Qt::black, kThinPen, Qt::DotLine, Qt::FlatCap));
-    drawGrid(p);
+    drawGrid(m_background, p);
+}
+
+const QImage &DayChartPainter::draw(const QList<VisitRow> &visits) {
+    // Every day starts from the same titles and grid.
+    std::memcpy(m_picture.bits(), m_background.constBits(), size_t(m_picture.sizeInBytes()));
+    QPainter p(&m_picture); // for texts that need shaping
     for (const VisitRow &v : visits)
-        drawVisit(p, v);
+        drawVisit(m_picture, p, *m_text, v);
+    return m_picture;
+}
+
+DayChartPainter::~DayChartPainter() = default;
+
+QImage drawDayChart(const QList<CarRow> &cars, const QList<VisitRow> &visits) {
+    DayChartPainter painter(cars);
+    QImage picture = painter.draw(visits); // shares the data, which outlives the painter
     return picture;
 }
 
@@ -125,6 +183,7 @@ std::optional<QStringList> writeDayCharts(QDate first, QDate last, const QString
     if (!readCars(&cars))
         return std::nullopt;
     const int total = int(first.daysTo(last)) + 1;
+    DayChartPainter painter(cars);
     QStringList keys;
     int done = 0;
     for (QDate d = first; d <= last; d = d.addDays(1)) {
@@ -134,9 +193,8 @@ std::optional<QStringList> writeDayCharts(QDate first, QDate last, const QString
         if (!visits.isEmpty()) {
             const QString key = dayKey(d);
             QString error;
-            // Drawn, written and dropped before the next day is drawn.
-            if (!writeChartPicture(drawDayChart(cars, visits), chartFileName(folder, key),
-                                   &error)) {
+            // Drawn and written before the next day is drawn over it.
+            if (!writeChartPicture(painter.draw(visits), chartFileName(folder, key), &error)) {
                 reportError(error);
                 return std::nullopt;
             }

@@ -8,12 +8,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The daily visit chart: one time-line picture per day (a lane per car,
 // 8:00 to 22:00 across, a box per visit), written as JPEG files, then one
 // A4 landscape page per picture with the approval boxes.
 namespace kepo {
+
+class ChartText;
 
 namespace chart {
 inline constexpr int kWidth = 1888;
@@ -42,8 +45,27 @@ inline int laneTop(int carid) {
 }
 } // namespace chart
 
-// One day's picture: lane titles from `cars` (carid order, at most 11),
-// then a box per visit in the given order, a later box covering an earlier.
+// Draws the pictures of one run. The lane titles (from `cars`, in carid
+// order, at most 11), hour labels and grid are the same every day: they are
+// drawn once, and each day starts from a copy of them. The day's picture is
+// drawn into one reused image, so a run holds one picture however long.
+class DayChartPainter {
+public:
+    explicit DayChartPainter(const QList<CarRow> &cars);
+    ~DayChartPainter();
+    DayChartPainter(const DayChartPainter &) = delete;
+    DayChartPainter &operator=(const DayChartPainter &) = delete;
+    // The day's picture: a box per visit in the given order, a later box
+    // covering an earlier one. Valid until the next draw().
+    const QImage &draw(const QList<VisitRow> &visits);
+
+private:
+    QImage m_background;
+    QImage m_picture;
+    std::unique_ptr<ChartText> m_text;
+};
+
+// One day's picture on its own.
 QImage drawDayChart(const QList<CarRow> &cars, const QList<VisitRow> &visits);
 
 // JPEG, quality 100. False with the writer's message on failure.

@@ -1,10 +1,13 @@
 #include "ReportSamples.h"
 #include "data/DataHooks.h"
+#include "reports/ChartText.h"
 #include "reports/DayChart.h"
+#include "ui/Fonts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +78,8 @@ private slots:
     void boxPastTenPmIsCutAtTheEdge();
     void laterBoxCoversEarlierAndLongTextRunsOn();
     void laneTitlesAndHourLabels();
+    void chartTextLooksLikeThePainters_data();
+    void chartTextLooksLikeThePainters();
     void pictureIsJpegAtQualityHundred();
     void dayHeadings_data();
     void dayHeadings();
@@ -167,6 +172,49 @@ void TestDayChart::laneTitlesAndHourLabels() {
     QVERIFY(darkInColumn(image, 323, 76, 98) + darkInColumn(image, 324, 76, 98) > 5);
     // No lane lines right of the 21:00 line.
     QCOMPARE(darkInRect(image, QRect(1770, 190, 110, 20)), 0);
+}
+
+void TestDayChart::chartTextLooksLikeThePainters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("time") << "09:05";
+    QTest::newRow("names") << "山●太●　ﾔﾏﾀﾞ abc";
+    QTest::newRow("surrogate pair") << "𠮷野家";
+    QTest::newRow("combining mark") << QStringLiteral("カ\u3099");
+}
+
+void TestDayChart::chartTextLooksLikeThePainters() {
+    // The same text on a grid line, once stamped and once drawn by the
+    // painter itself: the same ink in the same places.
+    QFETCH(QString, text);
+    const QFont font = gothicFont(chart::kFontPx);
+    QImage stamped(300, 60, QImage::Format_RGB888);
+    stamped.fill(Qt::white);
+    for (int x = 0; x < 300; x += 3)
+        stamped.setPixelColor(x, 20, Qt::black);
+    QImage drawn = stamped.copy();
+    ChartText chartText(font);
+    {
+        QPainter p(&stamped);
+        chartText.draw(stamped, p, 10, 10 + chartText.ascent(), text);
+        chartText.draw(stamped, p, 10, 40 + chartText.ascent(), text); // from the cache
+    }
+    {
+        QPainter p(&drawn);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(10, 10 + chartText.ascent()), text);
+        p.drawText(QPoint(10, 40 + chartText.ascent()), text);
+    }
+    int ink = 0;
+    int worst = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            ink += qGray(drawn.pixel(x, y)) < 128 ? 1 : 0;
+            worst = qMax(worst, qAbs(qGray(drawn.pixel(x, y)) - qGray(stamped.pixel(x, y))));
+        }
+    }
+    QVERIFY(ink > 40);
+    QVERIFY2(worst <= 8, qPrintable(QString::number(worst)));
 }
 
 void TestDayChart::pictureIsJpegAtQualityHundred() {
