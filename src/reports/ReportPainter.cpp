@@ -12,6 +12,8 @@
 #include <QPrinter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace kepo {
 
 namespace {
@@ -43,24 +45,21 @@ private:
 };
 
 void drawText(QPainter &p, const ReportItem &item, FontCache &fonts) {
-    if (item.framed) {
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(item.rect);
-    }
     if (item.text.isEmpty())
         return;
     const QFont &font = fonts.font(item.fontPx);
     const QFontMetricsF &fm = fonts.metrics(item.fontPx);
     const QRectF inner = item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY);
-    p.setFont(font);
+    if (p.font() != font)
+        p.setFont(font);
 
     // Most cells hold one short line: draw it straight, no layout, no clip.
     const bool oneLine = !item.text.contains(QLatin1Char('\n'));
-    if (oneLine && fm.horizontalAdvance(item.text) <= inner.width() &&
-        fm.height() <= inner.height()) {
+    const double advance = oneLine ? fm.horizontalAdvance(item.text) : 0;
+    if (oneLine && advance <= inner.width() && fm.height() <= inner.height()) {
         double x = inner.left();
         if (item.hCenter)
-            x += (inner.width() - fm.horizontalAdvance(item.text)) / 2;
+            x += (inner.width() - advance) / 2;
         double y = inner.top();
         if (item.vCenter)
             y += (inner.height() - fm.height()) / 2;
@@ -116,6 +115,48 @@ void drawPicture(QPainter &p, const ReportItem &item) {
     p.drawImage(QRectF(item.rect.topLeft(), fitted), image);
 }
 
+// The frames of a page as lines: cells of a table share their borders, so
+// each border is drawn once, and collinear borders that meet are joined
+// (a column's left border runs down the whole table as one line).
+QList<QLineF> frameLines(const ReportPage &page) {
+    struct Segment {
+        double at, from, to;
+    };
+    QList<Segment> horizontal, vertical;
+    for (const ReportItem &item : page.items) {
+        if (!item.framed)
+            continue;
+        const QRectF &r = item.rect;
+        horizontal.append({r.top(), r.left(), r.right()});
+        horizontal.append({r.bottom(), r.left(), r.right()});
+        vertical.append({r.left(), r.top(), r.bottom()});
+        vertical.append({r.right(), r.top(), r.bottom()});
+    }
+    constexpr double eps = 0.01;
+    auto merge = [](QList<Segment> &segments) {
+        std::sort(segments.begin(), segments.end(), [](const Segment &a, const Segment &b) {
+            if (qAbs(a.at - b.at) > eps)
+                return a.at < b.at;
+            return a.from < b.from;
+        });
+        QList<Segment> merged;
+        for (const Segment &s : segments) {
+            if (!merged.isEmpty() && qAbs(merged.last().at - s.at) <= eps &&
+                s.from <= merged.last().to + eps)
+                merged.last().to = qMax(merged.last().to, s.to);
+            else
+                merged.append(s);
+        }
+        return merged;
+    };
+    QList<QLineF> lines;
+    for (const Segment &s : merge(horizontal))
+        lines.append(QLineF(s.from, s.at, s.to, s.at));
+    for (const Segment &s : merge(vertical))
+        lines.append(QLineF(s.at, s.from, s.at, s.to));
+    return lines;
+}
+
 bool paintDocument(const ReportDocument &doc, QPagedPaintDevice &device, QPainter &painter,
                    double resolution, int fromPage, int toPage) {
     const double scale = resolution / 96.0;
@@ -137,6 +178,8 @@ void paintPage(QPainter &painter, const ReportPage &page) {
     painter.save();
     painter.setPen(QPen(Qt::black, 1.0));
     painter.setBrush(Qt::NoBrush);
+    const QList<QLineF> frames = frameLines(page);
+    painter.drawLines(frames.constData(), int(frames.size()));
     for (const ReportItem &item : page.items) {
         switch (item.kind) {
         case ReportItem::Text:
