@@ -21,11 +21,11 @@ namespace {
 std::unique_ptr<TestDb> office;
 int officeVisits = 0;
 
-// An office with `visits` visits in 2023.
-TestDb &officeWith(int visits) {
+// An office with `visits` visits over `days` days from 2023-01-01.
+TestDb &officeWith(int visits, int days) {
     if (!office || officeVisits != visits) {
         office = std::make_unique<TestDb>();
-        office->fillGenerated(300, visits, QDate(2023, 1, 1), 365);
+        office->fillGenerated(300, visits, QDate(2023, 1, 1), days);
         officeVisits = visits;
         qAddPostRoutine([] { office.reset(); });
     }
@@ -34,7 +34,7 @@ TestDb &officeWith(int visits) {
 
 void BM_VisitListPdf(benchmark::State &state) {
     const int visits = int(state.range(0));
-    officeWith(visits);
+    officeWith(visits, 365);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("list.pdf"));
     int pages = 0;
@@ -57,6 +57,28 @@ void BM_VisitListPdf(benchmark::State &state) {
     state.counters["bytes"] = double(QFileInfo(file).size());
 }
 BENCHMARK(BM_VisitListPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A month's chart run as the schedule menu starts it: 31 days of 60
+// visits read from the database, pictures written, pages built and written
+// as PDF (each page reads its picture when drawn).
+void BM_DayChartRun31(benchmark::State &state) {
+    officeWith(31 * 60, 31);
+    QTemporaryDir dir;
+    QStringList datestl;
+    int pages = 0;
+    for (auto _ : state) {
+        std::optional<kepo::ReportDocument> doc =
+            kepo::dayChartReport(QDate(2023, 1, 1), QDate(2023, 1, 31), &datestl);
+        QString error;
+        if (!doc || !kepo::writePdf(*doc, dir.filePath(QStringLiteral("chart.pdf")), &error)) {
+            state.SkipWithError("the chart run failed");
+            return;
+        }
+        pages = int(doc->pages.size());
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_DayChartRun31)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 QByteArray encode(const QImage &picture) {
     QByteArray bytes;
