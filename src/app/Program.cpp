@@ -7,6 +7,7 @@
 #include "masters/TF_car.h"
 #include "masters/TF_cust.h"
 #include "masters/TF_j.h"
+#include "reports/Printing.h"
 
 #include <QPushButton>
 
@@ -37,6 +38,8 @@ Program::~Program() {
 void Program::wireMainMenu() {
     TF_NyuMain *m = m_main.get();
     QObject::connect(m->b_cust, &QPushButton::clicked, m, [this] { F_cust->execute(); });
+    QObject::connect(m->b_cust_r, &QPushButton::clicked, m, [m] { showCustomerList(m); });
+    QObject::connect(m->b_week_r, &QPushButton::clicked, m, [m] { showWeeklyPatterns(m); });
     QObject::connect(m->b_naiyo, &QPushButton::clicked, m, [this] { F_Naiyo->execute(); });
     QObject::connect(m->B_car, &QPushButton::clicked, m, [this] { F_car->execute(); });
     QObject::connect(m->b_jigyo, &QPushButton::clicked, m, [this, m] {
