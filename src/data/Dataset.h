@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QSqlQuery;
+
 namespace kepo {
 
 class Connection;
@@ -132,19 +134,16 @@ signals:
     void stateChanged(kepo::Dataset::State state);
     // A field of the current row changed (by setValue, post, cancel).
     void valueChanged(const QString &field);
-    // Before the current row moves away; listeners post their own edits.
-    void aboutToScroll();
 
 private:
     bool readRows();
     bool readRow(const QVariant &key, QVector<QVariant> *row);
     QString composedSql() const;
-    void bindAll(class QSqlQuery &q, const QString &sql) const;
+    void bindAll(QSqlQuery &q, const QString &sql) const;
     int fieldIndex(const QString &name) const;
     QVariant convertIn(const QString &field, const QVariant &v) const;
     void setState(State s);
     void moveTo(int row);
-    void masterScrolling();
     void masterMoved();
     QVariant masterValue() const;
 
@@ -170,7 +169,9 @@ private:
 
     QStringList m_fieldNames;
     QVector<QVector<QVariant>> m_rows;
-    QVector<QVariant> m_buffer; // the current row while editing or inserting
+    QVector<QVariant> m_original; // the current row as it was before the edit
+    int m_rowBeforeInsert = -1;
+    QList<Dataset *> m_details;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

@@ -1,0 +1,80 @@
+#include "TestDb.h"
+
+#include "data/DataHooks.h"
+#include "data/ProgramValues.h"
+
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QTest>
+
+TestDb::TestDb() {
+    QString error;
+    if (!m_folder.layOut())
+        qFatal("could not lay out the test data folder");
+    m_dm = std::make_unique<kepo::TDM>();
+    m_dm->FDConnection1.setFileName(kepo::DbFileName);
+    kepo::setErrorHandler([this](const QString &m) { errors << m; });
+    kepo::setWarningHandler([this](const QString &m) { warnings << m; });
+}
+
+TestDb::~TestDb() {
+    kepo::setErrorHandler({});
+    kepo::setWarningHandler({});
+    m_dm.reset();
+}
+
+QSqlQuery TestDb::exec(const QString &sql, const QVariantList &values) {
+    m_dm->FDConnection1.ensureOpen();
+    QSqlQuery q(m_dm->FDConnection1.database());
+    if (!q.prepare(sql))
+        qFatal("prepare failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("exec failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return q;
+}
+
+QVariant TestDb::scalar(const QString &sql, const QVariantList &values) {
+    QSqlQuery q = exec(sql, values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+int TestDb::addCustomer(const QString &name1, const QString &name2, const QVariant &kana,
+                        bool flagged) {
+    QSqlQuery q = exec(QStringLiteral("INSERT INTO t_c (cname1, cname2, ckana, cflag) VALUES (?,?,?,?)"),
+                       {name1, name2, kana, flagged ? 1 : 0});
+    return q.lastInsertId().toInt();
+}
+
+int TestDb::addVisit(const QDate &date, int cid, int carid, int nid, int hour, int minute,
+                     int minutes, const QString &note1, const QString &note2) {
+    QSqlQuery q = exec(QStringLiteral("INSERT INTO t_s (sdate, cid, carid, nid, ss1, ss2, sss, "
+                                      "setc1, setc2) VALUES (?,?,?,?,?,?,?,?,?)"),
+                       {date.toString(Qt::ISODate), cid, carid, nid, hour, minute, minutes,
+                        note1, note2});
+    return q.lastInsertId().toInt();
+}
+
+void TestDb::fillGenerated(int customers, int visits, const QDate &from, int days) {
+    QRandomGenerator rng(20261213);
+    exec(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= customers; ++i)
+        addCustomer(QStringLiteral("客%1").arg(i % 1000), QStringLiteral("顧客%1").arg(i),
+                    QStringLiteral("コキャク%1").arg(i));
+    QSqlQuery q(m_dm->FDConnection1.database());
+    q.prepare(QStringLiteral("INSERT INTO t_s (sdate, cid, carid, nid, ss1, ss2, sss) "
+                             "VALUES (?,?,?,?,?,?,?)"));
+    for (int i = 0; i < visits; ++i) {
+        q.addBindValue(from.addDays(rng.bounded(days)).toString(Qt::ISODate));
+        q.addBindValue(1 + int(rng.bounded(customers)));
+        q.addBindValue(1 + int(rng.bounded(11)));
+        q.addBindValue(1 + int(rng.bounded(3)));
+        q.addBindValue(8 + int(rng.bounded(12)));
+        q.addBindValue(5 * int(rng.bounded(12)));
+        q.addBindValue(30 + 5 * int(rng.bounded(13)));
+        if (!q.exec())
+            qFatal("fill failed: %s", qPrintable(q.lastError().text()));
+    }
+    exec(QStringLiteral("COMMIT"));
+}
