@@ -1,5 +1,7 @@
 #include "BoardSaveDay.h"
 
+#include "data/StoreErrors.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -24,7 +26,7 @@ bool run(QSqlQuery &q, QString *error) {
     if (q.exec())
         return true;
     if (error)
-        *error = q.lastError().text();
+        *error = describeStoreError(q.lastError());
     return false;
 }
 
@@ -73,7 +75,7 @@ bool saveDay(QSqlDatabase db, const QDate &date, const QList<PlannedVisit> &visi
              QString *error) {
     if (!db.transaction()) {
         if (error)
-            *error = db.lastError().text();
+            *error = describeStoreError(db.lastError());
         return false;
     }
     if (!writeDay(db, date, visits, error)) {
@@ -82,7 +84,7 @@ bool saveDay(QSqlDatabase db, const QDate &date, const QList<PlannedVisit> &visi
     }
     if (!db.commit()) {
         if (error)
-            *error = db.lastError().text();
+            *error = describeStoreError(db.lastError());
         db.rollback();
         return false;
     }
