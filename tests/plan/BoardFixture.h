@@ -60,13 +60,17 @@ struct BoardFixture {
     void release(QWidget *w) { mouse(w, QEvent::MouseButtonRelease); }
 };
 
-// Runs `act` on the modal window that the next blocking call opens.
-inline void whenModal(std::function<void(QWidget *)> act) {
-    QTimer::singleShot(0, [act] {
+// Runs `act` on the modal window that the next blocking call opens; with a
+// name, waits until the modal window on top is the one of that objectName.
+inline void whenModal(std::function<void(QWidget *)> act, const QString &name = {},
+                      int triesLeft = 200) {
+    QTimer::singleShot(name.isEmpty() ? 0 : 5, [act, name, triesLeft] {
         QWidget *w = QApplication::activeModalWidget();
-        if (!w)
-            qFatal("no modal window is open");
-        act(w);
+        if (w && (name.isEmpty() || w->objectName() == name))
+            return act(w);
+        if (name.isEmpty() || triesLeft == 0)
+            qFatal("the expected modal window is not open");
+        whenModal(act, name, triesLeft - 1);
     });
 }
 
