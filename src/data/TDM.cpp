@@ -142,7 +142,8 @@ void TDM::createDatasets() {
     FDQ_PlanExistDay->setSql(
         QStringLiteral("select\nsd\nfrom\n(\n"
                        "select CAST(CAST(substr(sdate, 9, 2) AS INTEGER) AS TEXT) as sd\n"
-                       "from t_s\nwhere sdate between :sd and :ed\n) as tb\ngroup by tb.sd"),
+                       "from (select distinct sdate from t_s where sdate between :sd and :ed)\n"
+                       ") as tb\ngroup by tb.sd"),
         QStringLiteral("CAST(sd AS INTEGER)"));
 
     const QString wk = weekdayName(QStringLiteral("t_s.sdate"));

@@ -36,7 +36,7 @@ QMessageBox::StandardButton run(QMessageBox::Icon icon, QWidget *parent, const Q
     return static_cast<QMessageBox::StandardButton>(r);
 }
 
-QString appTitle() { return QApplication::applicationDisplayName(); }
+QString appTitle() { return QStringLiteral("Kepo's 訪問入浴配車管理アプリケーション"); }
 
 } // namespace
 

@@ -1,0 +1,186 @@
+#include "TF_NyuMain.h"
+
+#include "data/DataHooks.h"
+#include "data/DataLocation.h"
+#include "data/DatabaseFile.h"
+#include "data/ProgramValues.h"
+#include "data/TDM.h"
+#include "ui/Fonts.h"
+#include "ui/MessageBox.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kepo {
+
+namespace {
+
+QFrame *band(QWidget *parent) {
+    auto *f = new QFrame(parent);
+    f->setObjectName(QStringLiteral("band"));
+    f->setFrameShape(QFrame::StyledPanel);
+    return f;
+}
+
+QPushButton *button(const QString &name, const QString &caption, QWidget *parent) {
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setMinimumHeight(34);
+    return b;
+}
+
+} // namespace
+
+TF_NyuMain::TF_NyuMain(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TF_NyuMain"));
+    setWindowTitle(QStringLiteral("Kepo's 訪問入浴配車管理アプリケーション"));
+    setFont(gothicFont(13));
+    buildUi();
+
+    // Lay out the data folder and write the template database when there is
+    // none; no database work yet (the data module does not exist).
+    QString error;
+    if (layOutDataFolder(&error)) {
+        L_DBPath->setText(QDir::toNativeSeparators(DbFileName));
+        showDbSize();
+    } else {
+        MessageBox::critical(nullptr, error);
+    }
+
+    connect(Button1, &QPushButton::clicked, this, &TF_NyuMain::showDbSize);
+    connect(B_Compact, &QPushButton::clicked, this, &TF_NyuMain::B_CompactClick);
+
+    Timer_Initialize = new QTimer(this);
+    Timer_Initialize->setObjectName(QStringLiteral("Timer_Initialize"));
+    Timer_Initialize->setInterval(10);
+    Timer_Initialize->setSingleShot(true);
+    connect(Timer_Initialize, &QTimer::timeout, this, &TF_NyuMain::Timer_InitializeTimer);
+    Timer_Initialize->start();
+}
+
+TF_NyuMain::~TF_NyuMain() {
+    if (!JpgFolder.isEmpty())
+        DeleteAllJpgFiles(JpgFolder);
+}
+
+void TF_NyuMain::buildUi() {
+    setFixedSize(598, 609);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 8);
+    root->setSpacing(8);
+
+    auto *title = band(this);
+    auto *titleLayout = new QVBoxLayout(title);
+    auto *titleLabel = new QLabel(QStringLiteral("メインメニュー"), title);
+    titleLabel->setFont(gothicFont(19));
+    titleLayout->addWidget(titleLabel);
+    root->addWidget(title);
+
+    auto *daily = band(this);
+    auto *dailyLayout = new QGridLayout(daily);
+    b_cust = button(QStringLiteral("b_cust"), QStringLiteral("顧客情報登録"), daily);
+    b_cust_r = button(QStringLiteral("b_cust_r"), QStringLiteral("印刷"), daily);
+    b_cust_r->setAccessibleName(QStringLiteral("顧客情報の印刷"));
+    b_week = button(QStringLiteral("b_week"), QStringLiteral("週間予定登録"), daily);
+    b_week_r = button(QStringLiteral("b_week_r"), QStringLiteral("印刷"), daily);
+    b_week_r->setAccessibleName(QStringLiteral("週間予定の印刷"));
+    b_yotei = button(QStringLiteral("b_yotei"), QStringLiteral("予定作成"), daily);
+    b_yotei->setMinimumHeight(44);
+    dailyLayout->addWidget(b_cust, 0, 0);
+    dailyLayout->addWidget(b_cust_r, 0, 1);
+    dailyLayout->addWidget(b_week, 1, 0);
+    dailyLayout->addWidget(b_week_r, 1, 1);
+    dailyLayout->addWidget(b_yotei, 2, 0, 1, 2);
+    dailyLayout->setColumnStretch(0, 4);
+    dailyLayout->setColumnStretch(1, 1);
+    root->addWidget(daily);
+
+    auto *masters = band(this);
+    auto *mastersLayout = new QGridLayout(masters);
+    mastersLayout->addWidget(new QLabel(QStringLiteral("マスタ編集"), masters), 0, 0, 1, 3);
+    b_jigyo = button(QStringLiteral("b_jigyo"), QStringLiteral("事業所情報設定"), masters);
+    b_naiyo = button(QStringLiteral("b_naiyo"), QStringLiteral("サービス内容マスタ"), masters);
+    B_car = button(QStringLiteral("B_car"), QStringLiteral("車両名編集"), masters);
+    mastersLayout->addWidget(b_jigyo, 1, 0);
+    mastersLayout->addWidget(b_naiyo, 1, 1);
+    mastersLayout->addWidget(B_car, 1, 2);
+    root->addWidget(masters);
+
+    auto *dbBand = band(this);
+    auto *dbLayout = new QVBoxLayout(dbBand);
+    dbLayout->addWidget(new QLabel(QStringLiteral("データベースファイル"), dbBand));
+    L_DBPath = new QLabel(dbBand);
+    L_DBPath->setObjectName(QStringLiteral("L_DBPath"));
+    L_DBPath->setWordWrap(true);
+    L_DBPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    L_DBSize = new QLabel(dbBand);
+    L_DBSize->setObjectName(QStringLiteral("L_DBSize"));
+    dbLayout->addWidget(L_DBPath);
+    dbLayout->addWidget(L_DBSize);
+    auto *dbButtons = new QHBoxLayout;
+    Button1 = button(QStringLiteral("Button1"), QStringLiteral("最新のサイズ取得"), dbBand);
+    B_Compact = button(QStringLiteral("B_Compact"), QStringLiteral("最適化"), dbBand);
+    dbButtons->addWidget(Button1);
+    dbButtons->addWidget(B_Compact);
+    dbButtons->addStretch();
+    dbLayout->addLayout(dbButtons);
+    auto *note = new QLabel(
+        QStringLiteral("(バックアップをとる場合は上記ファイルをコピーしてください)"), dbBand);
+    note->setFont(gothicFont(11));
+    dbLayout->addWidget(note);
+    dbLayout->addStretch();
+    root->addWidget(dbBand, 1);
+}
+
+void TF_NyuMain::Timer_InitializeTimer() {
+    Timer_Initialize->stop();
+    if (!DM)
+        return;
+    DM->FDConnection1.close();
+    DM->FDConnection1.setFileName(DbFileName);
+    set_DefaultSvTime();
+}
+
+void TF_NyuMain::set_DefaultSvTime() {
+    if (!DM)
+        return;
+    Dataset *j = DM->FD_jigyo;
+    j->close();
+    int minutes = 0;
+    if (j->open()) {
+        if (j->first())
+            minutes = j->asInt(QStringLiteral("jtime")); // null counts as 0
+        j->close();
+    }
+    DefaultServiceMinutes = minutes;
+    DM->FD_w->setDefault(QStringLiteral("wss"), DefaultServiceMinutes);
+    DM->FD_Plan->setDefault(QStringLiteral("sss"), DefaultServiceMinutes);
+}
+
+void TF_NyuMain::showDbSize() {
+    L_DBSize->setText(QString::number(fileSizeOf(DbFileName)) + QStringLiteral("バイト"));
+}
+
+void TF_NyuMain::B_CompactClick() {
+    if (DM)
+        DM->closeAll();
+    repaint();
+    QString error;
+    bool ok;
+    {
+        BusyScope busy;
+        ok = compactDatabaseFile(DbFileName, &error);
+    }
+    if (!ok)
+        MessageBox::critical(this, QStringLiteral("データベースを最適化できませんでした。"
+                                                  "データベースファイルは元のままです。\n%1")
+                                       .arg(error));
+    showDbSize();
+}
+
+} // namespace kepo

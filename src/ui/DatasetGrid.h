@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTableView>
+
+namespace kepo {
+
+class Dataset;
+class DatasetModel;
+
+struct GridColumn {
+    QString field;
+    QString caption;
+    int width = 80;
+};
+
+// A grid on a data source that selects whole rows: it shows the listed
+// fields under their captions, follows the dataset's current row and moves
+// it when the user picks a row (a pending change is posted first; when the
+// post is refused the selection stays). Ctrl+Delete deletes the selected row
+// after "レコードを削除しますか？" where deletion is allowed.
+class DatasetGrid : public QTableView {
+    Q_OBJECT
+public:
+    DatasetGrid(DatasetModel *model, const QList<GridColumn> &columns, QWidget *parent = nullptr);
+
+    Dataset *dataset() const;
+    void setDeleteAllowed(bool allowed) { m_deleteAllowed = allowed; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void applyColumns();
+    void followDataset();
+
+    DatasetModel *m_model;
+    class CaptionProxy *m_proxy;
+    QList<GridColumn> m_columns;
+    bool m_deleteAllowed = false;
+    bool m_syncing = false;
+};
+
+} // namespace kepo

@@ -1,0 +1,234 @@
+// Start-up and the main menu's care of the database file: first start,
+// second start, files that are not ours, a folder that cannot be written,
+// compaction.
+#include "TestDataFolder.h"
+
+#include "app/ErrorDisplay.h"
+#include "app/TF_NyuMain.h"
+#include "data/DatabaseFile.h"
+#include "data/ProgramValues.h"
+#include "data/TDM.h"
+#include "ui/MessageBox.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace kepo;
+
+namespace {
+
+QByteArray digest(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Starts the program's main window and data module as the program does and
+// lets the start-up timer run.
+struct Started {
+    TF_NyuMain main;
+    TDM dm;
+    Started() {
+        QTest::qWait(50);
+    }
+};
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { installErrorDisplay(); }
+    void cleanup() { MessageBox::takeShownTexts(); }
+    void firstStart();
+    void secondStartLeavesFileUntouched();
+    void foreignFileIsLeftAlone_data();
+    void foreignFileIsLeftAlone();
+    void unwritableDataFolder();
+    void compactionShrinksAndWorksOn();
+    void failedCompactionIsTold();
+    void exitDeletesChartPictures();
+};
+
+void TestStartup::firstStart() {
+    TestDataFolder folder;
+    {
+        Started s;
+        const QString data = folder.root() + "/kepo/vezadud";
+        QCOMPARE(DataFolder, data);
+        QVERIFY(QFileInfo(data + "/jpg").isDir());
+        QVERIFY(QFileInfo::exists(data + "/tovesta.mdb"));
+        QCOMPARE(checkDatabaseFile(DbFileName), DbFileState::Ok);
+        QCOMPARE(s.main.L_DBPath->text(), QDir::toNativeSeparators(data + "/tovesta.mdb"));
+        QCOMPARE(s.main.L_DBSize->text(), QString::number(QFileInfo(DbFileName).size()) + "バイト");
+        QCOMPARE(DefaultServiceMinutes, 45);
+        QCOMPARE(DM->FD_w->defaultValue("wss").toInt(), 45);
+        QCOMPARE(DM->FD_Plan->defaultValue("sss").toInt(), 45);
+        QVERIFY(MessageBox::takeShownTexts().isEmpty());
+        // No temporary file is left beside the database.
+        QCOMPARE(QDir(data).entryList(QDir::Files), QStringList{"tovesta.mdb"});
+    }
+}
+
+void TestStartup::secondStartLeavesFileUntouched() {
+    TestDataFolder folder;
+    QVERIFY(folder.layOut());
+    {
+        TDM dm;
+        dm.FDConnection1.setFileName(DbFileName);
+        QVERIFY(dm.FDConnection1.ensureOpen());
+        QSqlQuery(dm.FDConnection1.database()).exec("update t_j set jtime = 60");
+    }
+    const QByteArray before = digest(DbFileName);
+    const QDateTime modified = QFileInfo(DbFileName).lastModified();
+    {
+        Started s;
+        QCOMPARE(DefaultServiceMinutes, 60);
+        QCOMPARE(DM->FD_Plan->defaultValue("sss").toInt(), 60);
+    }
+    QCOMPARE(digest(DbFileName), before);
+    QCOMPARE(QFileInfo(DbFileName).lastModified(), modified);
+}
+
+void TestStartup::foreignFileIsLeftAlone_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("garbage") << QByteArray("this is a spreadsheet, not a database\x01\x02", 40);
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("another program's sqlite") << QByteArray("sqlite");
+}
+
+void TestStartup::foreignFileIsLeftAlone() {
+    QFETCH(QByteArray, content);
+    TestDataFolder folder;
+    const QString dir = folder.root() + "/kepo/vezadud";
+    QVERIFY(QDir().mkpath(dir));
+    const QString file = dir + "/tovesta.mdb";
+    if (content == "sqlite") {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        QSqlQuery(other).exec("create table invoices (id integer primary key, total real)");
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("other");
+    } else {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const QByteArray before = digest(file);
+    const qint64 size = QFileInfo(file).size();
+
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    {
+        Started s;
+        const QStringList shown = MessageBox::takeShownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains("このプログラムのデータベースではありません"),
+                 qPrintable(shown.first()));
+        QVERIFY(shown.first().contains(QDir::toNativeSeparators(file)));
+        QCOMPARE(DefaultServiceMinutes, 0);
+        // Every later database action says the same, and still touches nothing.
+        MessageBox::queueAnswer(QMessageBox::Ok);
+        QVERIFY(!DM->FD_cust->open());
+        QCOMPARE(MessageBox::takeShownTexts().size(), 1);
+    }
+    QCOMPARE(digest(file), before);
+    QCOMPARE(QFileInfo(file).size(), size);
+}
+
+void TestStartup::unwritableDataFolder() {
+    TestDataFolder folder;
+    // "kepo" exists as a file: the data folder cannot be made under it.
+    QFile blocker(folder.root() + "/kepo");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.write("x");
+    blocker.close();
+    MessageBox::queueAnswer(QMessageBox::Ok); // the folder
+    MessageBox::queueAnswer(QMessageBox::Ok); // the first database access
+    {
+        Started s;
+        const QStringList shown = MessageBox::takeShownTexts();
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(shown.first().contains("データフォルダを作成できません"), qPrintable(shown.first()));
+        QVERIFY(shown.first().contains(QDir::toNativeSeparators(DataFolder)));
+    }
+    QCOMPARE(QFileInfo(folder.root() + "/kepo").size(), 1);
+}
+
+void TestStartup::compactionShrinksAndWorksOn() {
+    TestDataFolder folder;
+    Started s;
+    {
+        QSqlQuery q(DM->FDConnection1.database());
+        QVERIFY(q.exec("insert into t_c (cname1, cname2) values ('a', 'b')"));
+        q.exec("begin");
+        q.prepare("insert into t_s (sdate, cid, setc2) values ('2024-01-01', 1, ?)");
+        for (int i = 0; i < 20000; ++i) {
+            q.addBindValue(QString("note %1").arg(i));
+            QVERIFY(q.exec());
+        }
+        q.exec("commit");
+        QVERIFY(q.exec("delete from t_s where sid > 10"));
+    }
+    s.main.Button1->click();
+    const qint64 before = s.main.L_DBSize->text().chopped(3).toLongLong();
+    QCOMPARE(before, QFileInfo(DbFileName).size());
+    // A leftover of an interrupted compaction does not stand in the way.
+    QFile leftover(DbFileName + ".compact");
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+
+    s.main.B_Compact->click();
+    const qint64 after = s.main.L_DBSize->text().chopped(3).toLongLong();
+    QVERIFY2(after < before / 4, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
+    QVERIFY(MessageBox::takeShownTexts().isEmpty());
+    QVERIFY(!QFileInfo::exists(DbFileName + ".compact"));
+    // The next dataset reconnects to the compacted file.
+    QVERIFY(DM->FD_Plan->open());
+    QCOMPARE(DM->FD_Plan->recordCount(), 10);
+    QVERIFY(DM->FD_Plan->append());
+    DM->FD_Plan->setValue("cid", 1);
+    QVERIFY(DM->FD_Plan->post());
+    DM->FD_Plan->close();
+}
+
+void TestStartup::failedCompactionIsTold() {
+    TestDataFolder folder;
+    Started s;
+    const QByteArray before = digest(DbFileName);
+    // The temporary copy cannot be written: a folder stands in its place.
+    QVERIFY(QDir().mkpath(DbFileName + ".compact/inside"));
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    s.main.B_Compact->click();
+    const QStringList shown = MessageBox::takeShownTexts();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().contains("最適化できませんでした"));
+    QCOMPARE(digest(DbFileName), before);
+    QVERIFY(DM->FD_car->open());
+    QCOMPARE(DM->FD_car->recordCount(), 11);
+}
+
+void TestStartup::exitDeletesChartPictures() {
+    TestDataFolder folder;
+    QString jpg;
+    {
+        Started s;
+        jpg = JpgFolder;
+        for (const char *name : {"20240201.jpg", "20240202.jpg", "keep.png"}) {
+            QFile f(jpg + "/" + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir().mkpath(jpg + "/sub.jpg"));
+    }
+    QCOMPARE(QDir(jpg).entryList(QDir::Files), QStringList{"keep.png"});
+    QVERIFY(QFileInfo(jpg + "/sub.jpg").isDir());
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
