@@ -4,9 +4,10 @@
 
 class QLabel;
 class QPushButton;
-class QTableView;
 
 namespace kepo {
+
+class DatasetGrid;
 
 // "追加顧客選択": the customer of a new visit. The grid shows FD_cust as its
 // opener filtered it; the selected row is FD_cust's current row.
@@ -18,11 +19,7 @@ public:
     QLabel *Label1;
     QPushButton *B_Ok;
     QPushButton *B_Cancel;
-    QTableView *DBG_Cust;
-
-private:
-    void showColumns();
-    void followDataset();
+    DatasetGrid *DBG_Cust;
 };
 
 } // namespace kepo

@@ -7,6 +7,7 @@
 #include "plan/BoardGeometry.h"
 #include "plan/TF_SearchCust.h"
 #include "plan/TF_YoteiDlg.h"
+#include "ui/DatasetGrid.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
