@@ -11,11 +11,12 @@
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 
+#include <QApplication>
 #include <QCursor>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 namespace kepo {
@@ -36,13 +37,23 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
     return b;
 }
 
-QFrame *line(QWidget *parent, const QRect &r, QPalette::ColorRole role) {
-    auto *f = new QFrame(parent);
-    f->setGeometry(r);
-    f->setAutoFillBackground(true);
-    f->setBackgroundRole(role);
-    return f;
-}
+// A tick of the hour scale or a guide line: a plain painted bar, so the
+// style sheet of the program cannot hide it.
+class Bar : public QWidget {
+public:
+    Bar(QWidget *parent, const QRect &r, QPalette::ColorRole role) : QWidget(parent), m_role(role) {
+        setGeometry(r);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter(this).fillRect(rect(), QApplication::palette().color(m_role));
+    }
+
+private:
+    QPalette::ColorRole m_role;
+};
 
 } // namespace
 
@@ -85,7 +96,7 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     SB_Right->setGeometry(1 + board::kLabelWidth, 1, kWidth - 2 - board::kLabelWidth, 565);
     // 12:00, 16:00 and 20:00, behind the panels.
     for (int hour : {12, 16, 20})
-        line(SB_Right, {board::timeToX(hour, 0), 0, 1, 564}, QPalette::Mid);
+        new Bar(SB_Right, {board::timeToX(hour, 0), 0, 1, 564}, QPalette::Dark);
 
     F_YoteiDlg = new TF_YoteiDlg(this);
     F_SearchCust = new TF_SearchCust(this);
@@ -99,7 +110,7 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
 void TF_PlanCar::buildTimeScale() {
     for (int hour = board::kFirstHour; hour <= kLastScaleHour; ++hour) {
         const int x = board::kLabelWidth + board::timeToX(hour, 0);
-        line(Panel1, {x, kScaleY, 2, 26}, QPalette::WindowText);
+        new Bar(Panel1, {x, kScaleY, 2, 26}, QPalette::WindowText);
         auto *label = new QLabel(QStringLiteral("%1時").arg(hour, 2, 10, QLatin1Char('0')), Panel1);
         label->move(x + 4, kScaleY);
     }
