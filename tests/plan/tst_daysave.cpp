@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 using kepo::PlannedVisit;
@@ -17,34 +18,30 @@ using kepo::TMyPanel;
 
 namespace {
 
-// Every row of t_s as text, in sid order, for before/after comparisons.
-QStringList dump(TestDb &db, const QString &where = QStringLiteral("1")) {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT sid, sdate, cid, carid, nid, ss1, ss2, sss, "
-                                         "quote(setc1), quote(setc2) FROM t_s WHERE ") +
-                          where + QStringLiteral(" ORDER BY sid"));
+// Each row of a query as its columns joined by "|".
+QStringList rowsOf(QSqlQuery q) {
     QStringList rows;
     while (q.next()) {
         QStringList cols;
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < q.record().count(); ++i)
             cols << q.value(i).toString();
         rows << cols.join(u'|');
     }
     return rows;
 }
 
+// Every row of t_s, in sid order, for before/after comparisons.
+QStringList dump(TestDb &db, const QString &where = QStringLiteral("1")) {
+    return rowsOf(db.exec(QStringLiteral("SELECT sid, sdate, cid, carid, nid, ss1, ss2, sss, "
+                                         "quote(setc1), quote(setc2) FROM t_s WHERE ") +
+                          where + QStringLiteral(" ORDER BY sid")));
+}
+
 // The visits of a day without their sids, in sid order.
 QStringList dayRows(TestDb &db, const QDate &day) {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT cid, carid, nid, ss1, ss2, sss, quote(setc1), "
+    return rowsOf(db.exec(QStringLiteral("SELECT cid, carid, nid, ss1, ss2, sss, quote(setc1), "
                                          "quote(setc2) FROM t_s WHERE sdate = ? ORDER BY sid"),
-                          {day.toString(Qt::ISODate)});
-    QStringList rows;
-    while (q.next()) {
-        QStringList cols;
-        for (int i = 0; i < 8; ++i)
-            cols << q.value(i).toString();
-        rows << cols.join(u'|');
-    }
-    return rows;
+                          {day.toString(Qt::ISODate)}));
 }
 
 QStringList boldDays(TestDb &db, const QDate &month) {
