@@ -9,6 +9,7 @@
 #include "data/ProgramValues.h"
 #include "data/TDM.h"
 #include "ui/MessageBox.h"
+#include "ui/Theme.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -53,6 +54,7 @@ private slots:
     void compactionShrinksAndWorksOn();
     void failedCompactionIsTold();
     void exitDeletesChartPictures();
+    void standardButtonsSpeakJapanese();
 };
 
 void TestStartup::firstStart() {
@@ -228,6 +230,16 @@ void TestStartup::exitDeletesChartPictures() {
     }
     QCOMPARE(QDir(jpg).entryList(QDir::Files), QStringList{"keep.png"});
     QVERIFY(QFileInfo(jpg + "/sub.jpg").isDir());
+}
+
+void TestStartup::standardButtonsSpeakJapanese() {
+    applyTheme(*qApp);
+    QMessageBox box(QMessageBox::Question, "確認", "?",
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString("キャンセル"));
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove('&').left(2), QString("はい"));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove('&').left(3), QString("いいえ"));
+    QCOMPARE(box.button(QMessageBox::Ok)->text().remove('&'), QString("OK"));
 }
 
 QTEST_MAIN(TestStartup)
