@@ -60,19 +60,38 @@ struct BoardFixture {
     void release(QWidget *w) { mouse(w, QEvent::MouseButtonRelease); }
 };
 
-// Runs `act` on the modal window that the next blocking call opens; with a
-// name, waits until the modal window on top is the one of that objectName.
-inline void whenModal(std::function<void(QWidget *)> act, const QString &name = {},
-                      int triesLeft = 200) {
-    QTimer::singleShot(name.isEmpty() ? 0 : 5, [act, name, triesLeft] {
+// Runs `act` on the modal window that the next blocking call opens.
+inline void whenModal(std::function<void(QWidget *)> act) {
+    QTimer::singleShot(0, [act] {
         QWidget *w = QApplication::activeModalWidget();
-        if (w && (name.isEmpty() || w->objectName() == name))
-            return act(w);
-        if (name.isEmpty() || triesLeft == 0)
-            qFatal("the expected modal window is not open");
-        whenModal(act, name, triesLeft - 1);
+        if (!w)
+            qFatal("no modal window is open");
+        act(w);
     });
 }
+
+// Runs `act` once `window` is shown the next time, from inside its loop.
+class WhenShown : public QObject {
+public:
+    WhenShown(QWidget *window, std::function<void()> act) : QObject(window), m_act(std::move(act)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_act();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_act;
+};
 
 // Records and cancels the modal window that the next blocking call opens, if
 // one opens at all.

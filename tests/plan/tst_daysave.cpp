@@ -297,16 +297,14 @@ void TestDaySave::failedRegisterTellsAndKeepsBoard() {
         f.moveBy(p, QPoint(0, 100));
         f.release(p);
         // The board comes back with its changes after the error.
-        whenModal(
-            [&f, &shownAgain](QWidget *) {
-                shownAgain = QString("%1 car %2, %3 visits")
-                                 .arg(f.panel(0)->getpm1())
-                                 .arg(f.panel(0)->carid)
-                                 .arg(f.board->visitPanels().size());
-                kepo::MessageBox::queueAnswer(QMessageBox::Ok);
-                f.board->B_Cancel->click();
-            },
-            "F_PlanCar");
+        new WhenShown(f.board.get(), [&f, &shownAgain] {
+            shownAgain = QString("%1 car %2, %3 visits")
+                             .arg(f.panel(0)->getpm1())
+                             .arg(f.panel(0)->carid)
+                             .arg(f.board->visitPanels().size());
+            kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+            f.board->B_Cancel->click();
+        });
         kepo::MessageBox::queueAnswer(QMessageBox::Ok); // 登録 confirmed
         kepo::MessageBox::queueAnswer(QMessageBox::Ok); // the error box
         f.board->B_Ok->click();
