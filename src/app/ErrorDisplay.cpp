@@ -12,9 +12,8 @@ void installErrorDisplay() {
     setErrorHandler([](const QString &message) {
         MessageBox::critical(QApplication::activeWindow(), message);
     });
-    setWarningHandler([](const QString &message) {
-        MessageBox::warning(QApplication::activeWindow(), message);
-    });
+    setWarningHandler(
+        [](const QString &message) { MessageBox::warning(QApplication::activeWindow(), message); });
     setBusyHandler([](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

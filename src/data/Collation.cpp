@@ -14,15 +14,17 @@ int compareJa(void *arg, int len1, const void *s1, int len2, const void *s2) {
     auto *collator = static_cast<icu::Collator *>(arg);
     UErrorCode status = U_ZERO_ERROR;
     // SQLite hands the texts as UTF-8 (the encoding the collation is registered for).
-    UCollationResult r = collator->compareUTF8(
-        icu::StringPiece(static_cast<const char *>(s1), len1),
-        icu::StringPiece(static_cast<const char *>(s2), len2), status);
+    UCollationResult r =
+        collator->compareUTF8(icu::StringPiece(static_cast<const char *>(s1), len1),
+                              icu::StringPiece(static_cast<const char *>(s2), len2), status);
     if (U_FAILURE(status))
         return 0;
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
-void destroyCollator(void *arg) { delete static_cast<icu::Collator *>(arg); }
+void destroyCollator(void *arg) {
+    delete static_cast<icu::Collator *>(arg);
+}
 
 } // namespace
 

@@ -27,9 +27,13 @@ void Connection::setFileName(const QString &fileName) {
     m_fileName = fileName;
 }
 
-QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }
+QSqlDatabase Connection::database() const {
+    return QSqlDatabase::database(m_name, false);
+}
 
-bool Connection::isOpen() const { return database().isOpen(); }
+bool Connection::isOpen() const {
+    return database().isOpen();
+}
 
 void Connection::close() {
     QSqlDatabase db = database();

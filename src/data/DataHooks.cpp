@@ -20,10 +20,16 @@ WarningHandler &warningHandler() {
 int busyDepth = 0;
 } // namespace
 
-void setErrorHandler(ErrorHandler handler) { errorHandler() = std::move(handler); }
-void setBusyHandler(BusyHandler handler) { busyHandler() = std::move(handler); }
+void setErrorHandler(ErrorHandler handler) {
+    errorHandler() = std::move(handler);
+}
+void setBusyHandler(BusyHandler handler) {
+    busyHandler() = std::move(handler);
+}
 
-void setWarningHandler(WarningHandler handler) { warningHandler() = std::move(handler); }
+void setWarningHandler(WarningHandler handler) {
+    warningHandler() = std::move(handler);
+}
 
 void reportWarning(const QString &message) {
     if (warningHandler())

@@ -66,8 +66,8 @@ DbFileState checkDatabaseFile(const QString &path) {
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
         return DbFileState::NotSqlite;
     const auto *p = reinterpret_cast<const uchar *>(header.constData()) + 68;
-    const quint32 appId = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) |
-                          quint32(p[3]);
+    const quint32 appId =
+        (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
     return appId == kApplicationId ? DbFileState::Ok : DbFileState::NotOurs;
 }
 
@@ -97,7 +97,8 @@ QString describeDbFileState(DbFileState state, const QString &path) {
 bool createDatabaseFile(const QString &path, QString *error) {
     if (QFileInfo::exists(path)) {
         if (error)
-            *error = QStringLiteral("ファイルが既に存在します: %1").arg(QDir::toNativeSeparators(path));
+            *error =
+                QStringLiteral("ファイルが既に存在します: %1").arg(QDir::toNativeSeparators(path));
         return false;
     }
     const QString schema = loadSchema();

@@ -69,7 +69,9 @@ void Dataset::setDefault(const QString &field, const QVariant &value) {
     m_defaults.insert(field, value);
 }
 
-QVariant Dataset::defaultValue(const QString &field) const { return m_defaults.value(field); }
+QVariant Dataset::defaultValue(const QString &field) const {
+    return m_defaults.value(field);
+}
 
 void Dataset::setBeforePost(std::function<bool(Dataset &)> check) {
     m_beforePost = std::move(check);
@@ -97,7 +99,9 @@ void Dataset::setParam(const QString &name, const QVariant &value) {
     m_params.insert(name.toLower(), value);
 }
 
-QVariant Dataset::param(const QString &name) const { return m_params.value(name.toLower()); }
+QVariant Dataset::param(const QString &name) const {
+    return m_params.value(name.toLower());
+}
 
 void Dataset::setFilter(const QString &condition, const QVariantMap &params) {
     m_filter = condition;
@@ -126,7 +130,8 @@ QString Dataset::composedSql() const {
         conditions << QStringLiteral("(%1)").arg(m_filter);
     QString sql = m_select;
     if (!conditions.isEmpty())
-        sql = QStringLiteral("SELECT * FROM (%1) AS q WHERE %2").arg(m_select, conditions.join(" AND "));
+        sql = QStringLiteral("SELECT * FROM (%1) AS q WHERE %2")
+                  .arg(m_select, conditions.join(" AND "));
     if (!m_orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + m_orderBy;
     return sql;
@@ -240,8 +245,8 @@ bool Dataset::readRows() {
 }
 
 bool Dataset::readRow(const QVariant &key, QVector<QVariant> *row) {
-    const QString sql = QStringLiteral("SELECT * FROM (%1) AS q WHERE %2 = :%3")
-                            .arg(m_select, m_key, kKeyParam);
+    const QString sql =
+        QStringLiteral("SELECT * FROM (%1) AS q WHERE %2 = :%3").arg(m_select, m_key, kKeyParam);
     QSqlQuery q(m_connection->database());
     q.setForwardOnly(true);
     q.prepare(sql);
@@ -409,7 +414,9 @@ QVariant Dataset::valueAt(int row, const QString &field) const {
     return m_rows.at(row).at(i);
 }
 
-QVariant Dataset::value(const QString &field) const { return valueAt(m_current, field); }
+QVariant Dataset::value(const QString &field) const {
+    return valueAt(m_current, field);
+}
 
 QString Dataset::asString(const QString &field) const {
     const QVariant v = value(field);
@@ -418,8 +425,12 @@ QString Dataset::asString(const QString &field) const {
     return v.toString();
 }
 
-int Dataset::asInt(const QString &field) const { return value(field).toInt(); }
-bool Dataset::asBool(const QString &field) const { return value(field).toBool(); }
+int Dataset::asInt(const QString &field) const {
+    return value(field).toInt();
+}
+bool Dataset::asBool(const QString &field) const {
+    return value(field).toBool();
+}
 
 QDate Dataset::asDate(const QString &field) const {
     const QVariant v = value(field);

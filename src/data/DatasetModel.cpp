@@ -37,7 +37,9 @@ void DatasetModel::setEditableFields(const QStringList &fields) {
         m_editable.insert(f.toLower());
 }
 
-int DatasetModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
+int DatasetModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
 
 int DatasetModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(m_fields.size());

@@ -6,9 +6,9 @@
 // the office's default service duration.
 namespace kepo {
 
-inline QString DataFolder;             // .../kepo/vezadud, no trailing separator
-inline QString JpgFolder;              // DataFolder/jpg: the day-chart pictures
-inline QString DbFileName;             // DataFolder/tovesta.mdb
-inline int DefaultServiceMinutes = 0;  // t_j.jtime as last read; 0 until read
+inline QString DataFolder;            // .../kepo/vezadud, no trailing separator
+inline QString JpgFolder;             // DataFolder/jpg: the day-chart pictures
+inline QString DbFileName;            // DataFolder/tovesta.mdb
+inline int DefaultServiceMinutes = 0; // t_j.jtime as last read; 0 until read
 
 } // namespace kepo

@@ -6,7 +6,9 @@ namespace kepo {
 
 namespace {
 
-FieldDef text(const char *name, int size) { return {QString::fromLatin1(name), FieldDef::Text, size, {}, false}; }
+FieldDef text(const char *name, int size) {
+    return {QString::fromLatin1(name), FieldDef::Text, size, {}, false};
+}
 FieldDef integer(const char *name, QVariant def = {}) {
     return {QString::fromLatin1(name), FieldDef::Integer, 0, std::move(def), false};
 }
@@ -67,9 +69,8 @@ void TDM::createDatasets() {
     FD_cust->setSql(QStringLiteral("select * from t_c"),
                     QStringLiteral("cflag, ckana COLLATE ja, cid"));
     FD_cust->setTable(QStringLiteral("t_c"), QStringLiteral("cid"));
-    FD_cust->setFields({autoInc("cid", 0), text("cname1", 4), text("cname2", 10),
-                        text("ckana", 12), text("cetc1", 4), text("cetc2", 40),
-                        boolean("cflag", false)});
+    FD_cust->setFields({autoInc("cid", 0), text("cname1", 4), text("cname2", 10), text("ckana", 12),
+                        text("cetc1", 4), text("cetc2", 40), boolean("cflag", false)});
 
     FD_w = new Dataset(QStringLiteral("FD_w"), c, this);
     FD_w->setSql(QStringLiteral("select * from t_w"), QStringLiteral("wid"));
@@ -96,29 +97,36 @@ void TDM::createDatasets() {
     });
 
     FD_car = new Dataset(QStringLiteral("FD_car"), c, this);
-    FD_car->setSql(QStringLiteral("select\n carid,carname1,carname2,caretc1,caretc2\nfrom\n tm_car"),
-                   QStringLiteral("carid"));
+    FD_car->setSql(
+        QStringLiteral("select\n carid,carname1,carname2,caretc1,caretc2\nfrom\n tm_car"),
+        QStringLiteral("carid"));
     FD_car->setTable(QStringLiteral("tm_car"), QStringLiteral("carid"));
     FD_car->setFields({autoInc("carid"), text("carname1", 6), text("carname2", 10),
                        text("caretc1", 4), text("caretc2", 10)});
 
     FD_Plan = new Dataset(QStringLiteral("FD_Plan"), c, this);
-    FD_Plan->setSql(QStringLiteral("select sid,sdate,cid,carid,nid,ss1,ss2,sss,setc1,setc2 from t_s"),
-                    QStringLiteral("sdate,ss1,ss2"));
+    FD_Plan->setSql(
+        QStringLiteral("select sid,sdate,cid,carid,nid,ss1,ss2,sss,setc1,setc2 from t_s"),
+        QStringLiteral("sdate,ss1,ss2"));
     FD_Plan->setTable(QStringLiteral("t_s"), QStringLiteral("sid"));
     // New visits take the date on which the program started; it does not
     // move when the program runs past midnight.
     FD_Plan->setFields({autoInc("sid"),
                         {QStringLiteral("sdate"), FieldDef::Date, 0, QDate::currentDate(), false},
-                        integer("cid"), integer("carid", 11), integer("nid", 1), integer("ss1", 9),
-                        integer("ss2", 0), integer("sss", 45), text("setc1", 50),
+                        integer("cid"),
+                        integer("carid", 11),
+                        integer("nid", 1),
+                        integer("ss1", 9),
+                        integer("ss2", 0),
+                        integer("sss", 45),
+                        text("setc1", 50),
                         text("setc2", 50)});
 
     FD_createplan = new Dataset(QStringLiteral("FD_createplan"), c, this);
     FD_createplan->setSql(QStringLiteral("select * from t_createplan"), QStringLiteral("cid"));
     FD_createplan->setTable(QStringLiteral("t_createplan"), QStringLiteral("cid"), false);
-    FD_createplan->setFields({integer("cid"), text("cname1", 4), text("cname2", 10),
-                              boolean("ccheck")});
+    FD_createplan->setFields(
+        {integer("cid"), text("cname1", 4), text("cname2", 10), boolean("ccheck")});
 
     FD_WeekToPlanCheck = new Dataset(QStringLiteral("FD_WeekToPlanCheck"), c, this);
     FD_iPlan = new Dataset(QStringLiteral("FD_iPlan"), c, this);
@@ -126,9 +134,9 @@ void TDM::createDatasets() {
 
     // Visits whose customer, service content or car row is missing are left
     // out by the inner joins.
-    const QString joins = QStringLiteral(
-        "from\n  (\n    (t_s inner join t_c on t_s.cid=t_c.cid)\n"
-        "    inner join tm_n on t_s.nid=tm_n.nid\n  ) inner join tm_car on t_s.carid=tm_car.carid\n");
+    const QString joins = QStringLiteral("from\n  (\n    (t_s inner join t_c on t_s.cid=t_c.cid)\n"
+                                         "    inner join tm_n on t_s.nid=tm_n.nid\n  ) inner join "
+                                         "tm_car on t_s.carid=tm_car.carid\n");
 
     FDQ_Plan = new Dataset(QStringLiteral("FDQ_Plan"), c, this);
     FDQ_Plan->setSql(QStringLiteral("select\n  t_s.sid,\n  t_s.cid,\n  t_c.cname1,\n  t_c.cname2,\n"
@@ -149,23 +157,25 @@ void TDM::createDatasets() {
     const QString wk = weekdayName(QStringLiteral("t_s.sdate"));
     FDQ_Plan_Report = new Dataset(QStringLiteral("FDQ_Plan_Report"), c, this);
     FDQ_Plan_Report->setSql(
-        QStringLiteral("select\n"
-                       "  replace(t_s.sdate, '-', '/') as sdate,\n"
-                       "  replace(t_s.sdate, '-', '/') || '(' || %1 || ')' as wd,\n"
-                       "  '(' || %1 || ')' as w,\n"
-                       "  t_s.sid,\n  t_s.cid,\n  t_c.cname1 as cname1,\n  t_c.cname2 as cname2,\n"
-                       "  t_s.carid,\n  tm_car.carname1,\n  tm_car.carname2,\n"
-                       "  ifnull(tm_car.caretc1, '') as caretc1,\n"
-                       "  ifnull(tm_car.caretc2, '') as caretc2,\n"
-                       "  t_s.nid,\n  tm_n.nname1,\n  tm_n.nname2,\n"
-                       "  t_s.ss1,\n  t_s.ss2,\n  t_s.sss,\n"
-                       "  printf('%02d', t_s.ss1) || '時' || printf('%02d', t_s.ss2) || '分' as tm,\n"
-                       "  printf('%02d', t_s.sss) || '分' as ts,\n"
-                       "  ifnull(t_s.setc1, '') as setc1,\n"
-                       "  ifnull(t_s.setc2, '') as setc2\n")
-                .arg(wk) +
-            joins + QStringLiteral("where t_s.sdate between :sdate and :edate\n"
-                                   "order by t_s.sdate,t_s.ss1,t_s.ss2,t_s.sss"));
+        QStringLiteral(
+            "select\n"
+            "  replace(t_s.sdate, '-', '/') as sdate,\n"
+            "  replace(t_s.sdate, '-', '/') || '(' || %1 || ')' as wd,\n"
+            "  '(' || %1 || ')' as w,\n"
+            "  t_s.sid,\n  t_s.cid,\n  t_c.cname1 as cname1,\n  t_c.cname2 as cname2,\n"
+            "  t_s.carid,\n  tm_car.carname1,\n  tm_car.carname2,\n"
+            "  ifnull(tm_car.caretc1, '') as caretc1,\n"
+            "  ifnull(tm_car.caretc2, '') as caretc2,\n"
+            "  t_s.nid,\n  tm_n.nname1,\n  tm_n.nname2,\n"
+            "  t_s.ss1,\n  t_s.ss2,\n  t_s.sss,\n"
+            "  printf('%02d', t_s.ss1) || '時' || printf('%02d', t_s.ss2) || '分' as tm,\n"
+            "  printf('%02d', t_s.sss) || '分' as ts,\n"
+            "  ifnull(t_s.setc1, '') as setc1,\n"
+            "  ifnull(t_s.setc2, '') as setc2\n")
+            .arg(wk) +
+        joins +
+        QStringLiteral("where t_s.sdate between :sdate and :edate\n"
+                       "order by t_s.sdate,t_s.ss1,t_s.ss2,t_s.sss"));
     FDQ_Plan_Report->setCalcFields(
         {QStringLiteral("cname1k"), QStringLiteral("cname2k")}, [this](QVariantMap &row) {
             const QString n1 = row.value(QStringLiteral("cname1")).toString();
@@ -202,6 +212,8 @@ void TDM::createDatasets() {
     DS_cust_Report = new DatasetModel(FDQ_cust_Report, this);
 }
 
-void TDM::FD_nBeforePost() { reportWarning(kServiceNameEmptyMessage); }
+void TDM::FD_nBeforePost() {
+    reportWarning(kServiceNameEmptyMessage);
+}
 
 } // namespace kepo

@@ -33,11 +33,11 @@ public:
     Dataset *FDq;                // free SQL of the day board's save
 
     // Read-only plan and report queries.
-    Dataset *FDQ_Plan;           // visits of one day (:sdate) with names
-    Dataset *FDQ_PlanExistDay;   // days (:sd .. :ed) that have visits, as "3", "12"
-    Dataset *FDQ_Plan_Report;    // visits of a range (:sdate .. :edate) for print
-    Dataset *FDQ_cust_Report;    // unflagged customers
-    Dataset *FDQ_week_Report;    // weekly rows of FDQ_cust_Report's customer
+    Dataset *FDQ_Plan;         // visits of one day (:sdate) with names
+    Dataset *FDQ_PlanExistDay; // days (:sd .. :ed) that have visits, as "3", "12"
+    Dataset *FDQ_Plan_Report;  // visits of a range (:sdate .. :edate) for print
+    Dataset *FDQ_cust_Report;  // unflagged customers
+    Dataset *FDQ_week_Report;  // weekly rows of FDQ_cust_Report's customer
 
     // Data sources: the models grids bind to.
     DatasetModel *DS_cust;
@@ -66,7 +66,8 @@ inline TDM *DM = nullptr;
 QString kuromaru(const QString &st);
 
 // The texts of the service-content rule.
-inline const QString kServiceNameEmptyMessage = QStringLiteral(
-    "サービス内容略に文字が入っていません\r\n変更を元に戻す場合は「変更のキャンセル」を押してください");
+inline const QString kServiceNameEmptyMessage =
+    QStringLiteral("サービス内容略に文字が入っていません\r\n変更を元に戻す場合は「変更のキャンセル"
+                   "」を押してください");
 
 } // namespace kepo

@@ -16,10 +16,10 @@ struct Spec {
     const char *name;
 };
 const Spec kSpecs[] = {
-    {DBNavigator::First, "|◀", "先頭"},   {DBNavigator::Prior, "◀", "前へ"},
-    {DBNavigator::Next, "▶", "次へ"},     {DBNavigator::Last, "▶|", "最後"},
-    {DBNavigator::Insert, "＋", "追加"},  {DBNavigator::Delete, "－", "削除"},
-    {DBNavigator::Edit, "▲", "編集"},     {DBNavigator::Post, "✓", "登録"},
+    {DBNavigator::First, "|◀", "先頭"},       {DBNavigator::Prior, "◀", "前へ"},
+    {DBNavigator::Next, "▶", "次へ"},         {DBNavigator::Last, "▶|", "最後"},
+    {DBNavigator::Insert, "＋", "追加"},      {DBNavigator::Delete, "－", "削除"},
+    {DBNavigator::Edit, "▲", "編集"},         {DBNavigator::Post, "✓", "登録"},
     {DBNavigator::Cancel, "✕", "キャンセル"},
 };
 } // namespace
@@ -52,14 +52,30 @@ DBNavigator::DBNavigator(Dataset *dataset, Buttons buttons, QWidget *parent)
 
 void DBNavigator::run(Button b) {
     switch (b) {
-    case First: m_dataset->first(); break;
-    case Prior: m_dataset->prior(); break;
-    case Next: m_dataset->next(); break;
-    case Last: m_dataset->last(); break;
-    case Insert: m_dataset->append(); break;
-    case Edit: m_dataset->edit(); break;
-    case Post: m_dataset->post(); break;
-    case Cancel: m_dataset->cancel(); break;
+    case First:
+        m_dataset->first();
+        break;
+    case Prior:
+        m_dataset->prior();
+        break;
+    case Next:
+        m_dataset->next();
+        break;
+    case Last:
+        m_dataset->last();
+        break;
+    case Insert:
+        m_dataset->append();
+        break;
+    case Edit:
+        m_dataset->edit();
+        break;
+    case Post:
+        m_dataset->post();
+        break;
+    case Cancel:
+        m_dataset->cancel();
+        break;
     case Delete:
         if (MessageBox::question(this, QStringLiteral("レコードを削除しますか？"),
                                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)

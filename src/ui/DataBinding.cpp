@@ -49,7 +49,8 @@ void bindEdit(QLineEdit *edit, Dataset *dataset, const QString &field) {
         }
     });
     QObject::connect(edit, &QLineEdit::textEdited, dataset, [dataset, field](const QString &t) {
-        dataset->setValue(field, t.isEmpty() && dataset->value(field).isNull() ? QVariant() : QVariant(t));
+        dataset->setValue(field,
+                          t.isEmpty() && dataset->value(field).isNull() ? QVariant() : QVariant(t));
     });
 }
 
@@ -68,9 +69,8 @@ void bindNumber(QLineEdit *edit, Dataset *dataset, const QString &field) {
 }
 
 void bindLabel(QLabel *label, Dataset *dataset, const QString &field) {
-    follow(label, dataset, field, [label, dataset, field] {
-        label->setText(dataset->asString(field));
-    });
+    follow(label, dataset, field,
+           [label, dataset, field] { label->setText(dataset->asString(field)); });
 }
 
 void bindCheck(QCheckBox *check, Dataset *dataset, const QString &field) {
@@ -78,9 +78,8 @@ void bindCheck(QCheckBox *check, Dataset *dataset, const QString &field) {
         QSignalBlocker block(check);
         check->setChecked(dataset->asBool(field));
     });
-    QObject::connect(check, &QCheckBox::clicked, dataset, [dataset, field](bool on) {
-        dataset->setValue(field, on);
-    });
+    QObject::connect(check, &QCheckBox::clicked, dataset,
+                     [dataset, field](bool on) { dataset->setValue(field, on); });
 }
 
 void bindCombo(QComboBox *combo, Dataset *dataset, const QString &field) {

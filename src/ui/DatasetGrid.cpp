@@ -14,7 +14,8 @@ namespace kepo {
 // Puts the grid's captions over the data source's field names.
 class CaptionProxy : public QIdentityProxyModel {
 public:
-    CaptionProxy(DatasetModel *source, QObject *parent) : QIdentityProxyModel(parent), m_source(source) {
+    CaptionProxy(DatasetModel *source, QObject *parent)
+        : QIdentityProxyModel(parent), m_source(source) {
         setSourceModel(source);
     }
     QHash<QString, QString> captions;
@@ -32,7 +33,8 @@ private:
 };
 
 DatasetGrid::DatasetGrid(DatasetModel *model, const QList<GridColumn> &columns, QWidget *parent)
-    : QTableView(parent), m_model(model), m_proxy(new CaptionProxy(model, this)), m_columns(columns) {
+    : QTableView(parent), m_model(model), m_proxy(new CaptionProxy(model, this)),
+      m_columns(columns) {
     for (const GridColumn &c : columns)
         m_proxy->captions.insert(c.field.toLower(), c.caption);
     setModel(m_proxy);
@@ -60,7 +62,9 @@ DatasetGrid::DatasetGrid(DatasetModel *model, const QList<GridColumn> &columns, 
     followDataset();
 }
 
-Dataset *DatasetGrid::dataset() const { return m_model->dataset(); }
+Dataset *DatasetGrid::dataset() const {
+    return m_model->dataset();
+}
 
 void DatasetGrid::applyColumns() {
     QHeaderView *h = horizontalHeader();

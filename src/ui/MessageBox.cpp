@@ -36,7 +36,9 @@ QMessageBox::StandardButton run(QMessageBox::Icon icon, QWidget *parent, const Q
     return static_cast<QMessageBox::StandardButton>(r);
 }
 
-QString appTitle() { return QStringLiteral("Kepo's 訪問入浴配車管理アプリケーション"); }
+QString appTitle() {
+    return QStringLiteral("Kepo's 訪問入浴配車管理アプリケーション");
+}
 
 } // namespace
 
@@ -53,7 +55,9 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &text,
     return run(QMessageBox::Question, parent, QStringLiteral("確認"), text, buttons);
 }
 
-void queueAnswer(QMessageBox::StandardButton answer) { answers().enqueue(answer); }
+void queueAnswer(QMessageBox::StandardButton answer) {
+    answers().enqueue(answer);
+}
 
 QStringList takeShownTexts() {
     QStringList s = shown();

@@ -34,9 +34,7 @@ QByteArray digest(const QString &path) {
 struct Started {
     TF_NyuMain main;
     TDM dm;
-    Started() {
-        QTest::qWait(50);
-    }
+    Started() { QTest::qWait(50); }
 };
 
 } // namespace
@@ -157,7 +155,8 @@ void TestStartup::unwritableDataFolder() {
         Started s;
         const QStringList shown = MessageBox::takeShownTexts();
         QVERIFY(!shown.isEmpty());
-        QVERIFY2(shown.first().contains("データフォルダを作成できません"), qPrintable(shown.first()));
+        QVERIFY2(shown.first().contains("データフォルダを作成できません"),
+                 qPrintable(shown.first()));
         QVERIFY(shown.first().contains(QDir::toNativeSeparators(DataFolder)));
     }
     QCOMPARE(QFileInfo(folder.root() + "/kepo").size(), 1);

@@ -90,7 +90,8 @@ void TestDataModule::visitDefaults() {
     QCOMPARE(plan->asInt("sss"), 60);
     plan->setValue("cid", db.addCustomer("a", "b"));
     QVERIFY(plan->post());
-    QCOMPARE(db.scalar("select sdate from t_s").toString(), QDate::currentDate().toString(Qt::ISODate));
+    QCOMPARE(db.scalar("select sdate from t_s").toString(),
+             QDate::currentDate().toString(Qt::ISODate));
 }
 
 void TestDataModule::serviceContentRule() {
@@ -151,10 +152,14 @@ void TestDataModule::detailPostsBeforeMasterMoves() {
 void TestDataModule::masking_data() {
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
-    QTest::newRow("four") << "山田太郎" << "山●太●";
-    QTest::newRow("one") << "山" << "山";
-    QTest::newRow("abc") << "abc" << "a●c";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("four") << "山田太郎"
+                          << "山●太●";
+    QTest::newRow("one") << "山"
+                         << "山";
+    QTest::newRow("abc") << "abc"
+                         << "a●c";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestDataModule::masking() {

@@ -55,8 +55,8 @@ void TestSchema::refusals_data() {
     QTest::newRow("null full name") << c << QVariantList{"山田", {}, {}} << "t_c";
     QTest::newRow("note 21 chars") << c << QVariantList{"山田", "山田", QString(21, 'x')} << "t_c";
     QTest::newRow("visit short note 5 chars")
-        << "insert into t_s (sdate, cid, setc1) values ('2024-02-01', 1, 'abcde')"
-        << QVariantList{} << "t_s";
+        << "insert into t_s (sdate, cid, setc1) values ('2024-02-01', 1, 'abcde')" << QVariantList{}
+        << "t_s";
     QTest::newRow("visit without customer")
         << "insert into t_s (sdate) values ('2024-02-01')" << QVariantList{} << "t_s";
     QTest::newRow("visit date not a date")
@@ -70,7 +70,8 @@ void TestSchema::refusals_data() {
     QTest::newRow("empty service name")
         << "update tm_n set nname1 = '' where nid = 1" << QVariantList{} << "tm_n";
     QTest::newRow("flag not yes/no")
-        << "insert into t_c (cname1, cname2, cflag) values ('a', 'b', 2)" << QVariantList{} << "t_c";
+        << "insert into t_c (cname1, cname2, cflag) values ('a', 'b', 2)" << QVariantList{}
+        << "t_c";
 }
 
 void TestSchema::refusals() {
@@ -97,10 +98,11 @@ void TestSchema::storeDefaults() {
     db.exec("insert into t_createplan (cid, cname1, cname2) values (1, 'a', 'b')");
     QCOMPARE(db.scalar("select ccheck from t_createplan").toInt(), 1);
     db.exec("insert into t_w (cid) values (1)");
-    QCOMPARE(db.scalar("select carid || ',' || nid || ',' || ws1 || ',' || ws2 || ',' || wss || ',' "
-                       "|| wno1 || wno7 from t_w")
-                 .toString(),
-             QString("11,0,8,0,45,00"));
+    QCOMPARE(
+        db.scalar("select carid || ',' || nid || ',' || ws1 || ',' || ws2 || ',' || wss || ',' "
+                  "|| wno1 || wno7 from t_w")
+            .toString(),
+        QString("11,0,8,0,45,00"));
     db.exec("insert into t_s (cid) values (1)");
     QCOMPARE(db.scalar("select sdate || ',' || carid || ',' || nid || ',' || ss1 || ',' || ss2 || "
                        "',' || sss from t_s")

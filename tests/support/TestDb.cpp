@@ -42,17 +42,18 @@ QVariant TestDb::scalar(const QString &sql, const QVariantList &values) {
 
 int TestDb::addCustomer(const QString &name1, const QString &name2, const QVariant &kana,
                         bool flagged) {
-    QSqlQuery q = exec(QStringLiteral("INSERT INTO t_c (cname1, cname2, ckana, cflag) VALUES (?,?,?,?)"),
-                       {name1, name2, kana, flagged ? 1 : 0});
+    QSqlQuery q =
+        exec(QStringLiteral("INSERT INTO t_c (cname1, cname2, ckana, cflag) VALUES (?,?,?,?)"),
+             {name1, name2, kana, flagged ? 1 : 0});
     return q.lastInsertId().toInt();
 }
 
 int TestDb::addVisit(const QDate &date, int cid, int carid, int nid, int hour, int minute,
                      int minutes, const QString &note1, const QString &note2) {
-    QSqlQuery q = exec(QStringLiteral("INSERT INTO t_s (sdate, cid, carid, nid, ss1, ss2, sss, "
-                                      "setc1, setc2) VALUES (?,?,?,?,?,?,?,?,?)"),
-                       {date.toString(Qt::ISODate), cid, carid, nid, hour, minute, minutes,
-                        note1, note2});
+    QSqlQuery q =
+        exec(QStringLiteral("INSERT INTO t_s (sdate, cid, carid, nid, ss1, ss2, sss, "
+                            "setc1, setc2) VALUES (?,?,?,?,?,?,?,?,?)"),
+             {date.toString(Qt::ISODate), cid, carid, nid, hour, minute, minutes, note1, note2});
     return q.lastInsertId().toInt();
 }
 

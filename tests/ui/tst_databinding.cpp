@@ -30,15 +30,17 @@ struct Form {
     DBNavigator *nav;
     explicit Form(TDM *dm) {
         auto *l = new QVBoxLayout(&window);
-        grid = new DatasetGrid(dm->DS_cust,
-                               {{"cid", "顧客番号", 60}, {"cname2", "顧客名", 120}, {"cflag", "削除フラグ", 60}},
-                               &window);
+        grid = new DatasetGrid(
+            dm->DS_cust,
+            {{"cid", "顧客番号", 60}, {"cname2", "顧客名", 120}, {"cflag", "削除フラグ", 60}},
+            &window);
         grid->setDeleteAllowed(true);
         name = new QLineEdit(&window);
         note = new QLineEdit(&window);
         flag = new QCheckBox(QStringLiteral("削除フラグ"), &window);
-        nav = new DBNavigator(dm->FD_cust, DBNavigator::First | DBNavigator::Next |
-                                               DBNavigator::Post | DBNavigator::Cancel,
+        nav = new DBNavigator(dm->FD_cust,
+                              DBNavigator::First | DBNavigator::Next | DBNavigator::Post |
+                                  DBNavigator::Cancel,
                               &window);
         l->addWidget(grid);
         l->addWidget(name);
