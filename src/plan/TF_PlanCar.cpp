@@ -352,14 +352,15 @@ void TF_PlanCar::B_AddCustClick() {
 
 void TF_PlanCar::B_OkClick() {
     if (MessageBox::question(this, QStringLiteral("変更を登録します。宜しいですか？"),
-                             QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+                             QMessageBox::Ok | QMessageBox::Cancel,
+                             QMessageBox::NoIcon) == QMessageBox::Ok)
         accept();
 }
 
 void TF_PlanCar::B_CancelClick() {
     if (MessageBox::question(
             this, QStringLiteral("キャンセルします。変更は登録されませんが宜しいですか？"),
-            QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoIcon) == QMessageBox::Ok)
         QDialog::reject();
 }
 

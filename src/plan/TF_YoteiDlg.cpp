@@ -215,7 +215,8 @@ void TF_YoteiDlg::readInto(TMyPanel &visit) const {
 
 void TF_YoteiDlg::B_DeleteClick() {
     if (MessageBox::question(this, QStringLiteral("この予定を削除してよろしいですか？"),
-                             QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+                             QMessageBox::Ok | QMessageBox::Cancel,
+                             QMessageBox::Information) == QMessageBox::Ok)
         done(DeleteResult);
 }
 
