@@ -1,9 +1,9 @@
 #include "Application.h"
 
 #include "ErrorDisplay.h"
+#include "Program.h"
 #include "TF_NyuMain.h"
 
-#include "data/TDM.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -16,12 +16,8 @@ int runApplication(int argc, char **argv) {
     applyTheme(app);
     installErrorDisplay();
 
-    // Created once, in this order, and reused for the whole run: the main
-    // window, the data module, then the other windows.
-    TF_NyuMain mainWindow;
-    TDM dm;
-
-    mainWindow.show();
+    Program program;
+    program.mainWindow()->show();
     return app.exec();
 }
 

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QSignalBlocker>
 
+#include <memory>
+
 namespace kepo {
 
 namespace {
@@ -55,17 +57,25 @@ void bindEdit(QLineEdit *edit, Dataset *dataset, const QString &field) {
 }
 
 void bindNumber(QLineEdit *edit, Dataset *dataset, const QString &field) {
-    follow(edit, dataset, field, [edit, dataset, field] {
+    // While the user types, the edit keeps their text ("-", "2.") even where
+    // the number it stands for reads differently; other changes are shown.
+    auto typing = std::make_shared<bool>(false);
+    follow(edit, dataset, field, [edit, dataset, field, typing] {
+        if (*typing)
+            return;
         const QString text = formatNumber(dataset->value(field));
         if (edit->text() != text) {
             QSignalBlocker block(edit);
             edit->setText(text);
         }
     });
-    QObject::connect(edit, &QLineEdit::textEdited, dataset, [dataset, field](const QString &t) {
-        const QString s = t.trimmed();
-        dataset->setValue(field, s.isEmpty() ? QVariant() : QVariant(s));
-    });
+    QObject::connect(edit, &QLineEdit::textEdited, dataset,
+                     [dataset, field, typing](const QString &t) {
+                         const QString s = t.trimmed();
+                         *typing = true;
+                         dataset->setValue(field, s.isEmpty() ? QVariant() : QVariant(s));
+                         *typing = false;
+                     });
 }
 
 void bindLabel(QLabel *label, Dataset *dataset, const QString &field) {

@@ -43,7 +43,7 @@ DatasetGrid::DatasetGrid(DatasetModel *model, const QList<GridColumn> &columns, 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAlternatingRowColors(true);
     verticalHeader()->setDefaultSectionSize(20);
-    verticalHeader()->setFixedWidth(14);
+    verticalHeader()->setMinimumWidth(18);
     horizontalHeader()->setHighlightSections(false);
 
     connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {

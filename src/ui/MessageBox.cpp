@@ -51,8 +51,8 @@ void critical(QWidget *parent, const QString &text) {
 }
 
 QMessageBox::StandardButton question(QWidget *parent, const QString &text,
-                                     QMessageBox::StandardButtons buttons) {
-    return run(QMessageBox::Question, parent, QStringLiteral("確認"), text, buttons);
+                                     QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
+    return run(icon, parent, QStringLiteral("確認"), text, buttons);
 }
 
 void queueAnswer(QMessageBox::StandardButton answer) {

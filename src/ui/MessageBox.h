@@ -14,7 +14,8 @@ void warning(QWidget *parent, const QString &text);
 void critical(QWidget *parent, const QString &text);
 // A question titled "確認"; returns the button pressed.
 QMessageBox::StandardButton question(QWidget *parent, const QString &text,
-                                     QMessageBox::StandardButtons buttons);
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::Icon icon = QMessageBox::Question);
 
 // Tests: the next box is answered with `answer`.
 void queueAnswer(QMessageBox::StandardButton answer);

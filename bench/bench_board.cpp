@@ -1,0 +1,82 @@
+// The day board with a crowded day: 200 visits over the eleven cars.
+// Opening the day and one step of a drag are what the dispatcher waits for.
+#include "TestDb.h"
+
+#include "data/ProgramValues.h"
+#include "plan/TF_PlanCar.h"
+#include "plan/TMyPanel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QRandomGenerator>
+
+#include <memory>
+
+namespace {
+
+const QDate kDay(2023, 5, 17);
+
+struct CrowdedDay {
+    TestDb db;
+    std::unique_ptr<kepo::TF_PlanCar> board;
+    QPoint cursor;
+
+    explicit CrowdedDay(int visits) {
+        QRandomGenerator rng(17);
+        db.exec(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= 100; ++i)
+            db.addCustomer(QStringLiteral("客%1").arg(i), QStringLiteral("顧客%1").arg(i));
+        for (int i = 0; i < visits; ++i)
+            db.addVisit(kDay, 1 + int(rng.bounded(100)), 1 + int(rng.bounded(11)),
+                        1 + int(rng.bounded(3)), 8 + int(rng.bounded(13)), 5 * int(rng.bounded(12)),
+                        30 + 5 * int(rng.bounded(13)));
+        db.exec(QStringLiteral("COMMIT"));
+        board = std::make_unique<kepo::TF_PlanCar>();
+        board->cursorPos = [this] { return cursor; };
+    }
+};
+
+void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButtons held) {
+    const QPointF local(3, 3);
+    QMouseEvent e(type, local, local, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void BM_BuildBoard(benchmark::State &state) {
+    CrowdedDay day(int(state.range(0)));
+    for (auto _ : state) {
+        if (!day.board->buildBoard(kDay))
+            state.SkipWithError("the day could not be read");
+        benchmark::DoNotOptimize(day.board->visitPanels().size());
+    }
+    state.counters["panels"] = double(day.board->visitPanels().size());
+}
+BENCHMARK(BM_BuildBoard)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// One mouse move of a drag: the drag arithmetic, calcxy and the overlap
+// marking of every panel on the board.
+void BM_DragMove(benchmark::State &state) {
+    CrowdedDay day(int(state.range(0)));
+    if (!day.board->buildBoard(kDay)) {
+        state.SkipWithError("the day could not be read");
+        return;
+    }
+    kepo::TMyPanel *panel = day.board->visitPanels().at(0);
+    sendMouse(panel, QEvent::MouseButtonPress, Qt::LeftButton);
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth over a few lanes and an hour, every move a real step.
+        ++step;
+        day.cursor = QPoint(400 + 5 * (step % 12), 300 + 50 * (step % 4));
+        sendMouse(panel, QEvent::MouseMove, Qt::LeftButton);
+        benchmark::DoNotOptimize(panel->ss2);
+    }
+    sendMouse(panel, QEvent::MouseButtonRelease, Qt::NoButton);
+    state.counters["panels"] = double(day.board->visitPanels().size());
+}
+BENCHMARK(BM_DragMove)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,51 @@
+#include "Program.h"
+
+#include "TF_NyuMain.h"
+
+#include "data/TDM.h"
+#include "masters/TF_Naiyo.h"
+#include "masters/TF_car.h"
+#include "masters/TF_cust.h"
+#include "masters/TF_j.h"
+#include "reports/Printing.h"
+
+#include <QPushButton>
+
+namespace kepo {
+
+Program::Program() {
+    m_main = std::make_unique<TF_NyuMain>();
+    m_dm = std::make_unique<TDM>();
+    QWidget *owner = m_main.get();
+    F_j = new TF_j(owner);
+    F_cust = new TF_cust(owner);
+    F_Naiyo = new TF_Naiyo(owner);
+    F_car = new TF_car(owner);
+    wireMainMenu();
+}
+
+Program::~Program() {
+    // The windows go first, while the data module they are bound to still
+    // exists; the main window last (it cleans the chart pictures away).
+    delete F_car;
+    delete F_Naiyo;
+    delete F_cust;
+    delete F_j;
+    m_dm.reset();
+    m_main.reset();
+}
+
+void Program::wireMainMenu() {
+    TF_NyuMain *m = m_main.get();
+    QObject::connect(m->b_cust, &QPushButton::clicked, m, [this] { F_cust->execute(); });
+    QObject::connect(m->b_cust_r, &QPushButton::clicked, m, [m] { showCustomerList(m); });
+    QObject::connect(m->b_week_r, &QPushButton::clicked, m, [m] { showWeeklyPatterns(m); });
+    QObject::connect(m->b_naiyo, &QPushButton::clicked, m, [this] { F_Naiyo->execute(); });
+    QObject::connect(m->B_car, &QPushButton::clicked, m, [this] { F_car->execute(); });
+    QObject::connect(m->b_jigyo, &QPushButton::clicked, m, [this, m] {
+        F_j->execute();
+        m->set_DefaultSvTime();
+    });
+}
+
+} // namespace kepo

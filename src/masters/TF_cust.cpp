@@ -1,0 +1,109 @@
+#include "TF_cust.h"
+
+#include "ReadingCapture.h"
+
+#include "data/TDM.h"
+#include "ui/DBNavigator.h"
+#include "ui/DataBinding.h"
+#include "ui/DatasetGrid.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kepo {
+
+namespace {
+
+const QString kShortNameEmpty =
+    QStringLiteral("顧客名略称に文字が入っていないので閉じれません。\r\n"
+                   "変更を元に戻す場合は「変更のキャンセル」を押してください");
+const QString kFullNameEmpty =
+    QStringLiteral("顧客名に文字が入っていないので閉じれません。\r\n"
+                   "変更を元に戻す場合は「変更のキャンセル」を押してください");
+
+} // namespace
+
+TF_cust::TF_cust(QWidget *parent)
+    : MasterDialog(QStringLiteral("顧客情報登録"), QSize(754, 475), parent) {
+    setObjectName(QStringLiteral("F_cust"));
+    Dataset *ds = DM->FD_cust;
+
+    B_Close = dialogButton(QStringLiteral("閉じる(&X)"), "B_Close");
+    DBGrid1 =
+        new DatasetGrid(DM->DS_cust, {{QStringLiteral("cid"), QStringLiteral("顧客番号"), 60},
+                                      {QStringLiteral("cname1"), QStringLiteral("顧客名略称"), 80},
+                                      {QStringLiteral("cname2"), QStringLiteral("顧客名"), 120},
+                                      {QStringLiteral("ckana"), QStringLiteral("カナ"), 100},
+                                      {QStringLiteral("cflag"), QStringLiteral("削除フラグ"), 72}});
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(QStringLiteral("顧客一覧"));
+    DBGrid1->setDeleteAllowed(true);
+    DBNavigator1 = recordNavigator(ds);
+    B_AddNew = dialogButton(QStringLiteral("新しい顧客の追加"), "B_AddNew");
+    B_Cancel = dialogButton(QStringLiteral("選択データ変更のキャンセル"), "B_Cancel");
+
+    DBT_cid = fieldValue(ds, QStringLiteral("cid"), QStringLiteral("顧客番号"), 80);
+    DBE_cname1 = fieldEdit(ds, QStringLiteral("cname1"), ImeMode::Hiragana);
+    DBE_cname2 = fieldEdit(ds, QStringLiteral("cname2"), ImeMode::Hiragana);
+    DBE_ckana = fieldEdit(ds, QStringLiteral("ckana"), ImeMode::Katakana);
+    DBE_cetc1 = fieldEdit(ds, QStringLiteral("cetc1"), ImeMode::Hiragana);
+    DBE_cetc2 = fieldEdit(ds, QStringLiteral("cetc2"), ImeMode::Hiragana);
+    DBC_cflag = new QCheckBox(QStringLiteral("削除フラグ"));
+    DBC_cflag->setObjectName(QStringLiteral("DBC_cflag"));
+    bindCheck(DBC_cflag, ds, QStringLiteral("cflag"));
+
+    QFormLayout *fields = fieldForm();
+    fields->addRow(new QLabel(QStringLiteral("顧客番号：")), DBT_cid);
+    fields->addRow(fieldLabel(QStringLiteral("顧客名略称："), DBE_cname1, true), DBE_cname1);
+    fields->addRow(fieldLabel(QStringLiteral("顧客名："), DBE_cname2, true), DBE_cname2);
+    fields->addRow(fieldLabel(QStringLiteral("顧客名カナ："), DBE_ckana), DBE_ckana);
+    fields->addRow(fieldLabel(QStringLiteral("備考略："), DBE_cetc1), DBE_cetc1);
+    fields->addRow(fieldLabel(QStringLiteral("備考："), DBE_cetc2), DBE_cetc2);
+    fields->addRow(QString(), DBC_cflag);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(B_AddNew);
+    right->addWidget(B_Cancel);
+    right->addSpacing(12);
+    right->addLayout(fields);
+    right->addStretch();
+
+    auto *top = new QHBoxLayout;
+    top->addStretch();
+    top->addWidget(B_Close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(listBesideFields(DBGrid1, DBNavigator1, right, 270), 1);
+
+    m_capture = new ReadingCapture(DBE_cname2, ds, QStringLiteral("ckana"), this);
+
+    connect(B_Close, &QPushButton::clicked, this, &TF_cust::B_CloseClick);
+    connect(B_AddNew, &QPushButton::clicked, this, &TF_cust::B_AddNewClick);
+    connect(B_Cancel, &QPushButton::clicked, this, &TF_cust::B_CancelClick);
+}
+
+void TF_cust::execute() {
+    showOn(DM->FD_cust, false);
+}
+
+void TF_cust::B_CloseClick() {
+    if (savePendingForClose(DM->FD_cust,
+                            {{DBE_cname1, kShortNameEmpty}, {DBE_cname2, kFullNameEmpty}}))
+        accept();
+}
+
+void TF_cust::B_AddNewClick() {
+    DM->FD_cust->append();
+}
+
+void TF_cust::B_CancelClick() {
+    DM->FD_cust->cancel();
+}
+
+} // namespace kepo

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "BoardSaveDay.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace kepo {
+
+class TF_SearchCust;
+class TF_YoteiDlg;
+class TMyPanel;
+
+// "訪問予定調整", the day board: one lane per car, one panel per visit of the
+// day on a time line from 08:00. Visits are dragged in time and between
+// cars, edited, removed and added; overlaps within a car show in red. The
+// panels are the only copy of the day until it is registered as a whole.
+//
+// The schedule menu opens it with planDay().
+class TF_PlanCar : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_PlanCar(QWidget *parent = nullptr);
+
+    // The whole of "訪問予定調整" for `date`: builds the board, shows it
+    // modally, and when the user registered writes the day (one transaction)
+    // and then runs `refreshBoldDays` so the calendar shows the new bold days.
+    // If the writing fails, the user is told, the date stays as it was, and
+    // the board comes back with the changes so they can be registered again
+    // or cancelled. Returns whether the day was written.
+    bool planDay(const QDate &date, const std::function<void()> &refreshBoldDays);
+
+    // Builds the board for `date`: everything of a previous opening destroyed,
+    // the lane labels from the vehicle master, a panel per visit of the day.
+    // False when the store could not be read (already reported).
+    bool buildBoard(const QDate &date);
+    // Destroys every panel of both areas, last first; the guide lines stay.
+    void DeleteCarPanel();
+    // Colours every visit red that overlaps another visit of its car.
+    void overwrap();
+
+    QDate date() const { return m_date; }
+    // The visit panels in the order they came to the board (loaded, then added).
+    const QList<TMyPanel *> &visitPanels() const { return m_visits; }
+    // The day as it would be registered now.
+    QList<PlannedVisit> plannedVisits() const;
+
+    // Where the mouse cursor is on the screen. Drags measure the cursor's
+    // travel from the press; tests put in a source of their own.
+    std::function<QPoint()> cursorPos;
+
+    // The lane labels, slot n for car n (slot 0 unused).
+    std::array<TMyPanel *, 12> carp{};
+
+    QWidget *Panel1;
+    QLabel *L_DT;
+    QLabel *Label2;
+    QPushButton *B_AddCust;
+    QPushButton *B_Ok;
+    QPushButton *B_Cancel;
+    QWidget *SB_Parent;
+    QWidget *SB_Left;
+    QWidget *SB_Right;
+    TF_YoteiDlg *F_YoteiDlg;
+    TF_SearchCust *F_SearchCust;
+
+    void B_AddCustClick();
+    void B_OkClick();
+    void B_CancelClick();
+
+    // The board's handlers of a visit panel's mouse. The event's own position
+    // is not used: distances are screen distances from the press.
+    void PanelMouseDown(TMyPanel *panel, Qt::MouseButton button, bool doubleClick);
+    void PanelMouseMove(Qt::KeyboardModifiers modifiers);
+    void PanelMouseUp();
+
+    // Escape and the window's close go through the cancel confirmation.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TMyPanel *newVisitPanel(int tag);
+    void editVisit(TMyPanel *panel);
+    void removeVisit(TMyPanel *panel);
+    void buildTimeScale();
+
+    QDate m_date;
+    QList<TMyPanel *> m_visits;
+
+    bool DragOn = false;
+    QPoint DragCursorStart;
+    QPoint DragPanelStart;
+    QPointer<TMyPanel> m_dragged;
+};
+
+} // namespace kepo

@@ -1,0 +1,58 @@
+#include "TF_SearchCust.h"
+
+#include "data/TDM.h"
+#include "ui/DatasetGrid.h"
+#include "ui/Fonts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kepo {
+
+TF_SearchCust::TF_SearchCust(QWidget *parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("F_SearchCust"));
+    setWindowTitle(QStringLiteral("追加顧客選択"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(gothicFont(13));
+    setFixedSize(645, 310);
+
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("Panel1"));
+    bar->setFixedHeight(65);
+    Label1 = new QLabel(QStringLiteral("追加する顧客を選択してください。"));
+    B_Ok = new QPushButton(QStringLiteral("選択(&S)"));
+    B_Ok->setObjectName(QStringLiteral("B_Ok"));
+    B_Ok->setDefault(true);
+    B_Cancel = new QPushButton(QStringLiteral("キャンセル(&C)"));
+    B_Cancel->setObjectName(QStringLiteral("B_Cancel"));
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->addWidget(Label1);
+    barLayout->addStretch();
+    for (QPushButton *b : {B_Ok, B_Cancel}) {
+        b->setMinimumSize(113, 37);
+        barLayout->addWidget(b);
+    }
+
+    DBG_Cust =
+        new DatasetGrid(DM->DS_cust, {{QStringLiteral("cid"), QStringLiteral("顧客番号"), 80},
+                                      {QStringLiteral("cname1"), QStringLiteral("顧客名略"), 90},
+                                      {QStringLiteral("cname2"), QStringLiteral("顧客名"), 160},
+                                      {QStringLiteral("cetc1"), QStringLiteral("備考"), 90}});
+    DBG_Cust->setObjectName(QStringLiteral("DBG_Cust"));
+    DBG_Cust->setAccessibleName(QStringLiteral("顧客一覧"));
+    DBG_Cust->horizontalHeader()->setStretchLastSection(true);
+
+    auto *top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addWidget(bar);
+    top->addWidget(DBG_Cust);
+
+    connect(B_Ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(B_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+} // namespace kepo

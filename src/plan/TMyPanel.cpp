@@ -1,0 +1,92 @@
+#include "TMyPanel.h"
+
+#include "BoardGeometry.h"
+#include "ui/Fonts.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <qdrawutil.h>
+
+namespace kepo {
+
+namespace {
+const QString kLineBreak = QStringLiteral("\r\n");
+}
+
+TMyPanel::TMyPanel(QWidget *parent) : QWidget(parent), m_color(normalColor()) {
+    setFont(gothicFont(13));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QColor TMyPanel::normalColor() {
+    return QApplication::palette().color(QPalette::Button);
+}
+
+void TMyPanel::setCaption(const QString &caption) {
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    setAccessibleName(QString(caption).replace(kLineBreak, QStringLiteral(" ")));
+    update();
+}
+
+void TMyPanel::setHint(const QString &hint) {
+    m_hint = hint;
+    setToolTip(hint);
+    setAccessibleDescription(QString(hint).replace(kLineBreak, QStringLiteral(" ")));
+}
+
+void TMyPanel::setColor(const QColor &color) {
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+QString TMyPanel::getpm1() const {
+    return board::hhmm(ss1, ss2);
+}
+
+QString TMyPanel::getpm2() const {
+    return board::endHhmm(ss1, ss2, sss);
+}
+
+void TMyPanel::calchn() {
+    setGeometry(board::timeToX(ss1, ss2), board::laneTop(carid), sss, board::kLaneHeight);
+    setTexts();
+    emit layoutChanged();
+}
+
+void TMyPanel::calcxy() {
+    resize(width(), board::kLaneHeight);
+    ss1 = board::hourAtX(x());
+    ss2 = board::minuteAtX(x());
+    carid = board::laneAtY(y());
+    sss = width();
+    setTexts();
+    emit layoutChanged();
+}
+
+void TMyPanel::setTexts() {
+    setCaption(getpm1() + kLineBreak + cname1 + kLineBreak + nname1);
+    setHint(getpm1() + QStringLiteral("～") + getpm2() + kLineBreak + cname1 + kLineBreak + setc1);
+}
+
+void TMyPanel::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    const QPalette pal = QApplication::palette();
+    // Raised one-pixel bevel, then the colour inside it.
+    p.fillRect(rect(), pal.color(QPalette::Button));
+    qDrawShadePanel(&p, rect(), pal, false, 1);
+    p.fillRect(QRect(QPoint(2, 2), QPoint(width() - 2, height() - 3)), m_color);
+    // Left and top aligned, lines only at the breaks, cut at the edges.
+    const QRect textRect(QPoint(2, 2), QPoint(width() - 3, height() - 3));
+    p.setClipRect(textRect);
+    p.setPen(pal.color(QPalette::ButtonText));
+    p.setFont(font());
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+               QString(m_caption).replace(kLineBreak, QStringLiteral("\n")));
+}
+
+} // namespace kepo

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace kepo {
+
+// A panel of the day board. In the time area it carries one visit, placed by
+// its start (x), car (lane) and duration (width); in the label column it
+// names a car. Its tag tells the two apart: -1 for a lane label, >= 0 for a
+// visit. It paints itself: a raised frame, its colour, and its caption
+// clipped to the panel without wrapping.
+class TMyPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMyPanel(QWidget *parent = nullptr);
+
+    int sid = 0;
+    int cid = 0;
+    QString cname1;
+    QString cname2;
+    int carid = 0;
+    QString carname1;
+    QString carname2;
+    int nid = 0;
+    QString nname1;
+    QString nname2;
+    int ss1 = 0;
+    int ss2 = 0;
+    int sss = 0;
+    QString setc1;
+    QString setc2;
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    bool isVisit() const { return m_tag >= 0; }
+
+    QString caption() const { return m_caption; }
+    // Lines are separated by CR LF. Screen readers announce the caption.
+    void setCaption(const QString &caption);
+    QString hint() const { return m_hint; }
+    void setHint(const QString &hint);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    // The colour of a visit that overlaps nothing: the system's button face.
+    static QColor normalColor();
+    static QColor overlapColor() { return Qt::red; }
+
+    // Start and end as "hh:nn".
+    QString getpm1() const;
+    QString getpm2() const;
+
+    // Lays the panel out from its fields, sets its texts, then asks the board
+    // to mark overlaps again (layoutChanged).
+    void calchn();
+    // The inverse: the fields follow the panel's position and width.
+    void calcxy();
+
+signals:
+    // The visit's place or time changed: overlaps must be marked again.
+    void layoutChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void setTexts();
+
+    int m_tag = 0;
+    QString m_caption;
+    QString m_hint;
+    QColor m_color;
+};
+
+} // namespace kepo

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "ReportModel.h"
+#include "ReportRows.h"
+
+#include <QDate>
+#include <QImage>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The daily visit chart: one time-line picture per day (a lane per car,
+// 8:00 to 22:00 across, a box per visit), written as JPEG files, then one
+// A4 landscape page per picture with the approval boxes.
+namespace kepo {
+
+class ChartText;
+
+namespace chart {
+inline constexpr int kWidth = 1888;
+inline constexpr int kHeight = 1200;
+inline constexpr int kTopBand = 100; // hour labels
+inline constexpr int kLeftMargin = 4;
+inline constexpr int kTitleWidth = 200; // lane titles
+inline constexpr int kLaneHeight = 100;
+inline constexpr int kTitleInset = 6;
+inline constexpr int kHourWidth = 120; // one minute is 2 pixels
+inline constexpr int kBoxInset = 4;
+inline constexpr int kFontPx = 24; // 18 points at 96 dpi
+inline constexpr int kLineHeight = 24;
+inline constexpr int kThickPen = 4;
+inline constexpr int kThinPen = 2;
+inline constexpr int kFirstHour = 8;
+inline constexpr int kLastHourLabel = 21;
+inline constexpr int kLanes = 11;
+inline constexpr int kTimeX0 = kLeftMargin + kTitleWidth; // 8:00
+
+inline int timeX(int hour, int minute) {
+    return kTimeX0 + (hour - kFirstHour) * kHourWidth + minute * kHourWidth / 60;
+}
+inline int laneTop(int carid) {
+    return kTopBand + (carid - 1) * kLaneHeight;
+}
+} // namespace chart
+
+// Draws the pictures of one run. The lane titles (from `cars`, in carid
+// order, at most 11), hour labels and grid are the same every day: they are
+// drawn once, and each day starts from a copy of them. The day's picture is
+// drawn into one reused image, so a run holds one picture however long.
+class DayChartPainter {
+public:
+    explicit DayChartPainter(const QList<CarRow> &cars);
+    ~DayChartPainter();
+    DayChartPainter(const DayChartPainter &) = delete;
+    DayChartPainter &operator=(const DayChartPainter &) = delete;
+    // The day's picture: a box per visit in the given order, a later box
+    // covering an earlier one. Valid until the next draw().
+    const QImage &draw(const QList<VisitRow> &visits);
+
+private:
+    QImage m_background;
+    QImage m_picture;
+    std::unique_ptr<ChartText> m_text;
+};
+
+// One day's picture on its own.
+QImage drawDayChart(const QList<CarRow> &cars, const QList<VisitRow> &visits);
+
+// JPEG, quality 100. False with the writer's message on failure.
+bool writeChartPicture(const QImage &picture, const QString &fileName, QString *error);
+
+QString dayKey(QDate day);                                        // 20160201
+QString dayHeading(const QString &key);                           // 2016/02/01（月）
+QString chartFileName(const QString &folder, const QString &key); // folder/20160201.jpg
+
+// Reads the vehicles (lane titles) / one day's visits; false when reading
+// failed (the reader has told the user).
+using CarReader = std::function<bool(QList<CarRow> *cars)>;
+using DayVisitReader = std::function<bool(QDate day, QList<VisitRow> *visits)>;
+// Told after each day: days done so far, days in all.
+using ChartProgress = std::function<void(int done, int total)>;
+
+// Draws and writes the picture of every day from `first` to `last` (either
+// order) that has visits, one picture in memory at a time, after deleting
+// every earlier picture in `folder`. Returns the day keys written in date
+// order, or nothing when reading or writing failed (told to the user;
+// pictures already written stay).
+std::optional<QStringList> writeDayCharts(QDate first, QDate last, const QString &folder,
+                                          const CarReader &readCars,
+                                          const DayVisitReader &readVisits,
+                                          const ChartProgress &progress = {});
+
+// The printed chart: one page per day key, heading, title, print date,
+// approval boxes and the day's picture from `folder`.
+ReportDocument buildDayPlan(const QStringList &datestl, const QString &folder, QDate printDate);
+
+} // namespace kepo

@@ -1,0 +1,99 @@
+#include "Printing.h"
+
+#include "DayChart.h"
+#include "ListReports.h"
+#include "ReportData.h"
+#include "ReportPreview.h"
+#include "data/DataHooks.h"
+#include "data/ProgramValues.h"
+#include "ui/MessageBox.h"
+
+#include <QProgressDialog>
+
+#include <memory>
+
+namespace kepo {
+
+std::optional<ReportDocument> customerListReport() {
+    BusyScope busy;
+    QList<CustomerRow> customers;
+    if (!readCustomerRows(&customers))
+        return std::nullopt;
+    return buildCustomerList(customers);
+}
+
+std::optional<ReportDocument> weeklyPatternsReport() {
+    BusyScope busy;
+    QList<CustomerRow> customers;
+    QList<WeekRow> weekRows;
+    if (!readWeeklyRows(&customers, &weekRows))
+        return std::nullopt;
+    return buildWeeklyPatterns(customers, weekRows);
+}
+
+std::optional<ReportDocument> visitListReport(int tag, QDate from, QDate to) {
+    BusyScope busy;
+    if (from > to)
+        std::swap(from, to);
+    QList<VisitRow> visits;
+    if (!readVisitRows(from, to, &visits))
+        return std::nullopt;
+    return buildVisitList(visitListLayoutForTag(tag), visits);
+}
+
+std::optional<ReportDocument> dayChartReport(QDate from, QDate to, QStringList *datestl,
+                                             QDate printDate, QWidget *progressParent) {
+    datestl->clear();
+    std::unique_ptr<QProgressDialog> progressWindow;
+    ChartProgress progress;
+    if (progressParent) {
+        const int days = int(qAbs(from.daysTo(to))) + 1;
+        progressWindow = std::make_unique<QProgressDialog>(
+            QStringLiteral("日別訪問入浴予定表を作成しています..."), QString(), 0, days,
+            progressParent);
+        progressWindow->setWindowTitle(QStringLiteral("日別訪問入浴予定表"));
+        progressWindow->setWindowModality(Qt::WindowModal);
+        progressWindow->setMinimumDuration(300);
+        progress = [w = progressWindow.get()](int done, int) { w->setValue(done); };
+    }
+    BusyScope busy;
+    std::optional<QStringList> keys = writeDayCharts(
+        from, to, JpgFolder, readCarRows,
+        [](QDate day, QList<VisitRow> *visits) { return readVisitRows(day, day, visits); },
+        progress);
+    if (!keys)
+        return std::nullopt;
+    *datestl = *keys;
+    return buildDayPlan(*datestl, JpgFolder, printDate);
+}
+
+void showCustomerList(QWidget *parent) {
+    if (std::optional<ReportDocument> doc = customerListReport())
+        showPreview(parent, std::move(*doc));
+}
+
+void showWeeklyPatterns(QWidget *parent) {
+    if (std::optional<ReportDocument> doc = weeklyPatternsReport())
+        showPreview(parent, std::move(*doc));
+}
+
+void showVisitList(QWidget *parent, int tag, QDate from, QDate to) {
+    if (std::optional<ReportDocument> doc = visitListReport(tag, from, to))
+        showPreview(parent, std::move(*doc));
+}
+
+QStringList showDayCharts(QWidget *parent, QDate from, QDate to) {
+    QStringList datestl;
+    std::optional<ReportDocument> doc =
+        dayChartReport(from, to, &datestl, QDate::currentDate(), parent);
+    if (!doc)
+        return datestl;
+    if (datestl.isEmpty()) {
+        MessageBox::warning(parent, QStringLiteral("出力データがありません"));
+        return datestl;
+    }
+    showPreview(parent, std::move(*doc));
+    return datestl;
+}
+
+} // namespace kepo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ReportModel.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// What the windows call to print. Each show function reads the database
+// afresh, builds the report and shows it in the modal preview; when reading
+// fails the error has been shown and no preview opens.
+namespace kepo {
+
+// Main menu: the customer list and the weekly patterns per customer.
+void showCustomerList(QWidget *parent);
+void showWeeklyPatterns(QWidget *parent);
+
+// Schedule menu: the visit list of a date range (either order) in the
+// layout of the pressed button's tag (1 short, 2 long, else both).
+void showVisitList(QWidget *parent, int tag, QDate from, QDate to);
+
+// Schedule menu: the daily visit chart of a date range (either order).
+// Returns the day keys (yyyyMMdd) of the days that got a picture.
+QStringList showDayCharts(QWidget *parent, QDate from, QDate to);
+
+// The same reports built without a preview (export, tests). Nothing when
+// reading failed.
+std::optional<ReportDocument> customerListReport();
+std::optional<ReportDocument> weeklyPatternsReport();
+std::optional<ReportDocument> visitListReport(int tag, QDate from, QDate to);
+
+// The chart run: deletes the old pictures in JpgFolder, writes one picture
+// per day with visits, and builds the pages. `datestl` receives the day keys
+// written; an empty list means no day had a visit. `progressParent`, when
+// given, gets a progress window for the run.
+std::optional<ReportDocument> dayChartReport(QDate from, QDate to, QStringList *datestl,
+                                             QDate printDate = QDate::currentDate(),
+                                             QWidget *progressParent = nullptr);
+
+} // namespace kepo

@@ -1,0 +1,119 @@
+#include "ReportData.h"
+
+#include "data/TDM.h"
+
+namespace kepo {
+
+namespace {
+
+// Opens a query for one read, closing it first if something left it open.
+class ReadScope {
+public:
+    explicit ReadScope(Dataset *ds) : m_ds(ds) {
+        if (m_ds->isOpen())
+            m_ds->close();
+    }
+    ~ReadScope() { m_ds->close(); }
+    ReadScope(const ReadScope &) = delete;
+    ReadScope &operator=(const ReadScope &) = delete;
+
+private:
+    Dataset *m_ds;
+};
+
+CustomerRow customerRow(const Dataset &ds) {
+    CustomerRow c;
+    c.cid = ds.asInt(QStringLiteral("cid"));
+    c.cname1 = ds.asString(QStringLiteral("cname1"));
+    c.cname2 = ds.asString(QStringLiteral("cname2"));
+    c.ckana = ds.asString(QStringLiteral("ckana"));
+    c.cetc1 = ds.asString(QStringLiteral("cetc1"));
+    c.cetc2 = ds.asString(QStringLiteral("cetc2"));
+    return c;
+}
+
+} // namespace
+
+bool readCustomerRows(QList<CustomerRow> *customers) {
+    Dataset *ds = DM->FDQ_cust_Report;
+    ReadScope scope(ds);
+    if (!ds->open())
+        return false;
+    for (ds->first(); !ds->eof(); ds->next())
+        customers->append(customerRow(*ds));
+    return true;
+}
+
+bool readWeeklyRows(QList<CustomerRow> *customers, QList<WeekRow> *weekRows) {
+    Dataset *master = DM->FDQ_cust_Report;
+    Dataset *detail = DM->FDQ_week_Report;
+    ReadScope masterScope(master);
+    ReadScope detailScope(detail);
+    if (!master->open() || !detail->open())
+        return false;
+    const QString days[7] = {QStringLiteral("w1"), QStringLiteral("w2"), QStringLiteral("w3"),
+                             QStringLiteral("w4"), QStringLiteral("w5"), QStringLiteral("w6"),
+                             QStringLiteral("w7")};
+    for (master->first(); !master->eof(); master->next()) {
+        customers->append(customerRow(*master));
+        // The detail follows the master's current customer.
+        for (detail->first(); !detail->eof(); detail->next()) {
+            WeekRow w;
+            w.cid = detail->asInt(QStringLiteral("cid"));
+            w.carname1 = detail->asString(QStringLiteral("carname1"));
+            w.nname1 = detail->asString(QStringLiteral("nname1"));
+            w.ws = detail->asString(QStringLiteral("ws"));
+            w.wss = detail->asInt(QStringLiteral("wss"));
+            for (int d = 0; d < 7; ++d)
+                w.w[d] = detail->asString(days[d]);
+            w.wetc1 = detail->asString(QStringLiteral("wetc1"));
+            weekRows->append(w);
+        }
+    }
+    return true;
+}
+
+bool readVisitRows(QDate first, QDate last, QList<VisitRow> *visits) {
+    Dataset *ds = DM->FDQ_Plan_Report;
+    ReadScope scope(ds);
+    ds->setParam(QStringLiteral("sdate"), first);
+    ds->setParam(QStringLiteral("edate"), last);
+    if (!ds->open())
+        return false;
+    visits->reserve(visits->size() + ds->recordCount());
+    for (ds->first(); !ds->eof(); ds->next()) {
+        VisitRow v;
+        v.sdate = ds->asString(QStringLiteral("sdate"));
+        v.wd = ds->asString(QStringLiteral("wd"));
+        v.cid = ds->asInt(QStringLiteral("cid"));
+        v.cname1k = ds->asString(QStringLiteral("cname1k"));
+        v.cname2k = ds->asString(QStringLiteral("cname2k"));
+        v.carid = ds->asInt(QStringLiteral("carid"));
+        v.carname1 = ds->asString(QStringLiteral("carname1"));
+        v.carname2 = ds->asString(QStringLiteral("carname2"));
+        v.nname1 = ds->asString(QStringLiteral("nname1"));
+        v.nname2 = ds->asString(QStringLiteral("nname2"));
+        v.ss1 = ds->asInt(QStringLiteral("ss1"));
+        v.ss2 = ds->asInt(QStringLiteral("ss2"));
+        v.sss = ds->asInt(QStringLiteral("sss"));
+        v.tm = ds->asString(QStringLiteral("tm"));
+        v.ts = ds->asString(QStringLiteral("ts"));
+        v.setc1 = ds->asString(QStringLiteral("setc1"));
+        v.setc2 = ds->asString(QStringLiteral("setc2"));
+        visits->append(v);
+    }
+    return true;
+}
+
+bool readCarRows(QList<CarRow> *cars) {
+    Dataset *ds = DM->FD_car;
+    ReadScope scope(ds);
+    if (!ds->open())
+        return false;
+    for (ds->first(); !ds->eof(); ds->next())
+        cars->append(
+            {ds->asString(QStringLiteral("carname1")), ds->asString(QStringLiteral("caretc1"))});
+    return true;
+}
+
+} // namespace kepo

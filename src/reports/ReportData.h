@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ReportRows.h"
+
+#include <QDate>
+
+// Reads the report queries of the data module into plain rows. Each reader
+// opens its query afresh and closes it again, so every print reads the
+// database as it is now (and the masking as it is now). A failing open has
+// been told to the user by the dataset; the reader then returns false.
+namespace kepo {
+
+// Unflagged customers, in the store's order.
+bool readCustomerRows(QList<CustomerRow> *customers);
+
+// The customers with the weekly rows of each, read through the master-detail link.
+bool readWeeklyRows(QList<CustomerRow> *customers, QList<WeekRow> *weekRows);
+
+// The visits from `first` to `last`, both included, in date, start and
+// duration order; names masked while masking is on.
+bool readVisitRows(QDate first, QDate last, QList<VisitRow> *visits);
+
+// The vehicles in carid order.
+bool readCarRows(QList<CarRow> *cars);
+
+} // namespace kepo

@@ -1,0 +1,71 @@
+// The main menu opens each window of the program, as the office uses it.
+#include "TestDataFolder.h"
+
+#include "app/ErrorDisplay.h"
+#include "app/Program.h"
+#include "app/TF_NyuMain.h"
+#include "data/ProgramValues.h"
+#include "data/TDM.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace kepo;
+
+class TestMainMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { installErrorDisplay(); }
+    void buttonsOpenTheirWindows_data();
+    void buttonsOpenTheirWindows();
+};
+
+void TestMainMenu::buttonsOpenTheirWindows_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("customers") << "b_cust"
+                               << "TF_cust";
+    QTest::newRow("service contents") << "b_naiyo"
+                                      << "TF_Naiyo";
+    QTest::newRow("cars") << "B_car"
+                          << "TF_car";
+    QTest::newRow("office") << "b_jigyo"
+                            << "TF_j";
+}
+
+void TestMainMenu::buttonsOpenTheirWindows() {
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    TestDataFolder folder;
+    DefaultServiceMinutes = 0;
+    Program program;
+    QTRY_COMPARE(DefaultServiceMinutes, 45);
+    // Changed behind the program's back: the office button reads it again.
+    QSqlQuery(DM->FDConnection1.database()).exec("update t_j set jtime = 75");
+
+    QString opened;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        opened = QString::fromLatin1(w->metaObject()->className()).section("::", -1);
+        modal = w->isModal();
+        if (auto *d = qobject_cast<QDialog *>(w))
+            d->done(QDialog::Rejected);
+    });
+    program.mainWindow()->findChild<QPushButton *>(button)->click();
+    QCOMPARE(opened, window);
+    QVERIFY(modal);
+    // Each window closes its dataset when it returns.
+    for (Dataset *d : DM->findChildren<Dataset *>())
+        QVERIFY2(!d->isOpen(), qPrintable(d->name()));
+    if (button == "b_jigyo")
+        QCOMPARE(DefaultServiceMinutes, 75);
+}
+
+QTEST_MAIN(TestMainMenu)
+#include "tst_mainmenu.moc"

@@ -1,0 +1,107 @@
+#include "WindowDriver.h"
+
+#include "TestDb.h"
+
+#include "masters/TF_car.h"
+#include "ui/DBNavigator.h"
+#include "ui/DatasetGrid.h"
+#include "ui/MessageBox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using kepo::DM;
+using kepo::MessageBox::queueAnswer;
+using kepo::MessageBox::takeShownTexts;
+
+class TestTFCar : public QObject {
+    Q_OBJECT
+private slots:
+    void elevenCarsNeitherAddedNorDeleted();
+    void emptyShortNameAtClosing();
+    void emptyShortNameRefusedByNavigatorPost();
+};
+
+void TestTFCar::elevenCarsNeitherAddedNorDeleted() {
+    TestDb db;
+    kepo::TF_car w;
+    takeShownTexts();
+    driveModal(w, [&] {
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 11);
+        QVERIFY(!w.DBNavigator1->button(kepo::DBNavigator::Insert));
+        QVERIFY(!w.DBNavigator1->button(kepo::DBNavigator::Delete));
+        w.DBGrid1->setFocus();
+        QTest::keyClick(w.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(w.DBGrid1, Qt::Key_Insert);
+        QTest::keyClick(w.DBGrid1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(w.DBGrid1, Qt::Key_Down);
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 11);
+        QCOMPARE(w.DBT_carid->text(), QStringLiteral("11"));
+        QCOMPARE(w.DBE_carname1->text(), QStringLiteral("未割り当て"));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QCOMPARE(takeShownTexts(), QStringList()); // no deletion question was asked
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from tm_car")).toInt(), 11);
+}
+
+void TestTFCar::emptyShortNameAtClosing() {
+    TestDb db;
+    kepo::TF_car w;
+    takeShownTexts();
+    driveModal(w, [&] {
+        QTest::mouseClick(w.DBNavigator1->button(kepo::DBNavigator::Next), Qt::LeftButton);
+        QTest::mouseClick(w.DBNavigator1->button(kepo::DBNavigator::Next), Qt::LeftButton);
+        QCOMPARE(w.DBT_carid->text(), QStringLiteral("3"));
+        clearByKeys(w.DBE_carname1);
+        typeText(w.DBE_caretc1, QStringLiteral("点検"));
+        queueAnswer(QMessageBox::Ok);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+        QCOMPARE(takeShownTexts(), QStringList{QStringLiteral("車両名略称が未入力です")});
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.focusWidget(), w.DBE_carname1);
+        QCOMPARE(w.DBE_caretc1->text(), QStringLiteral("点検"));
+        typeText(w.DBE_carname1, QStringLiteral("三号車"));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QVERIFY(!w.isVisible());
+    QCOMPARE(
+        db.scalar(QStringLiteral("select carname1 || '/' || caretc1 from tm_car where carid = 3"))
+            .toString(),
+        QStringLiteral("三号車/点検"));
+
+    // The next opening reads the new name.
+    QString shown;
+    driveModal(w, [&] {
+        QTest::mouseClick(w.DBNavigator1->button(kepo::DBNavigator::Last), Qt::LeftButton);
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 11);
+        shown = w.DBGrid1->model()
+                    ->index(2, DM->DS_car->fieldColumn(QStringLiteral("carname1")))
+                    .data()
+                    .toString();
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QCOMPARE(shown, QStringLiteral("三号車"));
+}
+
+void TestTFCar::emptyShortNameRefusedByNavigatorPost() {
+    TestDb db;
+    kepo::TF_car w;
+    driveModal(w, [&] {
+        clearByKeys(w.DBE_carname1);
+        QTest::mouseClick(w.DBNavigator1->button(kepo::DBNavigator::Post), Qt::LeftButton);
+        QCOMPARE(db.errors.size(), 1);
+        QVERIFY2(db.errors.first().contains(QStringLiteral("車両名略称")),
+                 qPrintable(db.errors.first()));
+        QCOMPARE(DM->FD_car->state(), kepo::Dataset::Edit);
+        QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
+        QCOMPARE(w.DBE_carname1->text(), QStringLiteral("入浴車両１"));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QCOMPARE(db.scalar(QStringLiteral("select carname1 from tm_car where carid = 1")).toString(),
+             QStringLiteral("入浴車両１"));
+}
+
+QTEST_MAIN(TestTFCar)
+#include "tst_tf_car.moc"

@@ -1,0 +1,425 @@
+#include "WindowDriver.h"
+
+#include "TestDb.h"
+
+#include "masters/TF_cust.h"
+#include "ui/DBNavigator.h"
+#include "ui/DatasetGrid.h"
+#include "ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using kepo::DM;
+using kepo::MessageBox::queueAnswer;
+using kepo::MessageBox::takeShownTexts;
+
+namespace {
+
+const QString kShortNameEmpty =
+    QStringLiteral("顧客名略称に文字が入っていないので閉じれません。\r\n"
+                   "変更を元に戻す場合は「変更のキャンセル」を押してください");
+const QString kFullNameEmpty =
+    QStringLiteral("顧客名に文字が入っていないので閉じれません。\r\n"
+                   "変更を元に戻す場合は「変更のキャンセル」を押してください");
+
+QList<int> listedIds(kepo::DatasetGrid *grid) {
+    QList<int> ids;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        ids << grid->model()
+                   ->index(r, kepo::DM->DS_cust->fieldColumn(QStringLiteral("cid")))
+                   .data()
+                   .toInt();
+    return ids;
+}
+
+// One step of typing into the full-name edit: "p:text" a pre-edit,
+// "c:text" a commit (with "c:text|rest" the rest stays as pre-edit),
+// "x:" an emptied pre-edit, "k:text" plain keys without the input method.
+void imeStep(QLineEdit *edit, const QString &step) {
+    const QString kind = step.left(2);
+    const QString arg = step.mid(2);
+    if (kind == QLatin1String("k:")) {
+        typeText(edit, arg);
+        return;
+    }
+    QString preedit, commit;
+    if (kind == QLatin1String("p:")) {
+        preedit = arg;
+    } else if (kind == QLatin1String("c:")) {
+        commit = arg.section(QLatin1Char('|'), 0, 0);
+        preedit = arg.section(QLatin1Char('|'), 1);
+    }
+    QList<QInputMethodEvent::Attribute> attrs;
+    if (!preedit.isEmpty())
+        attrs << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()), 1);
+    QInputMethodEvent event(preedit, attrs);
+    if (!commit.isEmpty())
+        event.setCommitString(commit);
+    QCoreApplication::sendEvent(edit, &event);
+}
+
+} // namespace
+
+class TestTFCust : public QObject {
+    Q_OBJECT
+private slots:
+    void closeTimeCheck_data();
+    void closeTimeCheck();
+    void cancelDropsNewRow();
+    void flaggedCustomerListedLastAfterReopening();
+    void choosingAnotherRowSavesPendingChange();
+    void ctrlDeleteRemovesAfterConfirmation();
+    void readingCapture_data();
+    void readingCapture();
+    void readingCaptureOnBrowsedRow();
+    void tooLongNoteRefusedAndCancelRestores();
+    void textsRoundTrip();
+};
+
+void TestTFCust::closeTimeCheck_data() {
+    QTest::addColumn<QString>("shortName");
+    QTest::addColumn<QString>("fullName");
+    QTest::addColumn<QString>("message"); // empty: saved and closed
+    QTest::addColumn<QString>("focusEdit");
+
+    QTest::newRow("both empty: short name first") << ""
+                                                  << "" << kShortNameEmpty << "DBE_cname1";
+    QTest::newRow("full name empty") << "山田"
+                                     << "" << kFullNameEmpty << "DBE_cname2";
+    QTest::newRow("short name empty") << ""
+                                      << "山田花子" << kShortNameEmpty << "DBE_cname1";
+    QTest::newRow("both filled") << "山田"
+                                 << "山田花子"
+                                 << ""
+                                 << "";
+}
+
+void TestTFCust::closeTimeCheck() {
+    QFETCH(QString, shortName);
+    QFETCH(QString, fullName);
+    QFETCH(QString, message);
+    QFETCH(QString, focusEdit);
+    TestDb db;
+    db.addCustomer(QStringLiteral("既存"), QStringLiteral("既存顧客"), QStringLiteral("キゾン"));
+    kepo::TF_cust w;
+    takeShownTexts();
+
+    const bool closed = driveModal(w, [&] {
+        QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Insert);
+        typeText(w.DBE_cname1, shortName);
+        typeText(w.DBE_cname2, fullName);
+        w.DBE_cetc1->setFocus();
+        typeText(w.DBE_cetc1, QStringLiteral("メモ"));
+        if (!message.isEmpty())
+            queueAnswer(QMessageBox::Ok);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+        if (message.isEmpty())
+            return;
+        QCOMPARE(takeShownTexts(), QStringList{message});
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.focusWidget()->objectName(), focusEdit);
+        // The row stays in insert with what was typed; nothing reached the store.
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Insert);
+        QCOMPARE(w.DBE_cname1->text(), shortName);
+        QCOMPARE(w.DBE_cetc1->text(), QStringLiteral("メモ"));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_c")).toInt(), 1);
+        // Leaving is possible only by cancelling the change.
+        QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+
+    QVERIFY(closed);
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QVERIFY(!DM->FD_cust->isOpen());
+    QVERIFY(db.errors.isEmpty());
+    QCOMPARE(takeShownTexts(), QStringList());
+    const int expected = message.isEmpty() ? 2 : 1;
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_c")).toInt(), expected);
+    if (message.isEmpty())
+        QCOMPARE(db.scalar(QStringLiteral("select cetc1 from t_c where cname2 = ?"), {fullName})
+                     .toString(),
+                 QStringLiteral("メモ"));
+}
+
+void TestTFCust::cancelDropsNewRow() {
+    TestDb db;
+    const int a = db.addCustomer(QStringLiteral("青木"), QStringLiteral("青木一郎"),
+                                 QStringLiteral("アオキ"));
+    const int b = db.addCustomer(QStringLiteral("伊藤"), QStringLiteral("伊藤二郎"),
+                                 QStringLiteral("イトウ"));
+    kepo::TF_cust w;
+    const bool closed = driveModal(w, [&] {
+        clickRow(w.DBGrid1, 1);
+        QCOMPARE(DM->FD_cust->asInt(QStringLiteral("cid")), b);
+        QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 3);
+        QVERIFY(w.DBE_cname1->text().isEmpty());
+        QVERIFY(!w.DBC_cflag->isChecked());
+        typeText(w.DBE_cname1, QStringLiteral("新規"));
+        QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Browse);
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
+        QCOMPARE(w.DBT_cid->text(), QString::number(b));
+        QCOMPARE(w.DBE_cname2->text(), QStringLiteral("伊藤二郎"));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton); // nothing pending: closes at once
+    });
+    QVERIFY(closed);
+    QCOMPARE(takeShownTexts(), QStringList());
+    QCOMPARE(db.scalar(QStringLiteral("select group_concat(cid) from t_c")).toString(),
+             QStringLiteral("%1,%2").arg(a).arg(b));
+}
+
+void TestTFCust::flaggedCustomerListedLastAfterReopening() {
+    TestDb db;
+    const int a =
+        db.addCustomer(QStringLiteral("相田"), QStringLiteral("相田"), QStringLiteral("アイダ"));
+    const int b =
+        db.addCustomer(QStringLiteral("井上"), QStringLiteral("井上"), QStringLiteral("イノウエ"));
+    const int c =
+        db.addCustomer(QStringLiteral("上野"), QStringLiteral("上野"), QStringLiteral("ウエノ"));
+    const int z = db.addCustomer(QStringLiteral("和田"), QStringLiteral("和田"),
+                                 QStringLiteral("ワダ"), true);
+    kepo::TF_cust w;
+    driveModal(w, [&] {
+        QCOMPARE(listedIds(w.DBGrid1), (QList<int>{a, b, c, z}));
+        QCOMPARE(w.DBT_cid->text(), QString::number(a));
+        QTest::keyClick(w.DBC_cflag, Qt::Key_Space);
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Edit);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QCOMPARE(db.scalar(QStringLiteral("select cflag from t_c where cid = ?"), {a}).toInt(), 1);
+
+    QList<int> reopened;
+    driveModal(w, [&] {
+        reopened = listedIds(w.DBGrid1);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    // Unflagged customers first, then the flagged ones, each group by kana.
+    QCOMPARE(reopened, (QList<int>{b, c, a, z}));
+}
+
+void TestTFCust::choosingAnotherRowSavesPendingChange() {
+    TestDb db;
+    const int a =
+        db.addCustomer(QStringLiteral("相田"), QStringLiteral("相田"), QStringLiteral("アイダ"));
+    const int b =
+        db.addCustomer(QStringLiteral("井上"), QStringLiteral("井上"), QStringLiteral("イノウエ"));
+    kepo::TF_cust w;
+    driveModal(w, [&] {
+        typeText(w.DBE_cetc1, QStringLiteral("要介"));
+        QTest::mouseClick(w.DBNavigator1->button(kepo::DBNavigator::Next), Qt::LeftButton);
+        QCOMPARE(DM->FD_cust->asInt(QStringLiteral("cid")), b);
+        QCOMPARE(db.scalar(QStringLiteral("select cetc1 from t_c where cid = ?"), {a}).toString(),
+                 QStringLiteral("要介"));
+
+        typeText(w.DBE_cetc2, QStringLiteral("二階"));
+        clickRow(w.DBGrid1, 0);
+        QCOMPARE(DM->FD_cust->asInt(QStringLiteral("cid")), a);
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Browse);
+        QCOMPARE(db.scalar(QStringLiteral("select cetc2 from t_c where cid = ?"), {b}).toString(),
+                 QStringLiteral("二階"));
+
+        // An appended row in which nothing was typed is dropped on moving.
+        QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
+        clickRow(w.DBGrid1, 1);
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
+        QCOMPARE(DM->FD_cust->asInt(QStringLiteral("cid")), b);
+
+        // A new row without its names is refused by the store when moving; it stays.
+        QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
+        typeText(w.DBE_cname1, QStringLiteral("途中"));
+        clickRow(w.DBGrid1, 0);
+        QCOMPARE(db.errors.size(), 1);
+        QVERIFY(db.errors.first().contains(QStringLiteral("顧客名")));
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Insert);
+        QCOMPARE(w.DBE_cname1->text(), QStringLiteral("途中"));
+        QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_c")).toInt(), 2);
+}
+
+void TestTFCust::ctrlDeleteRemovesAfterConfirmation() {
+    TestDb db;
+    const int a =
+        db.addCustomer(QStringLiteral("相田"), QStringLiteral("相田"), QStringLiteral("アイダ"));
+    const int b =
+        db.addCustomer(QStringLiteral("井上"), QStringLiteral("井上"), QStringLiteral("イノウエ"));
+    db.exec(QStringLiteral("insert into t_w (cid, wno2) values (?, 1)"), {b});
+    kepo::TF_cust w;
+    takeShownTexts();
+    driveModal(w, [&] {
+        clickRow(w.DBGrid1, 1);
+        queueAnswer(QMessageBox::Cancel);
+        QTest::keyClick(w.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(takeShownTexts(), QStringList{QStringLiteral("レコードを削除しますか？")});
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
+
+        queueAnswer(QMessageBox::Ok);
+        QTest::keyClick(w.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(w.DBGrid1->model()->rowCount(), 1);
+        QCOMPARE(w.DBT_cid->text(), QString::number(a));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QCOMPARE(db.scalar(QStringLiteral("select group_concat(cid) from t_c")).toInt(), a);
+    // The weekly rows of a removed customer stay where they are.
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_w where cid = ?"), {b}).toInt(), 1);
+}
+
+void TestTFCust::readingCapture_data() {
+    QTest::addColumn<QString>("kanaBefore"); // typed by hand first
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kana");
+
+    QTest::newRow("family and given name appended to typed kana")
+        << "ア" << QStringList{"p:や", "p:やm",  "p:やま",   "p:やまだ", "p:山田", "c:山田",
+                               "p:は", "p:はな", "p:はなこ", "p:花子",   "p:華子", "c:華子"}
+        << "山田華子"
+        << "アヤマダハナコ";
+    QTest::newRow("half-width katakana pre-edit")
+        << "" << QStringList{"p:ｻﾄｳ", "p:ｻﾄﾞｳ", "p:佐藤", "c:佐藤"} << "佐藤"
+        << "サドウ";
+    QTest::newRow("kana committed as it is")
+        << "" << QStringList{"p:さとう", "c:さとう"} << "さとう"
+        << "サトウ";
+    QTest::newRow("katakana candidate")
+        << "" << QStringList{"p:まりー", "p:マリー", "c:マリー"} << "マリー"
+        << "マリー";
+    QTest::newRow("plain typing adds nothing") << "カナ" << QStringList{"k:Smith"} << "Smith"
+                                               << "カナ";
+    QTest::newRow("commit without pre-edit adds nothing")
+        << "" << QStringList{"c:＃", "k:1"} << "＃1"
+        << "";
+    QTest::newRow("pre-edit hidden just before the commit")
+        << "" << QStringList{"p:やまだ", "p:山田", "x:", "c:山田"} << "山田"
+        << "ヤマダ";
+    QTest::newRow("dropped composition reads nothing")
+        << "" << QStringList{"p:たなか", "x:", "x:", "c:＃"} << "＃"
+        << "";
+    QTest::newRow("partial commit keeps the rest for the next")
+        << "" << QStringList{"p:やまだはなこ", "p:山田はなこ", "c:山田|はなこ", "p:花子", "c:花子"}
+        << "山田花子"
+        << "ヤマダハナコ";
+    QTest::newRow("cut at twelve characters")
+        << "アイウエオカキクケコ" << QStringList{"p:やまだ", "p:山田", "c:山田"} << "山田"
+        << "アイウエオカキクケコヤマ";
+}
+
+void TestTFCust::readingCapture() {
+    QFETCH(QString, kanaBefore);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, name);
+    QFETCH(QString, kana);
+    TestDb db;
+    kepo::TF_cust w;
+    driveModal(w, [&] {
+        QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
+        typeText(w.DBE_cname1, QStringLiteral("略"));
+        typeText(w.DBE_ckana, kanaBefore);
+        w.DBE_cname2->setFocus();
+        for (const QString &step : std::as_const(steps))
+            imeStep(w.DBE_cname2, step);
+        QCOMPARE(w.DBE_cname2->text(), name);
+        QCOMPARE(w.DBE_ckana->text(), kana);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join('\n')));
+    QCOMPARE(db.scalar(QStringLiteral("select cname2 from t_c")).toString(), name);
+    QCOMPARE(db.scalar(QStringLiteral("select ifnull(ckana, '') from t_c")).toString(), kana);
+}
+
+void TestTFCust::readingCaptureOnBrowsedRow() {
+    TestDb db;
+    const int id =
+        db.addCustomer(QStringLiteral("田中"), QStringLiteral("田中"), QStringLiteral("タナカ"));
+    kepo::TF_cust w;
+    driveModal(w, [&] {
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Browse);
+        w.DBE_cname2->setFocus();
+        w.DBE_cname2->end(false);
+        for (const char *step : {"p:じ", "p:じろう", "p:次郎", "c:次郎"})
+            imeStep(w.DBE_cname2, QString::fromUtf8(step));
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Edit);
+        QCOMPARE(w.DBE_cname2->text(), QStringLiteral("田中次郎"));
+        QCOMPARE(w.DBE_ckana->text(), QStringLiteral("タナカジロウ"));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QCOMPARE(db.scalar(QStringLiteral("select cname2 || '/' || ckana from t_c where cid = ?"), {id})
+                 .toString(),
+             QStringLiteral("田中次郎/タナカジロウ"));
+}
+
+void TestTFCust::tooLongNoteRefusedAndCancelRestores() {
+    TestDb db;
+    const int id = db.addCustomer(QStringLiteral("田中"), QStringLiteral("田中一郎"),
+                                  QStringLiteral("タナカ"));
+    db.exec(QStringLiteral("update t_c set cetc2 = '元の備考' where cid = ?"), {id});
+    const QString longNote =
+        QStringLiteral("あいうえおかきくけこさしすせそたちつてとなにぬねの"); // 25
+    kepo::TF_cust w;
+    driveModal(w, [&] {
+        w.DBE_cetc2->selectAll();
+        typeText(w.DBE_cetc2, longNote);
+        QCOMPARE(w.DBE_cetc2->text(), longNote); // the edit takes up to 40
+        QTest::mouseClick(w.DBNavigator1->button(kepo::DBNavigator::Post), Qt::LeftButton);
+        QCOMPARE(db.errors.size(), 1);
+        QVERIFY2(
+            db.errors.first().contains(QStringLiteral("「備考」に入力できるのは20文字までです")),
+            qPrintable(db.errors.first()));
+        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Edit);
+        QCOMPARE(w.DBE_cetc2->text(), longNote);
+
+        // Closing tries the same save: refused again, the window stays open.
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+        QCOMPARE(db.errors.size(), 2);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.DBE_cetc2->text(), longNote);
+
+        QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
+        QCOMPARE(w.DBE_cetc2->text(), QStringLiteral("元の備考"));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QCOMPARE(db.scalar(QStringLiteral("select cetc2 from t_c where cid = ?"), {id}).toString(),
+             QStringLiteral("元の備考"));
+}
+
+void TestTFCust::textsRoundTrip() {
+    TestDb db;
+    const QString name1 = QStringLiteral("髙橋😀");
+    const QString name2 = QStringLiteral("髙橋　𠮷子");
+    const QString kana = QStringLiteral("タカハシ ヨシコ");
+    const QString note1 = QStringLiteral("O'k\"");
+    const QString note2 = QStringLiteral("50% \\ 'a' \"b\" ; --");
+    kepo::TF_cust w;
+    driveModal(w, [&] {
+        QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
+        typeText(w.DBE_cname1, name1);
+        typeText(w.DBE_cname2, name2);
+        typeText(w.DBE_ckana, kana);
+        typeText(w.DBE_cetc1, note1);
+        typeText(w.DBE_cetc2, note2);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join('\n')));
+    QCOMPARE(db.scalar(QStringLiteral("select cname1 from t_c")).toString(), name1);
+    QCOMPARE(db.scalar(QStringLiteral("select cname2 from t_c")).toString(), name2);
+
+    QStringList shown;
+    driveModal(w, [&] {
+        shown = {w.DBE_cname1->text(), w.DBE_cname2->text(), w.DBE_ckana->text(),
+                 w.DBE_cetc1->text(), w.DBE_cetc2->text()};
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QCOMPARE(shown, (QStringList{name1, name2, kana, note1, note2}));
+}
+
+QTEST_MAIN(TestTFCust)
+#include "tst_tf_cust.moc"

@@ -1,0 +1,227 @@
+#include "plan/BoardDrag.h"
+#include "plan/BoardGeometry.h"
+#include "plan/BoardOverlap.h"
+#include "plan/BoardSaveDay.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace kepo::board;
+
+Q_DECLARE_METATYPE(QList<bool>)
+
+// The day board's arithmetic: where a visit sits, which visits overlap,
+// where a drag lands, and how a note is stored.
+class TestBoardLogic : public QObject {
+    Q_OBJECT
+private slots:
+    void geometry_data();
+    void geometry();
+    void endTime_data();
+    void endTime();
+
+    void overlap_data();
+    void overlap();
+    void fastOverlapMatchesPairwiseRule();
+
+    void drag_data();
+    void drag();
+
+    void noteEncode_data();
+    void noteEncode();
+};
+
+void TestBoardLogic::geometry_data() {
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<int>("carid");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+
+    QTest::newRow("08:00 car 1") << 8 << 0 << 1 << 0 << 0;
+    QTest::newRow("12:00 car 2") << 12 << 0 << 2 << 240 << 50;
+    QTest::newRow("09:35 car 5") << 9 << 35 << 5 << 95 << 200;
+    QTest::newRow("20:55 car 11") << 20 << 55 << 11 << 775 << 500;
+}
+
+void TestBoardLogic::geometry() {
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(int, carid);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QCOMPARE(timeToX(hour, minute), x);
+    QCOMPARE(laneTop(carid), y);
+    // And back, also from anywhere inside the lane.
+    QCOMPARE(hourAtX(x), hour);
+    QCOMPARE(minuteAtX(x), minute);
+    QCOMPARE(laneAtY(y), carid);
+    QCOMPARE(laneAtY(y + kLaneHeight - 1), carid);
+}
+
+void TestBoardLogic::endTime_data() {
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+
+    QTest::newRow("09:30 + 45") << 9 << 30 << 45 << "09:30"
+                                << "10:15";
+    QTest::newRow("latest start, longest visit") << 20 << 55 << 90 << "20:55"
+                                                 << "22:25";
+    QTest::newRow("08:00 + 30") << 8 << 0 << 30 << "08:00"
+                                << "08:30";
+    QTest::newRow("ends on the hour") << 11 << 15 << 45 << "11:15"
+                                      << "12:00";
+}
+
+void TestBoardLogic::endTime() {
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(int, length);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QCOMPARE(hhmm(hour, minute), start);
+    QCOMPARE(endHhmm(hour, minute, length), end);
+}
+
+void TestBoardLogic::overlap_data() {
+    QTest::addColumn<QList<VisitSpan>>("visits");
+    QTest::addColumn<QList<bool>>("red");
+
+    auto at = [](int car, int h, int m, int len) { return VisitSpan{car, h * 60 + m, len}; };
+    QTest::newRow("touching spans")
+        << QList{at(1, 9, 0, 60), at(1, 10, 0, 30)} << QList{false, false};
+    QTest::newRow("five minutes into the next")
+        << QList{at(1, 9, 0, 60), at(1, 9, 55, 30)} << QList{true, true};
+    QTest::newRow("same times, different cars")
+        << QList{at(1, 9, 0, 60), at(2, 9, 55, 30)} << QList{false, false};
+    QTest::newRow("same start, different lengths")
+        << QList{at(3, 9, 0, 30), at(3, 9, 0, 60)} << QList{true, true};
+    QTest::newRow("identical visits")
+        << QList{at(3, 9, 0, 45), at(3, 9, 0, 45)} << QList{true, true};
+    QTest::newRow("one inside another")
+        << QList{at(1, 9, 0, 90), at(1, 9, 30, 30)} << QList{true, true};
+    QTest::newRow("same end") << QList{at(1, 9, 0, 60), at(1, 9, 30, 30)} << QList{true, true};
+    QTest::newRow("middle overlaps both neighbours")
+        << QList{at(1, 9, 0, 60), at(1, 9, 45, 60), at(1, 10, 30, 60)} << QList{true, true, true};
+    QTest::newRow("only the pair that overlaps")
+        << QList{at(1, 9, 0, 30), at(1, 10, 0, 45), at(1, 10, 30, 30), at(1, 12, 0, 30)}
+        << QList{false, true, true, false};
+    QTest::newRow("long visit covers a later one past a short one")
+        << QList{at(2, 8, 0, 90), at(2, 8, 30, 30), at(2, 9, 10, 30)} << QList{true, true, true};
+    QTest::newRow("no visits") << QList<VisitSpan>{} << QList<bool>{};
+    // A span of no length (never made by the board, but the store accepts it)
+    // follows the rule's letter: at the start of another visit it counts as inside.
+    QTest::newRow("empty span at another's start")
+        << QList{at(1, 9, 0, 0), at(1, 9, 0, 60)} << QList{true, true};
+    QTest::newRow("empty span at another's end")
+        << QList{at(1, 10, 0, 0), at(1, 9, 0, 60)} << QList{true, true};
+}
+
+void TestBoardLogic::overlap() {
+    QFETCH(QList<VisitSpan>, visits);
+    QFETCH(QList<bool>, red);
+    QCOMPARE(overlapsPairwise(visits), red);
+    QCOMPARE(overlaps(visits), red);
+}
+
+// The sweep colours exactly as the pairwise rule on many random days,
+// crowded enough for chains and ties, with some degenerate spans mixed in.
+void TestBoardLogic::fastOverlapMatchesPairwiseRule() {
+    QRandomGenerator rng(20160201);
+    int redSeen = 0, clearSeen = 0;
+    for (int day = 0; day < 5000; ++day) {
+        const int n = rng.bounded(0, 60);
+        const int cars = rng.bounded(1, 12);
+        const bool degenerate = day % 10 == 0;
+        QList<VisitSpan> visits;
+        for (int i = 0; i < n; ++i) {
+            const int start = 8 * 60 + 5 * rng.bounded(0, 156);
+            const int length = degenerate ? rng.bounded(-10, 20) : 30 + 5 * rng.bounded(0, 13);
+            visits.append({rng.bounded(1, cars + 1), start, length});
+        }
+        const QList<bool> expected = overlapsPairwise(visits);
+        const QList<bool> got = overlaps(visits);
+        if (got != expected) {
+            QString dump;
+            for (const VisitSpan &v : visits)
+                dump += QStringLiteral("(%1,%2,%3) ").arg(v.carid).arg(v.start).arg(v.length);
+            QFAIL(qPrintable(QStringLiteral("day %1 differs: %2").arg(day).arg(dump)));
+        }
+        redSeen += int(expected.count(true));
+        clearSeen += int(expected.count(false));
+    }
+    // The days were mixed: both colours occurred many times.
+    QVERIFY(redSeen > 1000);
+    QVERIFY(clearSeen > 1000);
+}
+
+void TestBoardLogic::drag_data() {
+    QTest::addColumn<QPoint>("panel");
+    QTest::addColumn<QPoint>("move");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QPoint>("expected");
+
+    const QPoint p(90, 100); // 09:30, car 3
+    QTest::newRow("no move") << p << QPoint(0, 0) << false << p;
+    QTest::newRow("4 px right stays") << p << QPoint(4, 0) << false << p;
+    QTest::newRow("5 px right, 5 min later") << p << QPoint(5, 0) << false << QPoint(95, 100);
+    QTest::newRow("12 px right, 10 min later") << p << QPoint(12, 0) << false << QPoint(100, 100);
+    QTest::newRow("7 px left, 5 min earlier") << p << QPoint(-7, 0) << false << QPoint(85, 100);
+    QTest::newRow("4 px left stays") << p << QPoint(-4, 0) << false << p;
+    QTest::newRow("49 px down stays") << p << QPoint(0, 49) << false << p;
+    QTest::newRow("50 px down, next car") << p << QPoint(0, 50) << false << QPoint(90, 150);
+    QTest::newRow("120 px down, two cars") << p << QPoint(0, 120) << false << QPoint(90, 200);
+    QTest::newRow("49 px up stays") << p << QPoint(0, -49) << false << p;
+    QTest::newRow("60 px up, car before") << p << QPoint(0, -60) << false << QPoint(90, 50);
+    QTest::newRow("far left stops at 08:00") << p << QPoint(-500, 0) << false << QPoint(0, 100);
+    QTest::newRow("far right stops at 20:55") << p << QPoint(2000, 0) << false << QPoint(775, 100);
+    QTest::newRow("far down stops at car 11") << p << QPoint(0, 900) << false << QPoint(90, 500);
+    QTest::newRow("far up stops at car 1") << p << QPoint(0, -900) << false << QPoint(90, 0);
+    QTest::newRow("shift keeps the time") << p << QPoint(37, 55) << true << QPoint(90, 150);
+    QTest::newRow("shift, sideways only") << p << QPoint(200, 10) << true << p;
+    QTest::newRow("diagonal") << p << QPoint(-23, 101) << false << QPoint(70, 200);
+}
+
+void TestBoardLogic::drag() {
+    QFETCH(QPoint, panel);
+    QFETCH(QPoint, move);
+    QFETCH(bool, shift);
+    QFETCH(QPoint, expected);
+    // The press point on the screen does not matter, only the travel.
+    for (const QPoint press : {QPoint(0, 0), QPoint(640, 480), QPoint(-300, 1200)}) {
+        const DragStart start{panel, press};
+        QCOMPARE(dragPosition(start, press + move, shift), expected);
+    }
+}
+
+void TestBoardLogic::noteEncode_data() {
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("plain") << u"午前希望"_qs << u"午前希望"_qs;
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("comma") << u"a,b"_qs << u"a，b"_qs;
+    QTest::newRow("apostrophe") << u"O'Neil"_qs << u"O’Neil"_qs;
+    QTest::newRow("double quote") << u"\"x\""_qs << u"”x”"_qs;
+    QTest::newRow("semicolon") << u"a;b"_qs << u"a；b"_qs;
+    QTest::newRow("percent") << u"50%"_qs << u"50％"_qs;
+    QTest::newRow("asterisk") << u"*"_qs << u"＊"_qs;
+    QTest::newRow("question mark") << u"要確認?"_qs << u"要確認？"_qs;
+    QTest::newRow("backslash") << u"C:\\"_qs << u"C:￥"_qs;
+    QTest::newRow("all of them") << u",'\";%*?\\"_qs << u"，’”；％＊？￥"_qs;
+    QTest::newRow("other symbols unchanged") << u"a-b_c:d!(e)"_qs << u"a-b_c:d!(e)"_qs;
+}
+
+void TestBoardLogic::noteEncode() {
+    QFETCH(QString, note);
+    QFETCH(QString, stored);
+    const QString got = kepo::SqlNoteEncode(note);
+    QCOMPARE(got, stored);
+    QCOMPARE(got.size(), note.size());
+}
+
+QTEST_GUILESS_MAIN(TestBoardLogic)
+#include "tst_boardlogic.moc"

@@ -1,0 +1,560 @@
+// The day board on a real database: lanes and panels as loaded, overlap
+// marking, dragging with exact cursor travel, and the visit dialog and the
+// customer picker driven through their buttons.
+#include "BoardFixture.h"
+
+#include "data/ProgramValues.h"
+#include "plan/BoardGeometry.h"
+#include "plan/TF_SearchCust.h"
+#include "plan/TF_YoteiDlg.h"
+#include "ui/DatasetGrid.h"
+#include "ui/MessageBox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QWindow>
+
+using kepo::TF_YoteiDlg;
+using kepo::TMyPanel;
+
+class TestDayBoard : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { kepo::DefaultServiceMinutes = 60; }
+
+    void layout();
+    void emptyDayShowsElevenLanes();
+    void visitsLoadedAtTheirPlace();
+    void reopeningShowsOnlyThatDay();
+    void overlapOnLoad_data();
+    void overlapOnLoad();
+
+    void drag_data();
+    void drag();
+    void dragMovesThePressedPanelOnly();
+    void dragThroughTheWindowSystem();
+    void otherButtonsDoNotDrag();
+    void chainTurnsRedAndBackDuringDrag();
+
+    void doubleClickOpensDialogWithoutMoving();
+    void deleteOneOfTwoOverlapping();
+    void deleteAnsweredCancelKeepsDialogOpen();
+    void editKeepsValues_data();
+    void editKeepsValues();
+    void editChangesCarOnly();
+
+    void addVisitWithDefaults();
+    void pickerOffersOnlyUnflaggedCustomers();
+    void addCancelledAddsNothing_data();
+    void addCancelledAddsNothing();
+    void addWithEmptyPickerAddsNothing();
+};
+
+void TestDayBoard::layout() {
+    BoardFixture f;
+    auto *board = f.board.get();
+    QCOMPARE(board->size(), QSize(1064, 680));
+    QCOMPARE(board->windowTitle(), QString("訪問予定調整"));
+    QCOMPARE(board->Panel1->geometry(), QRect(0, 0, 1064, 113));
+    QCOMPARE(board->B_AddCust->geometry(), QRect(9, 34, 146, 46));
+    QCOMPARE(board->B_Ok->geometry(), QRect(784, 12, 113, 37));
+    QCOMPARE(board->B_Cancel->geometry(), QRect(920, 12, 113, 37));
+    QCOMPARE(board->B_Ok->text(), QString("登録(&S)"));
+    QCOMPARE(board->B_Cancel->text(), QString("キャンセル(&C)"));
+    QCOMPARE(board->B_AddCust->text(), QString("顧客追加(&A)"));
+    QCOMPARE(board->Label2->text(), QString("の予定"));
+    // The hour scale: 08時 .. 21時, the first tick over x 0 of the time area.
+    QStringList hours;
+    int x08 = -1;
+    for (QLabel *l : board->Panel1->findChildren<QLabel *>()) {
+        if (!l->text().endsWith("時"))
+            continue;
+        hours << l->text();
+        if (l->text() == "08時")
+            x08 = l->x() - 4;
+    }
+    QCOMPARE(hours.size(), 14);
+    QVERIFY(hours.contains("08時") && hours.contains("21時"));
+    const int area0 = board->SB_Right->mapTo(board, QPoint(0, 0)).x();
+    QVERIFY2(x08 <= area0 && area0 <= x08 + 1, qPrintable(QString("%1 %2").arg(x08).arg(area0)));
+    QCOMPARE(board->SB_Left->geometry(), QRect(1, 1, 100, 565));
+    QCOMPARE(board->SB_Right->geometry(), QRect(101, 1, 962, 565));
+    // Guide lines at 12:00, 16:00 and 20:00, and nothing else in an empty area.
+    QList<int> guides;
+    for (QWidget *w : board->SB_Right->findChildren<QWidget *>())
+        guides << w->x();
+    std::sort(guides.begin(), guides.end());
+    QCOMPARE(guides, QList<int>({240, 480, 720}));
+}
+
+void TestDayBoard::emptyDayShowsElevenLanes() {
+    BoardFixture f;
+    QVERIFY(f.board->buildBoard(f.day));
+    QCOMPARE(f.board->L_DT->text(), QString("2016/02/01"));
+    QVERIFY(f.board->visitPanels().isEmpty());
+    for (int lane = 1; lane <= 11; ++lane) {
+        TMyPanel *label = f.board->carp[lane];
+        QVERIFY(label);
+        QCOMPARE(label->tag(), -1);
+        QCOMPARE(label->geometry(), QRect(0, (lane - 1) * 50, 100, 50));
+        QCOMPARE(label->parentWidget(), f.board->SB_Left);
+    }
+    QCOMPARE(f.board->carp[1]->caption(), QString("入浴車両１\r\n"));
+    QCOMPARE(f.board->carp[11]->caption(), QString("未割り当て\r\n未割り当"));
+}
+
+void TestDayBoard::visitsLoadedAtTheirPlace() {
+    BoardFixture f;
+    const int a = f.customer("山田");
+    const int b = f.customer("佐藤");
+    f.db.addVisit(f.day, a, 1, 1, 8, 0, 45, "午前");
+    f.db.addVisit(f.day, b, 11, 2, 20, 55, 90);
+    f.db.dm()->isKuro = true; // printing masks names; the board never does
+    QVERIFY(f.board->buildBoard(f.day));
+    QCOMPARE(f.board->visitPanels().size(), 2);
+
+    TMyPanel *first = f.panel(0);
+    QCOMPARE(first->geometry(), QRect(0, 0, 45, 50));
+    QCOMPARE(first->caption(), QString("08:00\r\n山田\r\n入浴"));
+    QCOMPARE(first->hint(), QString("08:00～08:45\r\n山田\r\n午前"));
+    QCOMPARE(first->toolTip(), first->hint());
+    QCOMPARE(first->accessibleName(), QString("08:00 山田 入浴"));
+    QCOMPARE(first->accessibleDescription(), QString("08:00～08:45 山田 午前"));
+    QCOMPARE(first->tag(), 0);
+    QCOMPARE(first->cname2, QString("山田様"));
+    QCOMPARE(first->carname1, QString("入浴車両１"));
+
+    TMyPanel *late = f.panel(1);
+    QCOMPARE(late->geometry(), QRect(775, 500, 90, 50));
+    QCOMPARE(late->hint().section("\r\n", 0, 0), QString("20:55～22:25"));
+    QCOMPARE(late->getpm2(), QString("22:25"));
+    QCOMPARE(late->tag(), 1);
+    QCOMPARE(late->nname1, QString("清拭"));
+    QVERIFY(!BoardFixture::red(first) && !BoardFixture::red(late));
+}
+
+void TestDayBoard::reopeningShowsOnlyThatDay() {
+    BoardFixture f;
+    const int a = f.customer("山田");
+    f.db.addVisit(f.day, a, 1, 1, 9, 0, 45);
+    f.db.addVisit(f.day, a, 2, 1, 10, 0, 45);
+    f.db.addVisit(f.day.addDays(1), a, 3, 1, 11, 0, 45);
+    QVERIFY(f.board->buildBoard(f.day));
+    QCOMPARE(f.board->visitPanels().size(), 2);
+    QVERIFY(f.board->buildBoard(f.day.addDays(1)));
+    QCOMPARE(f.board->visitPanels().size(), 1);
+    QCOMPARE(f.board->SB_Right->findChildren<TMyPanel *>().size(), 1);
+    QCOMPARE(f.board->SB_Left->findChildren<TMyPanel *>().size(), 11);
+    QCOMPARE(f.panel(0)->carid, 3);
+    QCOMPARE(f.board->L_DT->text(), QString("2016/02/02"));
+}
+
+void TestDayBoard::overlapOnLoad_data() {
+    QTest::addColumn<QList<int>>("first"); // car, hour, minute, minutes
+    QTest::addColumn<QList<int>>("second");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("touching") << QList{1, 9, 0, 60} << QList{1, 10, 0, 30} << false;
+    QTest::newRow("five minutes over") << QList{1, 9, 0, 60} << QList{1, 9, 55, 30} << true;
+    QTest::newRow("other car") << QList{1, 9, 0, 60} << QList{2, 9, 55, 30} << false;
+    QTest::newRow("same start") << QList{4, 9, 0, 30} << QList{4, 9, 0, 60} << true;
+}
+
+void TestDayBoard::overlapOnLoad() {
+    QFETCH(QList<int>, first);
+    QFETCH(QList<int>, second);
+    QFETCH(bool, red);
+    BoardFixture f;
+    const int a = f.customer("山田");
+    for (const QList<int> &v : {first, second})
+        f.db.addVisit(f.day, a, v[0], 1, v[1], v[2], v[3]);
+    QVERIFY(f.board->buildBoard(f.day));
+    QCOMPARE(BoardFixture::red(f.panel(0)), red);
+    QCOMPARE(BoardFixture::red(f.panel(1)), red);
+}
+
+void TestDayBoard::drag_data() {
+    QTest::addColumn<QPoint>("travel");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("carid");
+
+    // The visit starts at 09:30 in car 3.
+    QTest::newRow("4 px right stays") << QPoint(4, 0) << false << "09:30" << 3;
+    QTest::newRow("5 px right") << QPoint(5, 0) << false << "09:35" << 3;
+    QTest::newRow("12 px right") << QPoint(12, 0) << false << "09:40" << 3;
+    QTest::newRow("7 px left") << QPoint(-7, 0) << false << "09:25" << 3;
+    QTest::newRow("49 px down stays") << QPoint(0, 49) << false << "09:30" << 3;
+    QTest::newRow("50 px down") << QPoint(0, 50) << false << "09:30" << 4;
+    QTest::newRow("120 px down") << QPoint(0, 120) << false << "09:30" << 5;
+    QTest::newRow("far left") << QPoint(-1000, 0) << false << "08:00" << 3;
+    QTest::newRow("far right") << QPoint(1000, 0) << false << "20:55" << 3;
+    QTest::newRow("far down") << QPoint(0, 1000) << false << "09:30" << 11;
+    QTest::newRow("far up") << QPoint(0, -1000) << false << "09:30" << 1;
+    QTest::newRow("shift keeps the time") << QPoint(60, 50) << true << "09:30" << 4;
+}
+
+void TestDayBoard::drag() {
+    QFETCH(QPoint, travel);
+    QFETCH(bool, shift);
+    QFETCH(QString, start);
+    QFETCH(int, carid);
+    BoardFixture f;
+    f.db.addVisit(f.day, f.customer("山田"), 3, 1, 9, 30, 45);
+    QVERIFY(f.board->buildBoard(f.day));
+    TMyPanel *p = f.panel(0);
+    f.press(p);
+    // Several small moves to the same end: each step counts from the press.
+    f.moveBy(p, travel / 2, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    f.moveBy(p, travel - travel / 2, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    f.release(p);
+    QCOMPARE(p->getpm1(), start);
+    QCOMPARE(p->carid, carid);
+    QCOMPARE(p->sss, 45);
+    QCOMPARE(p->geometry(), QRect(kepo::board::timeToX(p->ss1, p->ss2), (carid - 1) * 50, 45, 50));
+    QCOMPARE(p->caption().section("\r\n", 0, 0), start);
+    // After the release further moves do nothing.
+    f.moveBy(p, QPoint(100, 100));
+    QCOMPARE(p->getpm1(), start);
+}
+
+// Moves reported by any panel during a drag move the pressed one.
+void TestDayBoard::dragMovesThePressedPanelOnly() {
+    BoardFixture f;
+    const int a = f.customer("山田");
+    f.db.addVisit(f.day, a, 1, 1, 9, 0, 45);
+    f.db.addVisit(f.day, a, 2, 1, 12, 0, 45);
+    QVERIFY(f.board->buildBoard(f.day));
+    TMyPanel *pressed = f.panel(0);
+    TMyPanel *other = f.panel(1);
+    f.press(pressed);
+    f.moveBy(other, QPoint(30, 50));
+    QCOMPARE(pressed->getpm1(), QString("09:30"));
+    QCOMPARE(pressed->carid, 2);
+    QCOMPARE(other->getpm1(), QString("12:00"));
+    // Pressing Shift in mid-drag puts the start back; releasing it lets it follow.
+    f.moveBy(other, QPoint(0, 0), Qt::ShiftModifier);
+    QCOMPARE(pressed->getpm1(), QString("09:00"));
+    f.moveBy(other, QPoint(0, 0));
+    QCOMPARE(pressed->getpm1(), QString("09:30"));
+    f.release(pressed);
+}
+
+// The real route of mouse events through the window: the pressed panel
+// keeps receiving moves while the cursor is over another panel or over the
+// empty board.
+void TestDayBoard::dragThroughTheWindowSystem() {
+    BoardFixture f;
+    const int a = f.customer("山田");
+    f.db.addVisit(f.day, a, 1, 1, 9, 0, 45);
+    f.db.addVisit(f.day, a, 3, 1, 9, 0, 45);
+    QVERIFY(f.board->buildBoard(f.day));
+    f.board->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.board.get()));
+    QWindow *window = f.board->windowHandle();
+    TMyPanel *p = f.panel(0);
+    TMyPanel *below = f.panel(1);
+    auto at = [&f](QWidget *w, QPoint pos) { return w->mapTo(f.board.get(), pos); };
+    QTest::mousePress(window, Qt::LeftButton, {}, at(p, QPoint(10, 10)));
+    f.cursor += QPoint(20, 100);
+    QTest::mouseMove(window, at(below, QPoint(30, 10)));
+    QCOMPARE(p->getpm1(), QString("09:20"));
+    QCOMPARE(p->carid, 3);
+    QCOMPARE(below->getpm1(), QString("09:00"));
+    QVERIFY(BoardFixture::red(p) && BoardFixture::red(below));
+    f.cursor += QPoint(0, 200);
+    QTest::mouseMove(window, at(f.board->SB_Right, QPoint(600, 400)));
+    QCOMPARE(p->carid, 7);
+    QVERIFY(!BoardFixture::red(p) && !BoardFixture::red(below));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(f.board->SB_Right, QPoint(600, 400)));
+    f.cursor += QPoint(0, 100);
+    QTest::mouseMove(window, at(f.board->SB_Right, QPoint(600, 500)));
+    QCOMPARE(p->carid, 7);
+    f.board->hide();
+}
+
+void TestDayBoard::otherButtonsDoNotDrag() {
+    BoardFixture f;
+    f.db.addVisit(f.day, f.customer("山田"), 3, 1, 9, 30, 45);
+    QVERIFY(f.board->buildBoard(f.day));
+    TMyPanel *p = f.panel(0);
+    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+        BoardFixture::mouse(p, QEvent::MouseButtonPress, b);
+        f.moveBy(p, QPoint(50, 100));
+        BoardFixture::mouse(p, QEvent::MouseButtonRelease, b);
+        QCOMPARE(p->getpm1(), QString("09:30"));
+        QCOMPARE(p->carid, 3);
+    }
+}
+
+void TestDayBoard::chainTurnsRedAndBackDuringDrag() {
+    BoardFixture f;
+    const int a = f.customer("山田");
+    f.db.addVisit(f.day, a, 1, 1, 9, 0, 60);
+    f.db.addVisit(f.day, a, 1, 1, 9, 45, 60); // overlaps both neighbours
+    f.db.addVisit(f.day, a, 1, 1, 10, 30, 60);
+    QVERIFY(f.board->buildBoard(f.day));
+    auto colours = [&f] {
+        return QList<bool>{BoardFixture::red(f.panel(0)), BoardFixture::red(f.panel(1)),
+                           BoardFixture::red(f.panel(2))};
+    };
+    QCOMPARE(colours(), QList<bool>({true, true, true}));
+    TMyPanel *middle = f.panel(1);
+    f.press(middle);
+    f.moveBy(middle, QPoint(0, 50));
+    QCOMPARE(middle->carid, 2);
+    QCOMPARE(colours(), QList<bool>({false, false, false}));
+    f.moveBy(middle, QPoint(0, -50));
+    QCOMPARE(colours(), QList<bool>({true, true, true}));
+    f.moveBy(middle, QPoint(0, 50));
+    f.release(middle);
+    QCOMPARE(colours(), QList<bool>({false, false, false}));
+}
+
+void TestDayBoard::doubleClickOpensDialogWithoutMoving() {
+    BoardFixture f;
+    f.db.addVisit(f.day, f.customer("山田"), 3, 2, 9, 30, 45, "ab", "メモ");
+    QVERIFY(f.board->buildBoard(f.day));
+    TMyPanel *p = f.panel(0);
+    QString shownName, shownCar, shownNote;
+    bool deleteShown = false;
+    whenModal([&](QWidget *w) {
+        auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+        QVERIFY(dlg);
+        shownName = dlg->L_cname->text();
+        shownCar = dlg->CB_carid->currentText();
+        shownNote = dlg->E_setc1->text();
+        deleteShown = dlg->B_Delete->isVisible();
+        dlg->B_Cancel->click();
+    });
+    f.press(p);
+    f.release(p);
+    BoardFixture::mouse(p, QEvent::MouseButtonDblClick);
+    f.release(p);
+    QCOMPARE(shownName, QString("山田"));
+    QCOMPARE(shownCar, QString("入浴車両３"));
+    QCOMPARE(shownNote, QString("ab"));
+    QVERIFY(deleteShown);
+    QCOMPARE(p->geometry(), QRect(90, 100, 45, 50));
+    // The double-click ended the drag: moving now does nothing.
+    f.moveBy(p, QPoint(50, 50));
+    QCOMPARE(p->geometry(), QRect(90, 100, 45, 50));
+}
+
+void TestDayBoard::deleteOneOfTwoOverlapping() {
+    BoardFixture f;
+    const int a = f.customer("山田");
+    f.db.addVisit(f.day, a, 1, 1, 9, 0, 60);
+    f.db.addVisit(f.day, a, 1, 1, 9, 30, 60);
+    QVERIFY(f.board->buildBoard(f.day));
+    QPointer<TMyPanel> gone = f.panel(0);
+    TMyPanel *kept = f.panel(1);
+    QVERIFY(BoardFixture::red(gone) && BoardFixture::red(kept));
+    whenModal([](QWidget *w) {
+        kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+        qobject_cast<TF_YoteiDlg *>(w)->B_Delete->click();
+    });
+    BoardFixture::mouse(gone, QEvent::MouseButtonDblClick);
+    QCOMPARE(kepo::MessageBox::takeShownTexts(),
+             QStringList({"この予定を削除してよろしいですか？"}));
+    // Off the board at once, destroyed once the handler has returned.
+    QCOMPARE(f.board->visitPanels(), QList<TMyPanel *>({kept}));
+    QVERIFY(!BoardFixture::red(kept));
+    QVERIFY(gone && !gone->isVisible());
+    f.release(gone);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(gone.isNull());
+    QCOMPARE(f.board->plannedVisits().size(), 1);
+}
+
+void TestDayBoard::deleteAnsweredCancelKeepsDialogOpen() {
+    BoardFixture f;
+    f.db.addVisit(f.day, f.customer("山田"), 1, 1, 9, 0, 60);
+    QVERIFY(f.board->buildBoard(f.day));
+    bool stillOpen = false;
+    whenModal([&stillOpen](QWidget *w) {
+        auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+        kepo::MessageBox::queueAnswer(QMessageBox::Cancel);
+        dlg->B_Delete->click();
+        stillOpen = dlg->isVisible();
+        dlg->B_Cancel->click();
+    });
+    BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick);
+    QVERIFY(stillOpen);
+    QCOMPARE(f.board->visitPanels().size(), 1);
+    QCOMPARE(f.panel(0)->getpm1(), QString("09:00"));
+}
+
+void TestDayBoard::editKeepsValues_data() {
+    QTest::addColumn<QList<int>>("stored"); // hour, minute, minutes
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QList<int>>("kept");
+    QTest::newRow("on the grid") << QList{9, 30, 45} << QStringList{"9", "30", "45"}
+                                 << QList{9, 30, 45};
+    QTest::newRow("minute off the grid")
+        << QList{9, 57, 45} << QStringList{"9", "55", "45"} << QList{9, 55, 45};
+    QTest::newRow("duration between entries")
+        << QList{10, 0, 47} << QStringList{"10", "0", "45"} << QList{10, 0, 45};
+    // Values no list holds are shown as they are and kept, never replaced by
+    // some other entry behind the user's back.
+    QTest::newRow("long visit") << QList{13, 0, 120} << QStringList{"13", "0", "120"}
+                                << QList{13, 0, 120};
+    QTest::newRow("short visit") << QList{13, 0, 20} << QStringList{"13", "0", "20"}
+                                 << QList{13, 0, 20};
+    QTest::newRow("before eight") << QList{7, 30, 45} << QStringList{"7", "30", "45"}
+                                  << QList{7, 30, 45};
+}
+
+void TestDayBoard::editKeepsValues() {
+    QFETCH(QList<int>, stored);
+    QFETCH(QStringList, shown);
+    QFETCH(QList<int>, kept);
+    BoardFixture f;
+    f.db.addVisit(f.day, f.customer("山田"), 2, 1, stored[0], stored[1], stored[2]);
+    QVERIFY(f.board->buildBoard(f.day));
+    QStringList seen;
+    whenModal([&seen](QWidget *w) {
+        auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+        seen = QStringList{dlg->CB_ss1->currentText(), dlg->CB_ss2->currentText(),
+                           dlg->CB_sss->currentText()};
+        dlg->B_Ok->click();
+    });
+    BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick);
+    QCOMPARE(seen, shown);
+    TMyPanel *p = f.panel(0);
+    QCOMPARE((QList<int>{p->ss1, p->ss2, p->sss}), kept);
+    QCOMPARE(p->carid, 2);
+    // The next showing offers the plain lists again.
+    QVERIFY(f.board->F_YoteiDlg->intiForm());
+    QCOMPARE(f.board->F_YoteiDlg->CB_ss1->count(), 13);
+    QCOMPARE(f.board->F_YoteiDlg->CB_ss2->count(), 12);
+    QCOMPARE(f.board->F_YoteiDlg->CB_sss->count(), 13);
+}
+
+void TestDayBoard::editChangesCarOnly() {
+    BoardFixture f;
+    f.db.addVisit(f.day, f.customer("山田"), 2, 1, 9, 30, 45, "ab", "x,y");
+    QVERIFY(f.board->buildBoard(f.day));
+    whenModal([](QWidget *w) {
+        auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+        dlg->CB_carid->setCurrentIndex(4); // 入浴車両５
+        dlg->E_setc2->setText("x y");      // typed notes stay as typed
+        dlg->B_Ok->click();
+    });
+    BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick);
+    TMyPanel *p = f.panel(0);
+    QCOMPARE(p->carid, 5);
+    QCOMPARE(p->geometry(), QRect(90, 200, 45, 50));
+    QCOMPARE(p->getpm1(), QString("09:30"));
+    QCOMPARE(p->setc2, QString("x y"));
+    QCOMPARE(p->carname1, QString("入浴車両２")); // as loaded
+}
+
+void TestDayBoard::addVisitWithDefaults() {
+    BoardFixture f;
+    f.customer("鈴木", "ab1", "ｶﾞｽ 注意");
+    const int cid = f.customer("山田", "ab1", "ﾍﾞｯﾄﾞ 2F");
+    QVERIFY(f.board->buildBoard(f.day));
+    QStringList dialogShows;
+    whenModal([&](QWidget *w) {
+        auto *picker = qobject_cast<kepo::TF_SearchCust *>(w);
+        QVERIFY(picker);
+        // Rows in kana order; no kana here, so by number: 鈴木, 山田.
+        picker->DBG_Cust->selectRow(1);
+        whenModal([&](QWidget *w2) {
+            auto *dlg = qobject_cast<TF_YoteiDlg *>(w2);
+            dialogShows << dlg->L_cid->text() << dlg->L_cname->text()
+                        << dlg->CB_carid->currentText() << dlg->CB_nid->currentText()
+                        << dlg->CB_ss1->currentText() << dlg->CB_ss2->currentText()
+                        << dlg->CB_sss->currentText() << dlg->E_setc1->text()
+                        << (dlg->B_Delete->isVisible() ? "delete shown" : "no delete");
+            dlg->B_Ok->click();
+        });
+        picker->B_Ok->click();
+    });
+    f.board->B_AddCust->click();
+    QCOMPARE(dialogShows, QStringList({QString::number(cid), "山田", "未割り当て", "入浴", "8", "0",
+                                       "60", "ab1", "no delete"}));
+    QCOMPARE(f.board->visitPanels().size(), 1);
+    TMyPanel *p = f.panel(0);
+    QCOMPARE(p->cid, cid);
+    QCOMPARE(p->carid, 11);
+    QCOMPARE(p->nid, 1);
+    QCOMPARE(p->sid, 0);
+    QCOMPARE(p->tag(), 0);
+    QCOMPARE(p->geometry(), QRect(0, 500, 60, 50));
+    QCOMPARE(p->caption(), QString("08:00\r\n山田\r\n入浴"));
+    QCOMPARE(p->setc1, QString("ａｂ１"));
+    QCOMPARE(p->setc2, QString("ベッド\u3000２Ｆ"));
+    QVERIFY(p->cname2.isEmpty() && p->carname1.isEmpty() && p->nname2.isEmpty());
+    // The filter lasts only while the picker is shown.
+    QVERIFY(!f.db.dm()->FD_cust->isFiltered());
+    QVERIFY(!f.db.dm()->FD_cust->isOpen());
+}
+
+void TestDayBoard::pickerOffersOnlyUnflaggedCustomers() {
+    BoardFixture f;
+    f.customer("山田");
+    f.customer("引退", {}, {}, true);
+    f.customer("佐藤");
+    QStringList offered;
+    whenModal([&offered](QWidget *w) {
+        auto *picker = qobject_cast<kepo::TF_SearchCust *>(w);
+        QAbstractItemModel *m = picker->DBG_Cust->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(c, Qt::Horizontal).toString() == "顧客名略")
+                    offered << m->index(r, c).data().toString();
+        picker->B_Cancel->click();
+    });
+    f.board->B_AddCust->click();
+    QCOMPARE(offered, QStringList({"山田", "佐藤"}));
+}
+
+void TestDayBoard::addCancelledAddsNothing_data() {
+    QTest::addColumn<bool>("cancelPicker");
+    QTest::newRow("picker cancelled") << true;
+    QTest::newRow("dialog cancelled") << false;
+}
+
+void TestDayBoard::addCancelledAddsNothing() {
+    QFETCH(bool, cancelPicker);
+    BoardFixture f;
+    f.customer("山田");
+    QVERIFY(f.board->buildBoard(f.day));
+    QStringList opened;
+    whenModal([&](QWidget *picker) {
+        opened << picker->objectName();
+        // Whatever opens next is recorded and cancelled.
+        cancelNextModal(&opened);
+        picker->findChild<QPushButton *>(cancelPicker ? "B_Cancel" : "B_Ok")->click();
+    });
+    f.board->B_AddCust->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(opened, cancelPicker ? QStringList({"F_SearchCust"})
+                                  : QStringList({"F_SearchCust", "F_YoteiDlg"}));
+    QVERIFY(f.board->visitPanels().isEmpty());
+}
+
+void TestDayBoard::addWithEmptyPickerAddsNothing() {
+    BoardFixture f;
+    f.customer("引退", {}, {}, true);
+    QVERIFY(f.board->buildBoard(f.day));
+    QStringList opened;
+    whenModal([&](QWidget *picker) {
+        opened << picker->objectName();
+        QCOMPARE(picker->findChild<QTableView *>("DBG_Cust")->model()->rowCount(), 0);
+        cancelNextModal(&opened);
+        picker->findChild<QPushButton *>("B_Ok")->click();
+    });
+    f.board->B_AddCust->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(opened, QStringList({"F_SearchCust"}));
+    QVERIFY(f.board->visitPanels().isEmpty());
+}
+
+QTEST_MAIN(TestDayBoard)
+#include "tst_dayboard.moc"

@@ -1,0 +1,374 @@
+#include "ReportSamples.h"
+#include "data/DataHooks.h"
+#include "reports/ChartText.h"
+#include "reports/DayChart.h"
+#include "ui/Fonts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kepo;
+
+namespace {
+
+bool dark(const QImage &image, int x, int y) {
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// Dark pixels in column x from y0 to y1 (both included).
+int darkInColumn(const QImage &image, int x, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        n += dark(image, x, y) ? 1 : 0;
+    return n;
+}
+
+int darkInRect(const QImage &image, const QRect &r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += dark(image, x, y) ? 1 : 0;
+    return n;
+}
+
+// A visit that writes only its start time, so the box's inside stays clear.
+VisitRow bareVisit(int carid, int ss1, int ss2, int sss) {
+    VisitRow v;
+    v.carid = carid;
+    v.ss1 = ss1;
+    v.ss2 = ss2;
+    v.sss = sss;
+    return v;
+}
+
+QStringList jpgFiles(const QString &folder) {
+    return QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+}
+
+// The quantisation values of every table in a JPEG file.
+QList<int> quantisation(const QByteArray &jpeg) {
+    QList<int> values;
+    for (qsizetype i = 0; i + 4 < jpeg.size(); ++i) {
+        if (uchar(jpeg[i]) != 0xFF || uchar(jpeg[i + 1]) != 0xDB)
+            continue;
+        const int length = (uchar(jpeg[i + 2]) << 8) | uchar(jpeg[i + 3]);
+        for (qsizetype j = i + 4; j < i + 2 + length;) {
+            const bool wide = (uchar(jpeg[j]) >> 4) != 0;
+            ++j;
+            for (int k = 0; k < 64; ++k) {
+                values.append(wide ? (uchar(jpeg[j]) << 8) | uchar(jpeg[j + 1]) : uchar(jpeg[j]));
+                j += wide ? 2 : 1;
+            }
+        }
+    }
+    return values;
+}
+
+} // namespace
+
+class TestDayChart : public QObject {
+    Q_OBJECT
+private slots:
+    void geometry();
+    void visitBoxIsPlacedByTimeAndCar();
+    void boxPastTenPmIsCutAtTheEdge();
+    void laterBoxCoversEarlierAndLongTextRunsOn();
+    void laneTitlesAndHourLabels();
+    void chartTextLooksLikeThePainters_data();
+    void chartTextLooksLikeThePainters();
+    void pictureIsJpegAtQualityHundred();
+    void dayHeadings_data();
+    void dayHeadings();
+    void runWritesOnePicturePerDayWithVisits();
+    void secondRunLeavesOnlyItsOwnPictures();
+    void failedWriteIsToldAndStopsTheRun();
+    void failedReadStopsTheRun();
+    void dayPlanPages();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestDayChart::geometry() {
+    QCOMPARE(chart::timeX(8, 0), 204);
+    QCOMPARE(chart::timeX(9, 30), 384);
+    QCOMPARE(chart::timeX(22, 0), 1884);
+    QCOMPARE(chart::laneTop(1), 100);
+    QCOMPARE(chart::laneTop(11), 1100);
+    const QImage image = drawDayChart({}, {});
+    QCOMPARE(image.size(), QSize(1888, 1200));
+    QCOMPARE(image.format(), QImage::Format_RGB888);
+}
+
+void TestDayChart::visitBoxIsPlacedByTimeAndCar() {
+    // 9:30 for 45 minutes in car 3: x 384 to 474, y 300 to 400.
+    const QImage image = drawDayChart(samples::cars(), {bareVisit(3, 9, 30, 45)});
+    const int y0 = 305, y1 = 395; // inside the lane, clear of the lane lines
+    const int left = qMax(darkInColumn(image, 383, y0, y1), darkInColumn(image, 384, y0, y1));
+    const int right = qMax(darkInColumn(image, 473, y0, y1), darkInColumn(image, 474, y0, y1));
+    // The frame is dotted: a good share of each edge is ink.
+    QVERIFY2(left > (y1 - y0) / 5, qPrintable(QString::number(left)));
+    QVERIFY2(right > (y1 - y0) / 5, qPrintable(QString::number(right)));
+    QCOMPARE(darkInColumn(image, 380, y0, y1), 0);
+    QCOMPARE(darkInColumn(image, 478, y0, y1), 0);
+    // The white box hides the 10:00 line (x 444) inside it; lanes 2 and 4
+    // still show it.
+    QCOMPARE(darkInRect(image, QRect(386, 335, 85, 60)), 0);
+    QVERIFY(darkInColumn(image, 443, 205, 295) + darkInColumn(image, 444, 205, 295) > 15);
+    QVERIFY(darkInColumn(image, 443, 405, 495) + darkInColumn(image, 444, 405, 495) > 15);
+    // Its start time is written at the top left inside the box.
+    QVERIFY(darkInRect(image, QRect(388, 304, 60, 24)) > 20);
+    // The top and bottom of the box lie on the lane lines.
+    QVERIFY(darkInRect(image, QRect(390, 298, 80, 4)) > 20);
+}
+
+void TestDayChart::boxPastTenPmIsCutAtTheEdge() {
+    // 20:55 for 90 minutes would end at 22:25, beyond the picture.
+    const QImage image = drawDayChart(samples::cars(), {bareVisit(5, 20, 55, 90)});
+    const int top = chart::laneTop(5);
+    // The top edge runs to the picture's last column.
+    QVERIFY(darkInRect(image, QRect(1876, top - 1, 12, 3)) > 0);
+    QVERIFY(darkInRect(image, QRect(1754, top - 1, 120, 3)) > 20);
+    // The box's white covers the 21:00 line inside the lane.
+    QCOMPARE(darkInRect(image, QRect(1760, top + 40, 8, 55)), 0);
+    QVERIFY(darkInColumn(image, 1763, top + 140, top + 195) +
+                darkInColumn(image, 1764, top + 140, top + 195) >
+            10);
+}
+
+void TestDayChart::laterBoxCoversEarlierAndLongTextRunsOn() {
+    VisitRow first = bareVisit(2, 9, 0, 30); // x 324 to 384
+    first.cname1k = QStringLiteral("長い名前の利用者さん");
+    const QRect nameLine(390, chart::laneTop(2) + 4 + 24, 80, 24);
+    // Alone, the name runs past the box's right edge.
+    QImage image = drawDayChart(samples::cars(), {first});
+    QVERIFY(darkInRect(image, nameLine) > 30);
+    // A box drawn after it covers what lies under it.
+    image = drawDayChart(samples::cars(), {first, bareVisit(2, 9, 30, 60)});
+    QCOMPARE(darkInRect(image, nameLine), 0);
+    // In the other order the name is drawn over the later box.
+    image = drawDayChart(samples::cars(), {bareVisit(2, 9, 30, 60), first});
+    QVERIFY(darkInRect(image, nameLine) > 30);
+}
+
+void TestDayChart::laneTitlesAndHourLabels() {
+    const QImage image = drawDayChart(samples::cars(), {});
+    // Thick solid frame of the title column.
+    QVERIFY(darkInColumn(image, 4, 110, 190) > 75);
+    // Lane 11: name and note; lane 1 has no note.
+    QVERIFY(darkInRect(image, QRect(10, 1106, 188, 38)) > 50);
+    QVERIFY(darkInRect(image, QRect(10, 1150, 188, 44)) > 50);
+    QCOMPARE(darkInRect(image, QRect(10, 150, 188, 44)), 0);
+    // Nothing beyond the eleventh lane: only 11 lanes fit.
+    // "9時" at (300, 50); nothing of a label left of "8時" at (180, 50).
+    QVERIFY(darkInRect(image, QRect(300, 50, 40, 24)) > 20);
+    QCOMPARE(darkInRect(image, QRect(150, 50, 28, 24)), 0);
+    // Hour lines start under the labels.
+    QCOMPARE(darkInColumn(image, 323, 50, 72) + darkInColumn(image, 324, 50, 72) > 0, true);
+    QVERIFY(darkInColumn(image, 323, 76, 98) + darkInColumn(image, 324, 76, 98) > 5);
+    // No lane lines right of the 21:00 line.
+    QCOMPARE(darkInRect(image, QRect(1770, 190, 110, 20)), 0);
+}
+
+void TestDayChart::chartTextLooksLikeThePainters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("time") << "09:05";
+    QTest::newRow("names") << "山●太●　ﾔﾏﾀﾞ abc";
+    QTest::newRow("surrogate pair") << "𠮷野家";
+    QTest::newRow("combining mark") << QStringLiteral("カ\u3099");
+}
+
+void TestDayChart::chartTextLooksLikeThePainters() {
+    // The same text on a grid line, once stamped and once drawn by the
+    // painter itself: the same ink in the same places.
+    QFETCH(QString, text);
+    const QFont font = gothicFont(chart::kFontPx);
+    QImage stamped(300, 60, QImage::Format_RGB888);
+    stamped.fill(Qt::white);
+    for (int x = 0; x < 300; x += 3)
+        stamped.setPixelColor(x, 20, Qt::black);
+    QImage drawn = stamped.copy();
+    ChartText chartText(font);
+    {
+        QPainter p(&stamped);
+        chartText.draw(stamped, p, 10, 10 + chartText.ascent(), text);
+        chartText.draw(stamped, p, 10, 40 + chartText.ascent(), text); // from the cache
+    }
+    {
+        QPainter p(&drawn);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(10, 10 + chartText.ascent()), text);
+        p.drawText(QPoint(10, 40 + chartText.ascent()), text);
+    }
+    int ink = 0;
+    int worst = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            ink += qGray(drawn.pixel(x, y)) < 128 ? 1 : 0;
+            worst = qMax(worst, qAbs(qGray(drawn.pixel(x, y)) - qGray(stamped.pixel(x, y))));
+        }
+    }
+    QVERIFY(ink > 40);
+    QVERIFY2(worst <= 8, qPrintable(QString::number(worst)));
+}
+
+void TestDayChart::pictureIsJpegAtQualityHundred() {
+    const QString file = m_dir.filePath(QStringLiteral("q.jpg"));
+    QString error;
+    QVERIFY2(writeChartPicture(drawDayChart(samples::cars(), samples::visits(60)), file, &error),
+             qPrintable(error));
+    QImageReader reader(file);
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    QCOMPARE(reader.size(), QSize(1888, 1200));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    // Quality 100: every quantisation step is 1.
+    const QList<int> q = quantisation(bytes);
+    QVERIFY(q.size() >= 128);
+    QCOMPARE(q.count(1), q.size());
+    // Baseline, in colour.
+    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    QVERIFY(sof > 0);
+    QCOMPARE(int(uchar(bytes[sof + 9])), 3); // components
+    QVERIFY(!bytes.contains(QByteArray("\xFF\xC2", 2)));
+}
+
+void TestDayChart::dayHeadings_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("monday") << "20160201"
+                            << "2016/02/01（月）";
+    QTest::newRow("saturday") << "20160206"
+                              << "2016/02/06（土）";
+    QTest::newRow("sunday") << "20160207"
+                            << "2016/02/07（日）";
+    QTest::newRow("leap day") << "20160229"
+                              << "2016/02/29（月）";
+}
+
+void TestDayChart::dayHeadings() {
+    QFETCH(QString, key);
+    QFETCH(QString, heading);
+    QCOMPARE(dayHeading(key), heading);
+    QCOMPARE(dayKey(QDate::fromString(key, QStringLiteral("yyyyMMdd"))), key);
+}
+
+namespace {
+// Visits on the 2nd, 5th and 9th of February 2016 (two on the 5th).
+bool readFebruary(QDate day, QList<VisitRow> *visits) {
+    if (day == QDate(2016, 2, 2) || day == QDate(2016, 2, 9))
+        visits->append(samples::visit(day, 1, 9, 0, 45, 1));
+    if (day == QDate(2016, 2, 5)) {
+        visits->append(samples::visit(day, 1, 9, 0, 45, 1));
+        visits->append(samples::visit(day, 4, 13, 30, 60, 2));
+    }
+    return true;
+}
+bool readCars(QList<CarRow> *cars) {
+    *cars = samples::cars();
+    return true;
+}
+} // namespace
+
+void TestDayChart::runWritesOnePicturePerDayWithVisits() {
+    const QString folder = m_dir.filePath(QStringLiteral("run1"));
+    QVERIFY(QDir().mkpath(folder));
+    QList<int> progress;
+    const std::optional<QStringList> keys =
+        writeDayCharts(QDate(2016, 2, 1), QDate(2016, 2, 10), folder, readCars, readFebruary,
+                       [&progress](int done, int total) {
+                           QCOMPARE(total, 10);
+                           progress.append(done);
+                       });
+    QVERIFY(keys);
+    const QStringList expected{"20160202", "20160205", "20160209"};
+    QCOMPARE(*keys, expected);
+    QCOMPARE(jpgFiles(folder), (QStringList{"20160202.jpg", "20160205.jpg", "20160209.jpg"}));
+    QCOMPARE(progress.size(), 10);
+    QCOMPARE(progress.last(), 10);
+
+    // A backward range gives the same days in ascending order.
+    const std::optional<QStringList> backward =
+        writeDayCharts(QDate(2016, 2, 10), QDate(2016, 2, 1), folder, readCars, readFebruary);
+    QVERIFY(backward);
+    QCOMPARE(*backward, expected);
+    // Equal ends: at most one day.
+    QCOMPARE(*writeDayCharts(QDate(2016, 2, 5), QDate(2016, 2, 5), folder, readCars, readFebruary),
+             QStringList{"20160205"});
+    QCOMPARE(*writeDayCharts(QDate(2016, 2, 6), QDate(2016, 2, 6), folder, readCars, readFebruary),
+             QStringList{});
+}
+
+void TestDayChart::secondRunLeavesOnlyItsOwnPictures() {
+    const QString folder = m_dir.filePath(QStringLiteral("run2"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile other(QDir(folder).filePath(QStringLiteral("note.txt")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+    QVERIFY(writeDayCharts(QDate(2016, 2, 1), QDate(2016, 2, 29), folder, readCars, readFebruary));
+    QCOMPARE(jpgFiles(folder).size(), 3);
+    QVERIFY(writeDayCharts(QDate(2016, 2, 4), QDate(2016, 2, 8), folder, readCars, readFebruary));
+    QCOMPARE(jpgFiles(folder), QStringList{"20160205.jpg"});
+    QVERIFY(other.exists()); // only pictures are cleaned away
+}
+
+void TestDayChart::failedWriteIsToldAndStopsTheRun() {
+    QStringList errors;
+    setErrorHandler([&errors](const QString &m) { errors.append(m); });
+    const QString folder = m_dir.filePath(QStringLiteral("missing/folder"));
+    const std::optional<QStringList> keys =
+        writeDayCharts(QDate(2016, 2, 1), QDate(2016, 2, 10), folder, readCars, readFebruary);
+    setErrorHandler({});
+    QVERIFY(!keys);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors[0].contains(QStringLiteral("20160202.jpg")));
+}
+
+void TestDayChart::failedReadStopsTheRun() {
+    const QString folder = m_dir.filePath(QStringLiteral("run3"));
+    QVERIFY(QDir().mkpath(folder));
+    int reads = 0;
+    const std::optional<QStringList> keys =
+        writeDayCharts(QDate(2016, 2, 1), QDate(2016, 2, 10), folder, readCars,
+                       [&reads](QDate day, QList<VisitRow> *visits) {
+                           ++reads;
+                           return day < QDate(2016, 2, 6) && readFebruary(day, visits);
+                       });
+    QVERIFY(!keys);
+    QCOMPARE(reads, 6); // stopped at the failing day
+    // Pictures already written stay.
+    QCOMPARE(jpgFiles(folder), (QStringList{"20160202.jpg", "20160205.jpg"}));
+}
+
+void TestDayChart::dayPlanPages() {
+    const QStringList keys{"20160202", "20160205", "20160209"};
+    const ReportDocument doc = buildDayPlan(keys, QStringLiteral("/pictures"), QDate(2016, 1, 31));
+    QCOMPARE(doc.name, QStringLiteral("frxr_DayPlan"));
+    QCOMPARE(doc.orientation, PageOrientation::Landscape);
+    QCOMPARE(doc.pages.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QStringList texts = doc.texts(i);
+        QCOMPARE(texts.first(), dayHeading(keys[i]));
+        QVERIFY(texts.contains(QStringLiteral("日別訪問入浴予定表")));
+        QVERIFY(texts.contains(QStringLiteral("2016年01月31日")));
+        const ReportItem &picture = doc.pages[i].items.last();
+        QCOMPARE(picture.kind, ReportItem::Picture);
+        QCOMPARE(picture.text, QDir(QStringLiteral("/pictures")).filePath(keys[i] + ".jpg"));
+        QCOMPARE(picture.rect, QRectF(3.77953, 68.03154, 1031.81169, 646.29963));
+    }
+    int boxes = 0;
+    for (const ReportItem &item : doc.pages[0].items)
+        if (item.framed && item.rect.width() == 41.57483 && item.rect.height() == 41.57483)
+            ++boxes;
+    QCOMPARE(boxes, 3);
+    QVERIFY(buildDayPlan({}, QStringLiteral("/pictures"), QDate(2016, 1, 31)).pages.isEmpty());
+}
+
+QTEST_MAIN(TestDayChart)
+#include "tst_daychart.moc"

@@ -1,0 +1,272 @@
+#include "TestDb.h"
+#include "data/ProgramValues.h"
+#include "reports/Printing.h"
+#include "reports/ReportData.h"
+#include "reports/ReportPreview.h"
+#include "ui/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace kepo;
+
+namespace {
+
+// Every text of a document, page after page.
+QStringList allTexts(const ReportDocument &doc) {
+    QStringList out;
+    for (int p = 0; p < doc.pages.size(); ++p)
+        out += doc.texts(p);
+    return out;
+}
+
+// Catches the next preview that opens, keeps its document and closes it.
+class PreviewCatcher {
+public:
+    PreviewCatcher() {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget())) {
+                document = preview->document();
+                zoom = preview->zoom();
+                ++shown;
+                preview->close();
+            }
+        });
+        m_timer.start();
+    }
+    int shown = 0;
+    double zoom = 0;
+    ReportDocument document;
+
+private:
+    QTimer m_timer;
+};
+
+QStringList jpgFiles() {
+    return QDir(JpgFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void customerListLeavesOutRetiredCustomers();
+    void weeklyReportOnlyCustomersWithRows();
+    void visitListReadsTheRange();
+    void backwardRangePrintsTheSame();
+    void maskingOnlyInVisitLists();
+    void emptyRangeGivesHeadersOnly();
+    void showFunctionsOpenThePreview();
+    void failingQueryShowsNoPreview();
+    void dayChartRunOverRangeWithGaps();
+    void dayChartWithoutVisitsSaysSo();
+
+private:
+    std::unique_ptr<TestDb> db;
+    int sato = 0, suzuki = 0, retired = 0, tanaka = 0;
+};
+
+void TestPrinting::init() {
+    db = std::make_unique<TestDb>();
+    sato = db->addCustomer(QStringLiteral("佐藤"), QStringLiteral("佐藤花子"),
+                           QStringLiteral("サトウハナコ"));
+    suzuki = db->addCustomer(QStringLiteral("鈴木一郎"), QStringLiteral("鈴木一郎太"),
+                             QStringLiteral("スズキイチロウ"));
+    retired = db->addCustomer(QStringLiteral("引退"), QStringLiteral("引退した人"), {}, true);
+    tanaka = db->addCustomer(QStringLiteral("田中"), QStringLiteral("田中一"));
+    // Weekly rows for Sato (two) and the retired customer; none for Suzuki or Tanaka.
+    const QString week =
+        QStringLiteral("INSERT INTO t_w (cid, carid, nid, ws1, ws2, wss, wno2, wno5, wetc1) "
+                       "VALUES (?,?,?,?,?,?,?,?,?)");
+    db->exec(week, {sato, 2, 1, 8, 30, 45, 1, 0, QStringLiteral("午前")});
+    db->exec(week, {sato, 3, 2, 14, 0, 60, 0, 1, QStringLiteral("午後")});
+    db->exec(week, {retired, 1, 1, 9, 0, 45, 1, 1, QString()});
+    // Visits: 1st (two, out of start order), 3rd (the retired customer), 10th.
+    db->addVisit(QDate(2016, 2, 1), suzuki, 4, 1, 13, 30, 60, QStringLiteral("鍵"),
+                 QStringLiteral("裏口から"));
+    db->addVisit(QDate(2016, 2, 1), sato, 1, 1, 9, 5, 45);
+    db->addVisit(QDate(2016, 2, 3), retired, 11, 2, 10, 0, 90);
+    db->addVisit(QDate(2016, 2, 10), sato, 2, 3, 20, 55, 90);
+    db->addVisit(QDate(2016, 3, 1), tanaka, 2, 1, 9, 0, 45);
+}
+
+void TestPrinting::cleanup() {
+    QVERIFY2(db->errors.isEmpty(), qPrintable(db->errors.join('\n')));
+    DM->isKuro = false;
+    db.reset();
+}
+
+void TestPrinting::customerListLeavesOutRetiredCustomers() {
+    const std::optional<ReportDocument> doc = customerListReport();
+    QVERIFY(doc);
+    const QStringList texts = allTexts(*doc);
+    QVERIFY(texts.contains(QStringLiteral("佐藤花子")));
+    QVERIFY(texts.contains(QStringLiteral("スズキイチロウ")));
+    QVERIFY(texts.contains(QStringLiteral("田中一"))); // no weekly rows, still listed
+    QVERIFY(!texts.contains(QStringLiteral("引退した人")));
+}
+
+void TestPrinting::weeklyReportOnlyCustomersWithRows() {
+    const std::optional<ReportDocument> doc = weeklyPatternsReport();
+    QVERIFY(doc);
+    const QStringList texts = allTexts(*doc);
+    QVERIFY(texts.contains(QStringLiteral("佐藤花子")));
+    QVERIFY(!texts.contains(QStringLiteral("鈴木一郎太")));
+    QVERIFY(!texts.contains(QStringLiteral("田中一")));
+    QVERIFY(!texts.contains(QStringLiteral("引退した人")));
+    // Sato's two rows: car, content, start, minutes, weekday marks, note.
+    const int first = int(texts.indexOf(QStringLiteral("入浴車両２")));
+    QVERIFY(first > 0);
+    QCOMPARE(texts.mid(first, 12), (QStringList{"入浴車両２", "入浴", "08時30分", "45", "", "○", "",
+                                                "", "", "", "", "午前"}));
+    QCOMPARE(texts.count(QStringLiteral("○")), 2);
+    QCOMPARE(texts.count(QStringLiteral("午後")), 1);
+}
+
+void TestPrinting::visitListReadsTheRange() {
+    const std::optional<ReportDocument> doc =
+        visitListReport(1, QDate(2016, 2, 1), QDate(2016, 2, 3));
+    QVERIFY(doc);
+    QCOMPARE(doc->name, QStringLiteral("frxr_MPlanShot"));
+    const QStringList texts = allTexts(*doc);
+    // Rows by date and start: Sato 9:05, Suzuki 13:30 on the 1st, then the
+    // retired customer's visit (visit lists keep retired customers).
+    const int row1 = int(texts.indexOf(QStringLiteral("09時05分")));
+    QVERIFY(row1 > 0);
+    QCOMPARE(texts.mid(row1 - 1, 8),
+             (QStringList{"2016/02/01(月)", "09時05分", "45分", QString::number(sato), "佐藤",
+                          "入浴車両１", "入浴", ""}));
+    QCOMPARE(texts.mid(row1 + 7, 8),
+             (QStringList{"2016/02/01(月)", "13時30分", "60分", QString::number(suzuki), "鈴木一郎",
+                          "入浴車両４", "入浴", "鍵"}));
+    QCOMPARE(texts.mid(row1 + 15, 3), (QStringList{"2016/02/03(水)", "10時00分", "90分"}));
+    QVERIFY(!texts.contains(QStringLiteral("2016/02/10(水)")));
+    // A single day lists that day's visits.
+    const QStringList tenth = allTexts(*visitListReport(2, QDate(2016, 2, 10), QDate(2016, 2, 10)));
+    QCOMPARE(tenth.count(QStringLiteral("2016/02/10(水)")), 1);
+    QVERIFY(tenth.contains(QStringLiteral("佐藤花子")));
+    QVERIFY(!tenth.contains(QStringLiteral("2016/02/01(月)")));
+}
+
+void TestPrinting::backwardRangePrintsTheSame() {
+    for (int tag : {1, 2, 3}) {
+        const std::optional<ReportDocument> forward =
+            visitListReport(tag, QDate(2016, 2, 1), QDate(2016, 2, 10));
+        const std::optional<ReportDocument> backward =
+            visitListReport(tag, QDate(2016, 2, 10), QDate(2016, 2, 1));
+        QVERIFY(forward && backward);
+        QCOMPARE(allTexts(*backward), allTexts(*forward));
+        QCOMPARE(allTexts(*forward).count(QStringLiteral("2016/02/01(月)")), 2);
+    }
+}
+
+void TestPrinting::maskingOnlyInVisitLists() {
+    DM->isKuro = true;
+    const QStringList full = allTexts(*visitListReport(3, QDate(2016, 2, 1), QDate(2016, 2, 1)));
+    QVERIFY(full.contains(QStringLiteral("佐●")));
+    QVERIFY(full.contains(QStringLiteral("佐●花●")));
+    QVERIFY(full.contains(QStringLiteral("鈴●一●")));
+    QVERIFY(full.contains(QStringLiteral("鈴●一●太")));
+    QVERIFY(!full.contains(QStringLiteral("佐藤花子")));
+    // The register lists show names in full whatever the switch says.
+    QVERIFY(allTexts(*customerListReport()).contains(QStringLiteral("佐藤花子")));
+    QVERIFY(allTexts(*weeklyPatternsReport()).contains(QStringLiteral("佐藤花子")));
+    // Each print follows the switch as it is now.
+    DM->isKuro = false;
+    QVERIFY(allTexts(*visitListReport(3, QDate(2016, 2, 1), QDate(2016, 2, 1)))
+                .contains(QStringLiteral("佐藤花子")));
+}
+
+void TestPrinting::emptyRangeGivesHeadersOnly() {
+    const std::optional<ReportDocument> doc =
+        visitListReport(2, QDate(2016, 2, 11), QDate(2016, 2, 20));
+    QVERIFY(doc);
+    QCOMPARE(doc->pages.size(), 1);
+    QCOMPARE(doc->texts(0).size(), 1 + 8 + 1); // title, column titles, footer
+    QCOMPARE(doc->texts(0).last(), QStringLiteral("1/1"));
+}
+
+void TestPrinting::showFunctionsOpenThePreview() {
+    struct Case {
+        std::function<void()> show;
+        QString name;
+    };
+    const QList<Case> cases{
+        {[] { showCustomerList(nullptr); }, QStringLiteral("frxr_cust")},
+        {[] { showWeeklyPatterns(nullptr); }, QStringLiteral("frxr_week")},
+        {[] { showVisitList(nullptr, 1, QDate(2016, 2, 1), QDate(2016, 2, 29)); },
+         QStringLiteral("frxr_MPlanShot")},
+        {[] { showVisitList(nullptr, 2, QDate(2016, 2, 1), QDate(2016, 2, 29)); },
+         QStringLiteral("frxr_MPlanLong")},
+        {[] { showVisitList(nullptr, 0, QDate(2016, 2, 1), QDate(2016, 2, 29)); },
+         QStringLiteral("frxr_MPlanFull")},
+    };
+    for (const Case &c : cases) {
+        PreviewCatcher catcher;
+        c.show();
+        QCOMPARE(catcher.shown, 1);
+        QCOMPARE(catcher.document.name, c.name);
+        QCOMPARE(catcher.zoom, 1.0);
+    }
+}
+
+void TestPrinting::failingQueryShowsNoPreview() {
+    // A database that lost a table: the store's message reaches the error
+    // display and no preview opens.
+    db->exec(QStringLiteral("DROP TABLE tm_car"));
+    PreviewCatcher catcher;
+    showVisitList(nullptr, 1, QDate(2016, 2, 1), QDate(2016, 2, 29));
+    QCOMPARE(db->errors.size(), 1);
+    QVERIFY(db->errors[0].contains(QStringLiteral("tm_car")));
+    const QStringList dayKeys = showDayCharts(nullptr, QDate(2016, 2, 1), QDate(2016, 2, 29));
+    QVERIFY(dayKeys.isEmpty());
+    QCOMPARE(db->errors.size(), 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(catcher.shown, 0);
+    QVERIFY(MessageBox::takeShownTexts().isEmpty());
+    db->errors.clear();
+}
+
+void TestPrinting::dayChartRunOverRangeWithGaps() {
+    QFile stale(QDir(JpgFolder).filePath(QStringLiteral("20150101.jpg")));
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    QStringList datestl;
+    std::optional<ReportDocument> doc =
+        dayChartReport(QDate(2016, 2, 29), QDate(2016, 1, 30), &datestl, QDate(2016, 1, 29));
+    QVERIFY(doc);
+    QCOMPARE(datestl, (QStringList{"20160201", "20160203", "20160210"}));
+    QCOMPARE(jpgFiles(), (QStringList{"20160201.jpg", "20160203.jpg", "20160210.jpg"}));
+    QCOMPARE(doc->pages.size(), 3);
+    QCOMPARE(doc->texts(1).first(), QStringLiteral("2016/02/03（水）"));
+    // The preview opens on the pages.
+    PreviewCatcher catcher;
+    QCOMPARE(showDayCharts(nullptr, QDate(2016, 2, 1), QDate(2016, 2, 3)),
+             (QStringList{"20160201", "20160203"}));
+    QCOMPARE(catcher.shown, 1);
+    QCOMPARE(catcher.document.name, QStringLiteral("frxr_DayPlan"));
+    QCOMPARE(catcher.document.pages.size(), 2);
+    QCOMPARE(jpgFiles(), (QStringList{"20160201.jpg", "20160203.jpg"}));
+}
+
+void TestPrinting::dayChartWithoutVisitsSaysSo() {
+    const QString old = QDir(JpgFolder).filePath(QStringLiteral("20160101.jpg"));
+    QFile f(old);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    PreviewCatcher catcher;
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    QVERIFY(showDayCharts(nullptr, QDate(2016, 2, 11), QDate(2016, 2, 20)).isEmpty());
+    QCOMPARE(MessageBox::takeShownTexts(), QStringList{"出力データがありません"});
+    QCOMPARE(catcher.shown, 0);
+    QVERIFY(jpgFiles().isEmpty()); // the run still cleaned the folder
+}
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"
