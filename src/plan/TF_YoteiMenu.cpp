@@ -135,11 +135,6 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     CB_IsKuro = new QCheckBox(QStringLiteral("名前の偶数番目を●"), print);
     CB_IsKuro->setObjectName(QStringLiteral("CB_IsKuro"));
     CB_IsKuro->setAccessibleName(CB_IsKuro->text());
-    // The masking choice must show its box while unticked.
-    CB_IsKuro->setStyleSheet(QStringLiteral(
-        "QCheckBox::indicator { width: 11px; height: 11px; border: 1px solid #6c58a6;"
-        " background-color: #ffffff; }"
-        "QCheckBox::indicator:checked { background-color: #5a4596; border-color: #231a3a; }"));
     auto *printLayout = new QVBoxLayout(print);
     printLayout->setContentsMargins(10, 24, 10, 10);
     printLayout->setSpacing(8);

@@ -187,14 +187,10 @@ RecordPanelList::RecordPanelList(Dataset *dataset, const QSize &panelSize, Build
                                  int panelCount, QWidget *parent)
     : QWidget(parent), m_dataset(dataset), m_panelSize(panelSize), m_build(std::move(build)),
       m_scroll(new QScrollBar(Qt::Vertical, this)) {
-    setStyleSheet(QStringLiteral(
-        "#RecordPanel { border: 1px solid #b7aad3; background-color: #f3f0f9; }"
-        "#RecordPanel[current=\"true\"] { border: 2px solid #6c58a6; background-color: #fffbea; }"
-        // A tick box must show its frame while unticked: the weekdays are read at a glance.
-        "#RecordPanel QCheckBox::indicator { width: 11px; height: 11px; border: 1px solid #6c58a6;"
-        " background-color: #ffffff; }"
-        "#RecordPanel QCheckBox::indicator:checked { background-color: #5a4596;"
-        " border: 1px solid #231a3a; }"));
+    setStyleSheet(
+        QStringLiteral("#RecordPanel { border: 1px solid #b7aad3; background-color: #f3f0f9; }"
+                       "#RecordPanel[current=\"true\"] { border: 2px solid #6c58a6; "
+                       "background-color: #fffbea; }"));
     m_scroll->setAccessibleName(QStringLiteral("スクロール"));
     connect(m_scroll, &QScrollBar::valueChanged, this, [this](int v) {
         m_top = v;
