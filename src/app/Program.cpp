@@ -7,7 +7,10 @@
 #include "masters/TF_car.h"
 #include "masters/TF_cust.h"
 #include "masters/TF_j.h"
+#include "plan/TF_PlanCar.h"
+#include "plan/TF_YoteiMenu.h"
 #include "reports/Printing.h"
+#include "weekly/TF_Week.h"
 
 #include <QPushButton>
 
@@ -19,16 +22,23 @@ Program::Program() {
     QWidget *owner = m_main.get();
     F_j = new TF_j(owner);
     F_cust = new TF_cust(owner);
+    F_Week = new TF_Week(owner);
     F_Naiyo = new TF_Naiyo(owner);
     F_car = new TF_car(owner);
+    F_YoteiMenu = new TF_YoteiMenu(owner);
+    F_PlanCar = new TF_PlanCar(owner);
     wireMainMenu();
+    wireScheduleMenu();
 }
 
 Program::~Program() {
     // The windows go first, while the data module they are bound to still
     // exists; the main window last (it cleans the chart pictures away).
+    delete F_PlanCar;
+    delete F_YoteiMenu;
     delete F_car;
     delete F_Naiyo;
+    delete F_Week;
     delete F_cust;
     delete F_j;
     m_dm.reset();
@@ -40,12 +50,28 @@ void Program::wireMainMenu() {
     QObject::connect(m->b_cust, &QPushButton::clicked, m, [this] { F_cust->execute(); });
     QObject::connect(m->b_cust_r, &QPushButton::clicked, m, [m] { showCustomerList(m); });
     QObject::connect(m->b_week_r, &QPushButton::clicked, m, [m] { showWeeklyPatterns(m); });
+    QObject::connect(m->b_week, &QPushButton::clicked, m, [this] { F_Week->execute(); });
+    QObject::connect(m->b_yotei, &QPushButton::clicked, m, [this] { F_YoteiMenu->execute(); });
     QObject::connect(m->b_naiyo, &QPushButton::clicked, m, [this] { F_Naiyo->execute(); });
     QObject::connect(m->B_car, &QPushButton::clicked, m, [this] { F_car->execute(); });
     QObject::connect(m->b_jigyo, &QPushButton::clicked, m, [this, m] {
         F_j->execute();
         m->set_DefaultSvTime();
     });
+}
+
+void Program::wireScheduleMenu() {
+    TF_YoteiMenu *menu = F_YoteiMenu;
+    menu->onOpenBoard = [this, menu](const QDate &day) {
+        F_PlanCar->planDay(day, [menu] { menu->RefreshBoldDays(); });
+    };
+    menu->onPrintVisitList = [menu](int tag, const QDate &from, const QDate &to) {
+        showVisitList(menu, tag, from, to);
+    };
+    menu->onPrintDayCharts = [menu](const QDate &from, const QDate &to) {
+        menu->datestl = showDayCharts(menu, from, to);
+        menu->pagecount = int(menu->datestl.size());
+    };
 }
 
 } // namespace kepo

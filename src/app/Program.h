@@ -10,6 +10,9 @@ class TF_j;
 class TF_cust;
 class TF_Naiyo;
 class TF_car;
+class TF_Week;
+class TF_YoteiMenu;
+class TF_PlanCar;
 
 // The program's windows and data module, created once in a fixed order and
 // reused for the whole run: the main window, the data module, then the other
@@ -28,9 +31,13 @@ public:
     TF_cust *F_cust = nullptr;
     TF_Naiyo *F_Naiyo = nullptr;
     TF_car *F_car = nullptr;
+    TF_Week *F_Week = nullptr;
+    TF_YoteiMenu *F_YoteiMenu = nullptr; // with its expansion window and plan list
+    TF_PlanCar *F_PlanCar = nullptr;     // with its visit dialog and customer picker
 
 private:
     void wireMainMenu();
+    void wireScheduleMenu();
 
     std::unique_ptr<TF_NyuMain> m_main;
     std::unique_ptr<TDM> m_dm;
