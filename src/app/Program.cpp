@@ -70,7 +70,6 @@ void Program::wireScheduleMenu() {
     };
     menu->onPrintDayCharts = [menu](const QDate &from, const QDate &to) {
         menu->datestl = showDayCharts(menu, from, to);
-        menu->pagecount = int(menu->datestl.size());
     };
 }
 
