@@ -3,7 +3,7 @@
 #include "data/Dataset.h"
 #include "ui/DBNavigator.h"
 #include "ui/DataBinding.h"
-#include "ui/Fonts.h"
+#include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 
 #include <QCloseEvent>
@@ -20,10 +20,8 @@
 namespace kepo {
 
 MasterDialog::MasterDialog(const QString &title, const QSize &clientSize, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setWindowTitle(title);
-    setFont(gothicFont(13));
-    setFixedSize(clientSize);
+    : QDialog(parent) {
+    setUpFixedDialog(this, {}, title, clientSize);
     setModal(true);
 }
 

@@ -8,6 +8,7 @@
 #include "TMyPanel.h"
 #include "data/FullWidth.h"
 #include "data/TDM.h"
+#include "ui/FixedDialog.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 
@@ -58,12 +59,9 @@ private:
 } // namespace
 
 TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("F_PlanCar"));
-    setWindowTitle(QStringLiteral("訪問予定調整"));
     // No close box: the board is left through 登録 or キャンセル only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFont(gothicFont(13));
-    setFixedSize(kWidth, kHeight);
+    setUpFixedDialog(this, QStringLiteral("F_PlanCar"), QStringLiteral("訪問予定調整"),
+                     QSize(kWidth, kHeight));
     cursorPos = [] { return QCursor::pos(); };
 
     Panel1 = new QWidget(this);

@@ -2,7 +2,7 @@
 
 #include "data/TDM.h"
 #include "ui/DatasetGrid.h"
-#include "ui/Fonts.h"
+#include "ui/FixedDialog.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,11 +13,8 @@
 namespace kepo {
 
 TF_SearchCust::TF_SearchCust(QWidget *parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("F_SearchCust"));
-    setWindowTitle(QStringLiteral("追加顧客選択"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFont(gothicFont(13));
-    setFixedSize(645, 310);
+    setUpFixedDialog(this, QStringLiteral("F_SearchCust"), QStringLiteral("追加顧客選択"),
+                     QSize(645, 310));
 
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("Panel1"));

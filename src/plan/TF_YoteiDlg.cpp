@@ -3,7 +3,7 @@
 #include "TMyPanel.h"
 #include "data/ProgramValues.h"
 #include "data/TDM.h"
-#include "ui/Fonts.h"
+#include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
@@ -70,11 +70,8 @@ QLabel *caption(const char *text, QWidget *buddy) {
 } // namespace
 
 TF_YoteiDlg::TF_YoteiDlg(QWidget *parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("F_YoteiDlg"));
-    setWindowTitle(QStringLiteral("予定の登録"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFont(gothicFont(13));
-    setFixedSize(519, 310);
+    setUpFixedDialog(this, QStringLiteral("F_YoteiDlg"), QStringLiteral("予定の登録"),
+                     QSize(519, 310));
 
     L_cid = new QLabel;
     L_cid->setObjectName(QStringLiteral("L_cid"));

@@ -5,7 +5,7 @@
 #include "data/TDM.h"
 #include "ui/DBNavigator.h"
 #include "ui/DatasetGrid.h"
-#include "ui/Fonts.h"
+#include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/RecordPanelList.h"
 
@@ -97,11 +97,8 @@ void buildWeeklyPanel(RecordPanel *p) {
 } // namespace
 
 TF_Week::TF_Week(QWidget *parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TF_Week"));
-    setWindowTitle(QStringLiteral("週間予定登録"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFont(gothicFont(13));
-    setFixedSize(880, 608);
+    setUpFixedDialog(this, QStringLiteral("TF_Week"), QStringLiteral("週間予定登録"),
+                     QSize(880, 608));
 
     QPushButton *close = nullptr;
     QFrame *top = closeBand(this, &close);

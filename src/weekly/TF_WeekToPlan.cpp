@@ -5,7 +5,7 @@
 
 #include "data/TDM.h"
 #include "ui/DatasetGrid.h"
-#include "ui/Fonts.h"
+#include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>
@@ -19,11 +19,8 @@
 namespace kepo {
 
 TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TF_WeekToPlan"));
-    setWindowTitle(QStringLiteral("週間から月間展開"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFont(gothicFont(13));
-    setFixedSize(645, 405);
+    setUpFixedDialog(this, QStringLiteral("TF_WeekToPlan"), QStringLiteral("週間から月間展開"),
+                     QSize(645, 405));
 
     auto *top = new QFrame(this);
     top->setObjectName(QStringLiteral("band"));
