@@ -313,6 +313,11 @@ void Dataset::close() {
 bool Dataset::refresh() {
     if (!isOpen())
         return open();
+    // Details follow the current row when it is read again: their pending
+    // changes are saved first, as when the row moves.
+    for (Dataset *d : std::as_const(m_details))
+        if (!d->checkBrowseMode())
+            return false;
     if (!checkBrowseMode())
         return false;
     const QVariant key = (!m_key.isEmpty() && m_current >= 0) ? value(m_key) : QVariant();

@@ -147,6 +147,11 @@ void TestDataModule::detailPostsBeforeMasterMoves() {
     QVERIFY(dm->FD_w->append());
     QVERIFY(dm->FD_cust->first());
     QCOMPARE(db.scalar("select count(*) from t_w").toInt(), 1);
+    // Reading the customers again saves a pending weekly change first.
+    QVERIFY(dm->FD_w->append());
+    dm->FD_w->setValue("wno5", true);
+    QVERIFY(dm->FD_cust->refresh());
+    QCOMPARE(db.scalar("select count(*) from t_w where wno5 = 1").toInt(), 1);
 }
 
 void TestDataModule::masking_data() {
