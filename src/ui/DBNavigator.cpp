@@ -10,12 +10,12 @@
 namespace kepo {
 
 namespace {
-struct Spec {
+struct ButtonInfo {
     DBNavigator::Button button;
     const char *glyph;
     const char *name;
 };
-const Spec kSpecs[] = {
+const ButtonInfo kButtons[] = {
     {DBNavigator::First, "|◀", "先頭"},       {DBNavigator::Prior, "◀", "前へ"},
     {DBNavigator::Next, "▶", "次へ"},         {DBNavigator::Last, "▶|", "最後"},
     {DBNavigator::Insert, "＋", "追加"},      {DBNavigator::Delete, "－", "削除"},
@@ -29,7 +29,7 @@ DBNavigator::DBNavigator(Dataset *dataset, Buttons buttons, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    for (const Spec &s : kSpecs) {
+    for (const ButtonInfo &s : kButtons) {
         if (!(buttons & s.button))
             continue;
         auto *b = new QPushButton(QString::fromUtf8(s.glyph), this);
