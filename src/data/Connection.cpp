@@ -13,7 +13,10 @@
 
 namespace kepo {
 
-Connection::Connection(QString connectionName) : m_name(std::move(connectionName)) {
+Connection::Connection(QString connectionName) : m_name(connectionName) {
+    // Two modules in one process (tests, benchmarks) each keep a connection of their own.
+    for (int n = 2; QSqlDatabase::contains(m_name); ++n)
+        m_name = connectionName + QLatin1Char('-') + QString::number(n);
     QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
 }
 
