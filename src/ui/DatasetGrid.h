@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTableView>
 
+#include <functional>
+
 namespace kepo {
 
 class Dataset;
@@ -19,7 +21,7 @@ struct GridColumn {
 // fields under their captions, follows the dataset's current row and moves
 // it when the user picks a row (a pending change is posted first; when the
 // post is refused the selection stays). Ctrl+Delete deletes the selected row
-// after "レコードを削除しますか？" where deletion is allowed.
+// after a question whose default answer keeps it, where deletion is allowed.
 class DatasetGrid : public QTableView {
     Q_OBJECT
 public:
@@ -27,6 +29,11 @@ public:
 
     Dataset *dataset() const;
     void setDeleteAllowed(bool allowed) { m_deleteAllowed = allowed; }
+    // The question asked before Ctrl+Delete removes the current row, made
+    // when it is asked; without one, "レコードを削除しますか？".
+    void setDeleteQuestion(std::function<QString()> question) {
+        m_deleteQuestion = std::move(question);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -39,6 +46,7 @@ private:
     class CaptionProxy *m_proxy;
     QList<GridColumn> m_columns;
     bool m_deleteAllowed = false;
+    std::function<QString()> m_deleteQuestion;
     bool m_syncing = false;
 };
 
