@@ -12,6 +12,7 @@
 #include "weekly/TF_Week.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,10 +80,12 @@ void TestPlanWindowsInput::weeklyRegisterWithoutRowsSaysWhy() {
             QVERIFY(first->isEnabled());
             QVERIFY(first->toolTip().isEmpty());
             typeText(note, "abc");
+        // A day ticked by a screen reader or the program is stored as well.
+        first->findChild<QCheckBox *>("C_wno2")->setChecked(true);
             QTest::mouseClick(w.findChild<QPushButton *>("B_Close"), Qt::LeftButton);
         });
     QVERIFY(seen);
-    QCOMPARE(db.scalar("select wetc1 from t_w").toString(), QString("abc"));
+    QCOMPARE(db.scalar("select wetc1 || ':' || wno2 from t_w").toString(), QString("abc:1"));
 }
 
 void TestPlanWindowsInput::planListWithoutVisitsSaysWhy() {
