@@ -1,4 +1,5 @@
 // The main menu opens each window of the program, as the office uses it.
+#include "ModalSteps.h"
 #include "TestDataFolder.h"
 
 #include "app/ErrorDisplay.h"
@@ -48,16 +49,11 @@ void TestMainMenu::buttonsOpenTheirWindows() {
 
     QString opened;
     bool modal = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w)
-            return;
-        opened = QString::fromLatin1(w->metaObject()->className()).section("::", -1);
-        modal = w->isModal();
-        if (auto *d = qobject_cast<QDialog *>(w))
-            d->done(QDialog::Rejected);
-    });
-    program.mainWindow()->findChild<QPushButton *>(button)->click();
+    inModal([&] { program.mainWindow()->findChild<QPushButton *>(button)->click(); },
+            [&](QWidget *w) {
+                opened = windowClass(w);
+                modal = w->isModal();
+            });
     QCOMPARE(opened, window);
     QVERIFY(modal);
     // Each window closes its dataset when it returns.

@@ -321,18 +321,18 @@ void TestDayBoard::doubleClickOpensDialogWithoutMoving() {
     TMyPanel *p = f.panel(0);
     QString shownName, shownCar, shownNote;
     bool deleteShown = false;
-    whenModal([&](QWidget *w) {
-        auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
-        QVERIFY(dlg);
-        shownName = dlg->L_cname->text();
-        shownCar = dlg->CB_carid->currentText();
-        shownNote = dlg->E_setc1->text();
-        deleteShown = dlg->B_Delete->isVisible();
-        dlg->B_Cancel->click();
-    });
     f.press(p);
     f.release(p);
-    BoardFixture::mouse(p, QEvent::MouseButtonDblClick);
+    inModal([&] { BoardFixture::mouse(p, QEvent::MouseButtonDblClick); },
+            [&](QWidget *w) {
+                auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+                QVERIFY(dlg);
+                shownName = dlg->L_cname->text();
+                shownCar = dlg->CB_carid->currentText();
+                shownNote = dlg->E_setc1->text();
+                deleteShown = dlg->B_Delete->isVisible();
+                dlg->B_Cancel->click();
+            });
     f.release(p);
     QCOMPARE(shownName, QString("山田"));
     QCOMPARE(shownCar, QString("入浴車両３"));
@@ -353,11 +353,11 @@ void TestDayBoard::deleteOneOfTwoOverlapping() {
     QPointer<TMyPanel> gone = f.panel(0);
     TMyPanel *kept = f.panel(1);
     QVERIFY(BoardFixture::red(gone) && BoardFixture::red(kept));
-    whenModal([](QWidget *w) {
-        kepo::MessageBox::queueAnswer(QMessageBox::Ok);
-        qobject_cast<TF_YoteiDlg *>(w)->B_Delete->click();
-    });
-    BoardFixture::mouse(gone, QEvent::MouseButtonDblClick);
+    inModal([&] { BoardFixture::mouse(gone, QEvent::MouseButtonDblClick); },
+            [](QWidget *w) {
+                kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+                qobject_cast<TF_YoteiDlg *>(w)->B_Delete->click();
+            });
     QCOMPARE(kepo::MessageBox::takeShownTexts(),
              QStringList({"この予定を削除してよろしいですか？"}));
     // Off the board at once, destroyed once the handler has returned.
@@ -375,14 +375,14 @@ void TestDayBoard::deleteAnsweredCancelKeepsDialogOpen() {
     f.db.addVisit(f.day, f.customer("山田"), 1, 1, 9, 0, 60);
     QVERIFY(f.board->buildBoard(f.day));
     bool stillOpen = false;
-    whenModal([&stillOpen](QWidget *w) {
-        auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
-        kepo::MessageBox::queueAnswer(QMessageBox::Cancel);
-        dlg->B_Delete->click();
-        stillOpen = dlg->isVisible();
-        dlg->B_Cancel->click();
-    });
-    BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick);
+    inModal([&f] { BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick); },
+            [&stillOpen](QWidget *w) {
+                auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+                kepo::MessageBox::queueAnswer(QMessageBox::Cancel);
+                dlg->B_Delete->click();
+                stillOpen = dlg->isVisible();
+                dlg->B_Cancel->click();
+            });
     QVERIFY(stillOpen);
     QCOMPARE(f.board->visitPanels().size(), 1);
     QCOMPARE(f.panel(0)->getpm1(), QString("09:00"));
@@ -416,13 +416,13 @@ void TestDayBoard::editKeepsValues() {
     f.db.addVisit(f.day, f.customer("山田"), 2, 1, stored[0], stored[1], stored[2]);
     QVERIFY(f.board->buildBoard(f.day));
     QStringList seen;
-    whenModal([&seen](QWidget *w) {
-        auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
-        seen = QStringList{dlg->CB_ss1->currentText(), dlg->CB_ss2->currentText(),
-                           dlg->CB_sss->currentText()};
-        dlg->B_Ok->click();
-    });
-    BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick);
+    inModal([&f] { BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick); },
+            [&seen](QWidget *w) {
+                auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+                seen = QStringList{dlg->CB_ss1->currentText(), dlg->CB_ss2->currentText(),
+                                   dlg->CB_sss->currentText()};
+                dlg->B_Ok->click();
+            });
     QCOMPARE(seen, shown);
     TMyPanel *p = f.panel(0);
     QCOMPARE((QList<int>{p->ss1, p->ss2, p->sss}), kept);
@@ -438,13 +438,13 @@ void TestDayBoard::editChangesCarOnly() {
     BoardFixture f;
     f.db.addVisit(f.day, f.customer("山田"), 2, 1, 9, 30, 45, "ab", "x,y");
     QVERIFY(f.board->buildBoard(f.day));
-    whenModal([](QWidget *w) {
-        auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
-        dlg->CB_carid->setCurrentIndex(4); // 入浴車両５
-        dlg->E_setc2->setText("x y");      // typed notes stay as typed
-        dlg->B_Ok->click();
-    });
-    BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick);
+    inModal([&f] { BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick); },
+            [](QWidget *w) {
+                auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+                dlg->CB_carid->setCurrentIndex(4); // 入浴車両５
+                dlg->E_setc2->setText("x y");      // typed notes stay as typed
+                dlg->B_Ok->click();
+            });
     TMyPanel *p = f.panel(0);
     QCOMPARE(p->carid, 5);
     QCOMPARE(p->geometry(), QRect(90, 200, 45, 50));
@@ -459,23 +459,25 @@ void TestDayBoard::addVisitWithDefaults() {
     const int cid = f.customer("山田", "ab1", "ﾍﾞｯﾄﾞ 2F");
     QVERIFY(f.board->buildBoard(f.day));
     QStringList dialogShows;
-    whenModal([&](QWidget *w) {
-        auto *picker = qobject_cast<kepo::TF_SearchCust *>(w);
-        QVERIFY(picker);
-        // Rows in kana order; no kana here, so by number: 鈴木, 山田.
-        picker->DBG_Cust->selectRow(1);
-        whenModal([&](QWidget *w2) {
-            auto *dlg = qobject_cast<TF_YoteiDlg *>(w2);
-            dialogShows << dlg->L_cid->text() << dlg->L_cname->text()
-                        << dlg->CB_carid->currentText() << dlg->CB_nid->currentText()
-                        << dlg->CB_ss1->currentText() << dlg->CB_ss2->currentText()
-                        << dlg->CB_sss->currentText() << dlg->E_setc1->text()
-                        << (dlg->B_Delete->isVisible() ? "delete shown" : "no delete");
-            dlg->B_Ok->click();
-        });
-        picker->B_Ok->click();
-    });
-    f.board->B_AddCust->click();
+    // The picker, then the visit dialog once the picker has closed.
+    inModals([&] { f.board->B_AddCust->click(); },
+             {[&](QWidget *w) {
+                  auto *picker = qobject_cast<kepo::TF_SearchCust *>(w);
+                  QVERIFY(picker);
+                  // Rows in kana order; no kana here, so by number: 鈴木, 山田.
+                  picker->DBG_Cust->selectRow(1);
+                  picker->B_Ok->click();
+              },
+              [&](QWidget *w) {
+                  auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+                  QVERIFY(dlg);
+                  dialogShows << dlg->L_cid->text() << dlg->L_cname->text()
+                              << dlg->CB_carid->currentText() << dlg->CB_nid->currentText()
+                              << dlg->CB_ss1->currentText() << dlg->CB_ss2->currentText()
+                              << dlg->CB_sss->currentText() << dlg->E_setc1->text()
+                              << (dlg->B_Delete->isVisible() ? "delete shown" : "no delete");
+                  dlg->B_Ok->click();
+              }});
     QCOMPARE(dialogShows, QStringList({QString::number(cid), "山田", "未割り当て", "入浴", "8", "0",
                                        "60", "ab1", "no delete"}));
     QCOMPARE(f.board->visitPanels().size(), 1);
@@ -501,16 +503,16 @@ void TestDayBoard::pickerOffersOnlyUnflaggedCustomers() {
     f.customer("引退", {}, {}, true);
     f.customer("佐藤");
     QStringList offered;
-    whenModal([&offered](QWidget *w) {
-        auto *picker = qobject_cast<kepo::TF_SearchCust *>(w);
-        QAbstractItemModel *m = picker->DBG_Cust->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            for (int c = 0; c < m->columnCount(); ++c)
-                if (m->headerData(c, Qt::Horizontal).toString() == "顧客名略")
-                    offered << m->index(r, c).data().toString();
-        picker->B_Cancel->click();
-    });
-    f.board->B_AddCust->click();
+    inModal([&f] { f.board->B_AddCust->click(); },
+            [&offered](QWidget *w) {
+                auto *picker = qobject_cast<kepo::TF_SearchCust *>(w);
+                QAbstractItemModel *m = picker->DBG_Cust->model();
+                for (int r = 0; r < m->rowCount(); ++r)
+                    for (int c = 0; c < m->columnCount(); ++c)
+                        if (m->headerData(c, Qt::Horizontal).toString() == "顧客名略")
+                            offered << m->index(r, c).data().toString();
+                picker->B_Cancel->click();
+            });
     QCOMPARE(offered, QStringList({"山田", "佐藤"}));
 }
 
@@ -525,15 +527,11 @@ void TestDayBoard::addCancelledAddsNothing() {
     BoardFixture f;
     f.customer("山田");
     QVERIFY(f.board->buildBoard(f.day));
-    QStringList opened;
-    whenModal([&](QWidget *picker) {
-        opened << picker->objectName();
-        // Whatever opens next is recorded and cancelled.
-        cancelNextModal(&opened);
-        picker->findChild<QPushButton *>(cancelPicker ? "B_Cancel" : "B_Ok")->click();
-    });
-    f.board->B_AddCust->click();
-    QCoreApplication::processEvents();
+    // Whatever opens after the picker is recorded and closed unanswered.
+    const QStringList opened =
+        inModals([&] { f.board->B_AddCust->click(); }, {[&](QWidget *picker) {
+                     picker->findChild<QPushButton *>(cancelPicker ? "B_Cancel" : "B_Ok")->click();
+                 }});
     QCOMPARE(opened, cancelPicker ? QStringList({"F_SearchCust"})
                                   : QStringList({"F_SearchCust", "F_YoteiDlg"}));
     QVERIFY(f.board->visitPanels().isEmpty());
@@ -543,15 +541,11 @@ void TestDayBoard::addWithEmptyPickerAddsNothing() {
     BoardFixture f;
     f.customer("引退", {}, {}, true);
     QVERIFY(f.board->buildBoard(f.day));
-    QStringList opened;
-    whenModal([&](QWidget *picker) {
-        opened << picker->objectName();
-        QCOMPARE(picker->findChild<QTableView *>("DBG_Cust")->model()->rowCount(), 0);
-        cancelNextModal(&opened);
-        picker->findChild<QPushButton *>("B_Ok")->click();
-    });
-    f.board->B_AddCust->click();
-    QCoreApplication::processEvents();
+    const QStringList opened =
+        inModals([&] { f.board->B_AddCust->click(); }, {[&](QWidget *picker) {
+                     QCOMPARE(picker->findChild<QTableView *>("DBG_Cust")->model()->rowCount(), 0);
+                     picker->findChild<QPushButton *>("B_Ok")->click();
+                 }});
     QCOMPARE(opened, QStringList({"F_SearchCust"}));
     QVERIFY(f.board->visitPanels().isEmpty());
 }

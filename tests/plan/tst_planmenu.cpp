@@ -1,6 +1,7 @@
 // The schedule menu: bold days of the plan calendar (shown months and their
 // neighbours, refreshed after every change made from here), the masking
 // switch, the print range and the hooks of the board and the printing.
+#include "ModalSteps.h"
 #include "TestDb.h"
 
 #include "plan/TF_ShowPlan.h"
@@ -39,14 +40,6 @@ private:
     }
     void click(QWidget *in, const char *button) {
         QTest::mouseClick(in->findChild<QPushButton *>(button), Qt::LeftButton);
-    }
-    // Runs `steps` inside the modal dialog `d`, which `open` shows.
-    void inside(QDialog *d, const std::function<void()> &steps) {
-        QTimer::singleShot(0, d, [d, steps] {
-            steps();
-            if (d->isVisible())
-                d->done(QDialog::Rejected);
-        });
     }
 
     std::unique_ptr<TestDb> db;
@@ -129,11 +122,12 @@ void TestPlanMenu::expansionRefreshesBoldDaysAndKeepsTheDate() {
     QVERIFY(isBold(QDate(2024, 3, 2)));
     QVERIFY(!isBold(QDate(2024, 3, 6)));
     menu->weekToPlan()->selectMonth(2024, 3);
-    inside(menu->weekToPlan(), [&] {
-        queueAnswer(QMessageBox::Yes);
-        click(menu->weekToPlan(), "B_WeekToPlanGo");
-    });
-    click(menu.get(), "B_WeekToPlan");
+    inModalWindow(
+        menu->weekToPlan(), [&] { click(menu.get(), "B_WeekToPlan"); },
+        [&] {
+            queueAnswer(QMessageBox::Yes);
+            click(menu->weekToPlan(), "B_WeekToPlanGo");
+        });
     for (int d : {6, 13, 20, 27}) // the Wednesdays of March 2024
         QVERIFY2(isBold(QDate(2024, 3, d)), qPrintable(QString::number(d)));
     QVERIFY(!isBold(QDate(2024, 3, 2)));
@@ -148,17 +142,18 @@ void TestPlanMenu::planListRefreshesBoldDays() {
     menu->calendar()->setSelectedDate(day);
     menu->RefreshBoldDays(); // as showing the menu does
     QVERIFY(isBold(day));
-    inside(menu->showPlan(), [&] {
-        QCOMPARE(db->dm()->FD_Plan->recordCount(), 1);
-        auto *del = menu->showPlan()
-                        ->findChild<QWidget *>("DBNavigator_plan")
-                        ->findChildren<QPushButton *>()
-                        .at(4);
-        queueAnswer(QMessageBox::Ok);
-        QTest::mouseClick(del, Qt::LeftButton);
-        click(menu->showPlan(), "B_Close");
-    });
-    click(menu.get(), "B_ShowPlan");
+    inModalWindow(
+        menu->showPlan(), [&] { click(menu.get(), "B_ShowPlan"); },
+        [&] {
+            QCOMPARE(db->dm()->FD_Plan->recordCount(), 1);
+            auto *del = menu->showPlan()
+                            ->findChild<QWidget *>("DBNavigator_plan")
+                            ->findChildren<QPushButton *>()
+                            .at(4);
+            queueAnswer(QMessageBox::Ok);
+            QTest::mouseClick(del, Qt::LeftButton);
+            click(menu->showPlan(), "B_Close");
+        });
     QCOMPARE(db->scalar("select count(*) from t_s").toInt(), 0);
     QVERIFY(!isBold(day));
     QVERIFY(!db->dm()->FD_Plan->isOpen());

@@ -1,6 +1,7 @@
 // The plan list editor: the month filter's bounds, panel counts from the
 // window's height, a new visit's defaults, saving on close, and a visit
 // moved to another month leaving the list.
+#include "ModalSteps.h"
 #include "TestDb.h"
 
 #include "plan/TF_ShowPlan.h"
@@ -27,13 +28,14 @@ private slots:
     void visitMovedToAnotherMonthLeavesTheList();
 
 private:
-    int open(const std::function<void()> &steps) {
-        QTimer::singleShot(0, w.get(), [this, steps] {
-            steps();
-            if (w->isVisible())
-                w->done(QDialog::Rejected);
-        });
-        return w->execute();
+    // Opens the list as the schedule menu does and runs `steps` in it; the
+    // test fails when it does not open.
+    int open(const std::function<void()> &steps,
+             std::source_location where = std::source_location::current()) {
+        int result = -1;
+        inModalWindow(
+            w.get(), [&] { result = w->execute(); }, steps, where);
+        return result;
     }
     template <typename T> T *control(int panel, const char *name) {
         return w->panels()->panel(panel)->findChild<T *>(name);

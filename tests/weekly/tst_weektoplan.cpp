@@ -1,5 +1,6 @@
 // The expansion window: confirmation, cancel, ticks edited in the grid,
 // Ctrl+Delete of a candidate, and the chosen month kept between runs.
+#include "ModalSteps.h"
 #include "TestDb.h"
 
 #include "ui/DatasetGrid.h"
@@ -23,7 +24,10 @@ private slots:
     void noYearChosenIsRefused();
 
 private:
-    bool run(const std::function<void()> &steps);
+    // Opens the expansion window and runs `steps` in it; the test fails when
+    // it does not open.
+    bool run(const std::function<void()> &steps,
+             std::source_location where = std::source_location::current());
     void click(const char *button) {
         QTest::mouseClick(w->findChild<QPushButton *>(button), Qt::LeftButton);
     }
@@ -56,13 +60,11 @@ void TestWeekToPlan::cleanup() {
     db.reset();
 }
 
-bool TestWeekToPlan::run(const std::function<void()> &steps) {
-    QTimer::singleShot(0, w.get(), [this, steps] {
-        steps();
-        if (w->isVisible())
-            w->done(QDialog::Rejected);
-    });
-    return w->runExpansion();
+bool TestWeekToPlan::run(const std::function<void()> &steps, std::source_location where) {
+    bool rebuilt = false;
+    inModalWindow(
+        w.get(), [&] { rebuilt = w->runExpansion(); }, steps, where);
+    return rebuilt;
 }
 
 QString TestWeekToPlan::monthVisits() {

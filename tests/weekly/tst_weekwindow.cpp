@@ -1,5 +1,6 @@
 // The weekly pattern register through its real window: opening refusal,
 // the defaults of a new row, panels bound to their own rows, saving.
+#include "ModalSteps.h"
 #include "TestDb.h"
 #include "TypeText.h"
 
@@ -34,7 +35,10 @@ private slots:
 
 private:
     // Opens the register and runs `steps` inside it; closes it if they did not.
-    int open(const std::function<void()> &steps);
+    // Opens the register and runs `steps` in it; the test fails when it does
+    // not open.
+    int open(const std::function<void()> &steps,
+             std::source_location where = std::source_location::current());
     QWidget *panelControl(int panel, const char *name);
     void click(const char *button);
     int addWeekly(int cid, int hour);
@@ -56,13 +60,11 @@ void TestWeekWindow::cleanup() {
     db.reset();
 }
 
-int TestWeekWindow::open(const std::function<void()> &steps) {
-    QTimer::singleShot(0, w.get(), [this, steps] {
-        steps();
-        if (w->isVisible())
-            w->done(QDialog::Rejected);
-    });
-    return w->execute();
+int TestWeekWindow::open(const std::function<void()> &steps, std::source_location where) {
+    int result = -1;
+    inModalWindow(
+        w.get(), [&] { result = w->execute(); }, steps, where);
+    return result;
 }
 
 QWidget *TestWeekWindow::panelControl(int panel, const char *name) {
