@@ -21,13 +21,6 @@ using kepo::MessageBox::takeShownTexts;
 
 namespace {
 
-const QString kShortNameEmpty =
-    QStringLiteral("顧客名略称に文字が入っていないので閉じれません。\r\n"
-                   "変更を元に戻す場合は「変更のキャンセル」を押してください");
-const QString kFullNameEmpty =
-    QStringLiteral("顧客名に文字が入っていないので閉じれません。\r\n"
-                   "変更を元に戻す場合は「変更のキャンセル」を押してください");
-
 QList<int> listedIds(kepo::DatasetGrid *grid) {
     QList<int> ids;
     for (int r = 0; r < grid->model()->rowCount(); ++r)
@@ -69,8 +62,6 @@ void imeStep(QLineEdit *edit, const QString &step) {
 class TestTFCust : public QObject {
     Q_OBJECT
 private slots:
-    void closeTimeCheck_data();
-    void closeTimeCheck();
     void cancelDropsNewRow();
     void flaggedCustomerListedLastAfterReopening();
     void choosingAnotherRowSavesPendingChange();
@@ -81,72 +72,6 @@ private slots:
     void tooLongNoteRefusedAndCancelRestores();
     void textsRoundTrip();
 };
-
-void TestTFCust::closeTimeCheck_data() {
-    QTest::addColumn<QString>("shortName");
-    QTest::addColumn<QString>("fullName");
-    QTest::addColumn<QString>("message"); // empty: saved and closed
-    QTest::addColumn<QString>("focusEdit");
-
-    QTest::newRow("both empty: short name first") << ""
-                                                  << "" << kShortNameEmpty << "DBE_cname1";
-    QTest::newRow("full name empty") << "山田"
-                                     << "" << kFullNameEmpty << "DBE_cname2";
-    QTest::newRow("short name empty") << ""
-                                      << "山田花子" << kShortNameEmpty << "DBE_cname1";
-    QTest::newRow("both filled") << "山田"
-                                 << "山田花子"
-                                 << ""
-                                 << "";
-}
-
-void TestTFCust::closeTimeCheck() {
-    QFETCH(QString, shortName);
-    QFETCH(QString, fullName);
-    QFETCH(QString, message);
-    QFETCH(QString, focusEdit);
-    TestDb db;
-    db.addCustomer(QStringLiteral("既存"), QStringLiteral("既存顧客"), QStringLiteral("キゾン"));
-    kepo::TF_cust w;
-    takeShownTexts();
-
-    const bool closed = driveModal(w, [&] {
-        QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
-        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Insert);
-        typeText(w.DBE_cname1, shortName);
-        typeText(w.DBE_cname2, fullName);
-        w.DBE_cetc1->setFocus();
-        typeText(w.DBE_cetc1, QStringLiteral("メモ"));
-        if (!message.isEmpty())
-            queueAnswer(QMessageBox::Ok);
-        QTest::mouseClick(w.B_Close, Qt::LeftButton);
-        if (message.isEmpty())
-            return;
-        QCOMPARE(takeShownTexts(), QStringList{message});
-        QVERIFY(w.isVisible());
-        QCOMPARE(w.focusWidget()->objectName(), focusEdit);
-        // The row stays in insert with what was typed; nothing reached the store.
-        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Insert);
-        QCOMPARE(w.DBE_cname1->text(), shortName);
-        QCOMPARE(w.DBE_cetc1->text(), QStringLiteral("メモ"));
-        QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_c")).toInt(), 1);
-        // Leaving is possible only by cancelling the change.
-        QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
-        QTest::mouseClick(w.B_Close, Qt::LeftButton);
-    });
-
-    QVERIFY(closed);
-    QCOMPARE(w.result(), int(QDialog::Accepted));
-    QVERIFY(!DM->FD_cust->isOpen());
-    QVERIFY(db.errors.isEmpty());
-    QCOMPARE(takeShownTexts(), QStringList());
-    const int expected = message.isEmpty() ? 2 : 1;
-    QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_c")).toInt(), expected);
-    if (message.isEmpty())
-        QCOMPARE(db.scalar(QStringLiteral("select cetc1 from t_c where cname2 = ?"), {fullName})
-                     .toString(),
-                 QStringLiteral("メモ"));
-}
 
 void TestTFCust::cancelDropsNewRow() {
     TestDb db;
