@@ -2,6 +2,7 @@
 // marking, dragging with exact cursor travel, and the visit dialog and the
 // customer picker driven through their buttons.
 #include "BoardFixture.h"
+#include "PartlyVisibleRow.h"
 
 #include "data/ProgramValues.h"
 #include "plan/BoardGeometry.h"
@@ -49,6 +50,7 @@ private slots:
 
     void addVisitWithDefaults();
     void pickerOffersOnlyUnflaggedCustomers();
+    void pickerPartlyVisibleRowIsTheOneAdded();
     void addCancelledAddsNothing_data();
     void addCancelledAddsNothing();
     void addWithEmptyPickerAddsNothing();
@@ -514,6 +516,43 @@ void TestDayBoard::pickerOffersOnlyUnflaggedCustomers() {
                 picker->B_Cancel->click();
             });
     QCOMPARE(offered, QStringList({"山田", "佐藤"}));
+}
+
+// A click on the half-shown last customer of the picker scrolls its list
+// while the button is down: the visit added is for the customer
+// highlighted, which is the one clicked.
+void TestDayBoard::pickerPartlyVisibleRowIsTheOneAdded() {
+    BoardFixture f;
+    for (int i = 0; i < 40; ++i)
+        f.customer(QString("客%1").arg(i));
+    QVERIFY(f.board->buildBoard(f.day));
+    int clicked = 0;
+    QString dialogShows;
+    whenModal([&](QWidget *w) {
+        auto *picker = qobject_cast<kepo::TF_SearchCust *>(w);
+        QVERIFY(picker && picker->isVisible());
+        const int row = clickPartlyVisibleRow(picker->DBG_Cust);
+        clicked = picker->DBG_Cust->model()
+                      ->index(row, f.db.dm()->DS_cust->fieldColumn("cid"))
+                      .data()
+                      .toInt();
+        const QString disagreement = rowDisagreement(picker->DBG_Cust, row);
+        whenModal([&](QWidget *w2) {
+            auto *dlg = qobject_cast<TF_YoteiDlg *>(w2);
+            dialogShows = dlg->L_cid->text() + " " + dlg->L_cname->text();
+            dlg->B_Ok->click();
+        });
+        picker->B_Ok->click();
+        QVERIFY2(row > 0, "the picker shows no partly visible row");
+        QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+    });
+    f.board->B_AddCust->click();
+    QVERIFY(clicked > 0);
+    QCOMPARE(dialogShows,
+             QString::number(clicked) + " " +
+                 f.db.scalar("select cname1 from t_c where cid = ?", {clicked}).toString());
+    QCOMPARE(f.board->visitPanels().size(), 1);
+    QCOMPARE(f.panel(0)->cid, clicked);
 }
 
 void TestDayBoard::addCancelledAddsNothing_data() {

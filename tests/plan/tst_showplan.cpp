@@ -24,6 +24,7 @@ private slots:
     void choosingAnotherMonthRefilters();
     void panelCount_data();
     void panelCount();
+    void panelsAddedByEnlargingShowTheirRows();
     void newVisitDefaultsAndSaveOnClose();
     void visitMovedToAnotherMonthLeavesTheList();
 
@@ -140,6 +141,50 @@ void TestShowPlan::panelCount() {
         QCOMPARE(w->panels()->panelCount(), panels);
         QVERIFY(w->panels()->panel(panels - 1)->isVisible());
         QVERIFY(!w->panels()->panel(panels) || !w->panels()->panel(panels)->isVisible());
+    });
+}
+
+// Panels that come into being when the window grows have the same choice
+// lists as the first ones and show their own visits.
+void TestShowPlan::panelsAddedByEnlargingShowTheirRows() {
+    const QList<int> cids = {cid, db->addCustomer("乙", "乙川", "イ"),
+                             db->addCustomer("丙", "丙田", "ウ", true)};
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    for (int i = 0; i < 15; ++i)
+        db->addVisit(first, cids.at(i % 3), 1 + i % 11, 1, 8 + i % 12, 0, 45,
+                     QString("メモ%1").arg(i));
+    const int customers = db->scalar("select count(*) from t_c").toInt();
+    const int cars = db->scalar("select count(*) from tm_car").toInt();
+    const int services = db->scalar("select count(*) from tm_n").toInt();
+    open([&] {
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->panels()->panelCount(), 10);
+        w->resize(859, 754);
+        QCOMPARE(w->panels()->panelCount(), 12);
+        kepo::Dataset *plan = db->dm()->FD_Plan;
+        for (int i = 0; i < 12; ++i) {
+            kepo::RecordPanel *p = w->panels()->panel(i);
+            QTRY_COMPARE(p->visibleRegion().boundingRect().size(), p->size()); // shown whole
+            const int row = p->row();
+            QCOMPARE(row, w->panels()->topRow() + i);
+            const struct {
+                const char *combo;
+                const char *field;
+                int entries;
+            } lists[] = {{"C_cid", "cid", customers},
+                         {"C_carid", "carid", cars},
+                         {"C_nid", "nid", services}};
+            for (const auto &l : lists) {
+                auto *box = p->findChild<QComboBox *>(l.combo);
+                QCOMPARE(box->count(), l.entries);
+                QCOMPARE(box->currentData().toInt(), plan->valueAt(row, l.field).toInt());
+            }
+            QCOMPARE(p->findChild<QComboBox *>("C_cid")->currentText(),
+                     db->scalar("select cname1 from t_c where cid = ?", {plan->valueAt(row, "cid")})
+                         .toString());
+            QCOMPARE(p->findChild<QLineEdit *>("C_setc1")->text(),
+                     plan->valueAt(row, "setc1").toString());
+        }
     });
 }
 
