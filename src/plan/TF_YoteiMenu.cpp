@@ -2,6 +2,7 @@
 
 #include "TF_ShowPlan.h"
 
+#include "data/Holidays.h"
 #include "data/TDM.h"
 #include "ui/Fonts.h"
 #include "ui/HolidayMarks.h"
@@ -182,6 +183,7 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     connect(DTP_sdate, &QCalendarWidget::selectionChanged, this, &TF_YoteiMenu::DTP_sdateClick);
     connect(DTP_sdate, &QCalendarWidget::currentPageChanged, this, &TF_YoteiMenu::showBoldDays);
     markCalendarDays(DTP_sdate); // the holidays; days with visits come at the first showing
+    DTP_sdateClick();
 }
 
 int TF_YoteiMenu::execute() {
@@ -212,8 +214,10 @@ void TF_YoteiMenu::showBoldDays() {
         markCalendarDays(DTP_sdate);
 }
 
+// A screen reader hears the chosen day's holiday with the calendar.
 void TF_YoteiMenu::DTP_sdateClick() {
     L_PlanDate->setText(planDateText(chosenDate()));
+    DTP_sdate->setAccessibleDescription(holidayName(chosenDate()));
 }
 
 void TF_YoteiMenu::CB_IsKuroClick() {

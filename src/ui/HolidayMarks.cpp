@@ -14,6 +14,7 @@ namespace {
 void showHolidayOf(QDateEdit *edit) {
     const QString name = holidayName(edit->date());
     edit->setToolTip(name);
+    edit->setAccessibleDescription(name);
     if (edit->property("holiday").toBool() == !name.isEmpty())
         return;
     edit->setProperty("holiday", !name.isEmpty());

@@ -33,8 +33,8 @@ void useOfficeWeekColours(QCalendarWidget *calendar);
 void followHolidays(QCalendarWidget *calendar);
 
 // A date field names the holiday its date falls on: red text (the theme's
-// rule for the property "holiday") and the name as tool tip; its pop-up
-// calendar marks holidays too.
+// rule for the property "holiday"), the name as tool tip and as accessible
+// description; its pop-up calendar marks holidays too.
 void followHolidays(QDateEdit *edit);
 
 } // namespace kepo

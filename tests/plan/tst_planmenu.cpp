@@ -143,6 +143,7 @@ void TestPlanMenu::holidaysRedWithTheirNames() {
     QCalendarWidget *cal = menu->calendar();
     cal->setSelectedDate(QDate(2027, 1, 20));
     menu->RefreshBoldDays();
+    QCOMPARE(cal->accessibleDescription(), QString());
     const QColor sundayRed = cal->weekdayTextFormat(Qt::Sunday).foreground().color();
 
     const QModelIndex holiday = dayCell(cal, 11);
@@ -166,6 +167,16 @@ void TestPlanMenu::holidaysRedWithTheirNames() {
     QCoreApplication::sendEvent(view->viewport(), &help);
     QTRY_COMPARE(QToolTip::text(), QString("成人の日"));
     QToolTip::hideText();
+
+    // Choosing the day (by keyboard as well) names it for a screen reader.
+    cal->setFocus();
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(cal->selectedDate(), QDate(2027, 1, 12));
+    QCOMPARE(cal->accessibleDescription(), QString());
+    QTest::keyClick(view, Qt::Key_Left);
+    QCOMPARE(cal->selectedDate(), QDate(2027, 1, 11));
+    QCOMPARE(cal->accessibleDescription(), QString("成人の日"));
     menu->hide();
 
     // Another month marks its own holidays; January's marks go.

@@ -219,6 +219,8 @@ void TestShowPlan::holidayDatesRedWithTheirNames() {
     QCOMPARE(ordinary->date(), QDate(2027, 1, 12));
     QCOMPARE(holiday->toolTip(), QString("成人の日"));
     QCOMPARE(ordinary->toolTip(), QString());
+    QCOMPARE(holiday->accessibleDescription(), QString("成人の日"));
+    QCOMPARE(ordinary->accessibleDescription(), QString());
     QVERIFY(redPixels(holiday->grab().toImage()) > 10);
     QCOMPARE(redPixels(ordinary->grab().toImage()), 0);
 
