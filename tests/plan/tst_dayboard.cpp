@@ -31,6 +31,7 @@ private slots:
     void emptyDayShowsElevenLanes();
     void visitsLoadedAtTheirPlace();
     void reopeningShowsOnlyThatDay();
+    void titleNamesAHoliday();
     void overlapOnLoad_data();
     void overlapOnLoad();
 
@@ -153,6 +154,23 @@ void TestDayBoard::reopeningShowsOnlyThatDay() {
     QCOMPARE(f.board->SB_Left->findChildren<TMyPanel *>().size(), 11);
     QCOMPARE(f.panel(0)->carid, 3);
     QCOMPARE(f.board->L_DT->text(), QString("2016/02/02"));
+}
+
+// The bar over the board reads "2027/01/11の予定 成人の日"; other days name none.
+void TestDayBoard::titleNamesAHoliday() {
+    BoardFixture f;
+    QVERIFY(f.board->buildBoard(QDate(2027, 1, 11)));
+    QCOMPARE(f.board->L_DT->text(), QString("2027/01/11"));
+    QCOMPARE(f.board->L_Holiday->text(), QString("成人の日"));
+    QCOMPARE(f.board->L_Holiday->accessibleName(), QString("成人の日"));
+    const QLabel *after = f.board->Label2;
+    QVERIFY(f.board->L_Holiday->x() > after->x() + after->sizeHint().width());
+    QCOMPARE(f.board->L_Holiday->geometry().center().y(), after->geometry().center().y());
+    QVERIFY(f.board->L_Holiday->geometry().right() < f.board->B_Ok->x());
+    QVERIFY(f.board->buildBoard(QDate(2027, 1, 12)));
+    QCOMPARE(f.board->L_Holiday->text(), QString());
+    QVERIFY(f.board->buildBoard(QDate(2027, 3, 22)));
+    QCOMPARE(f.board->L_Holiday->text(), QString("振替休日"));
 }
 
 void TestDayBoard::overlapOnLoad_data() {
