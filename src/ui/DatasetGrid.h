@@ -20,7 +20,9 @@ struct GridColumn {
 // A grid on a data source that selects whole rows: it shows the listed
 // fields under their captions, follows the dataset's current row and moves
 // it when the user picks a row (a pending change is posted first; when the
-// post is refused the selection stays). Ctrl+Delete deletes the selected row
+// post is refused the selection stays). The highlighted row and the
+// dataset's current row are always the same, also when a click on a
+// half-shown row would scroll the grid. Ctrl+Delete deletes the selected row
 // after a question whose default answer keeps it, where deletion is allowed.
 class DatasetGrid : public QTableView {
     Q_OBJECT
@@ -37,6 +39,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void applyColumns();
@@ -48,6 +51,7 @@ private:
     bool m_deleteAllowed = false;
     std::function<QString()> m_deleteQuestion;
     bool m_syncing = false;
+    bool m_picking = false; // the dataset moves to a row picked in the grid
 };
 
 } // namespace kepo

@@ -264,10 +264,7 @@ void TestMasterInput::deletingACustomerTellsWhatStaysBehind() {
         clickRow(w.DBGrid1, 1);
         QCOMPARE(DM->FD_cust->asInt("cid"), gone);
         // Enter alone keeps the customer: the harmless answer is the default.
-        QTimer::singleShot(0, [] {
-            if (QWidget *box = QApplication::activeModalWidget())
-                QTest::keyClick(box, Qt::Key_Return);
-        });
+        pressKeyInNextMessageBox(Qt::Key_Return);
         QTest::keyClick(w.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(db.scalar("select count(*) from t_c").toInt(), 2);
         queueAnswer(QMessageBox::Ok);

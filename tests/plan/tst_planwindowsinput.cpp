@@ -3,6 +3,7 @@
 // question that would throw a day away does not do so on Enter, and the
 // visit dialog's customer is announced as itself.
 #include "BoardFixture.h"
+#include "ModalSteps.h"
 #include "TypeText.h"
 
 #include "plan/TF_ShowPlan.h"
@@ -20,35 +21,6 @@
 
 using kepo::TF_YoteiDlg;
 
-namespace {
-
-// Shows `window` modally through `execute` and runs `steps` inside it; the
-// window is closed afterwards if the steps left it open. Returns whether it
-// was seen open.
-template <typename Window>
-bool runInside(Window &window, const std::function<int()> &execute,
-               const std::function<void()> &steps) {
-    bool seen = false;
-    QTimer::singleShot(0, &window, [&] {
-        seen = window.isVisible();
-        steps();
-        if (window.isVisible())
-            window.done(QDialog::Rejected);
-    });
-    execute();
-    return seen;
-}
-
-// Presses Enter in the message box that the next blocking call shows.
-void pressEnterInNextBox() {
-    QTimer::singleShot(0, [] {
-        if (QWidget *box = QApplication::activeModalWidget())
-            QTest::keyClick(box, Qt::Key_Return);
-    });
-}
-
-} // namespace
-
 class TestPlanWindowsInput : public QObject {
     Q_OBJECT
 private slots:
@@ -62,8 +34,8 @@ void TestPlanWindowsInput::weeklyRegisterWithoutRowsSaysWhy() {
     TestDb db;
     db.addCustomer("a", QStringLiteral("顧客A"), QStringLiteral("ア"));
     kepo::TF_Week w;
-    const bool seen = runInside(
-        w, [&] { return w.execute(); },
+    const bool closed = inModalWindow(
+        &w, [&] { w.execute(); },
         [&] {
             kepo::RecordPanel *first = w.panels()->panel(0);
             QVERIFY(first->isVisible());
@@ -80,19 +52,19 @@ void TestPlanWindowsInput::weeklyRegisterWithoutRowsSaysWhy() {
             QVERIFY(first->isEnabled());
             QVERIFY(first->toolTip().isEmpty());
             typeText(note, "abc");
-        // A day ticked by a screen reader or the program is stored as well.
-        first->findChild<QCheckBox *>("C_wno2")->setChecked(true);
+            // A day ticked by a screen reader or the program is stored as well.
+            first->findChild<QCheckBox *>("C_wno2")->setChecked(true);
             QTest::mouseClick(w.findChild<QPushButton *>("B_Close"), Qt::LeftButton);
         });
-    QVERIFY(seen);
+    QVERIFY(closed);
     QCOMPARE(db.scalar("select wetc1 || ':' || wno2 from t_w").toString(), QString("abc:1"));
 }
 
 void TestPlanWindowsInput::planListWithoutVisitsSaysWhy() {
     TestDb db;
     kepo::TF_ShowPlan w;
-    const bool seen = runInside(
-        w, [&] { return w.execute(); },
+    const bool closed = inModalWindow(
+        &w, [&] { w.execute(); },
         [&] {
             QCOMPARE(db.dm()->FD_Plan->recordCount(), 0);
             kepo::RecordPanel *first = w.panels()->panel(0);
@@ -107,7 +79,7 @@ void TestPlanWindowsInput::planListWithoutVisitsSaysWhy() {
             QVERIFY(!first->isEnabled());
             QTest::mouseClick(w.findChild<QPushButton *>("B_Close"), Qt::LeftButton);
         });
-    QVERIFY(seen);
+    QVERIFY(closed);
     QCOMPARE(db.scalar("select count(*) from t_s").toInt(), 0);
 }
 
@@ -116,14 +88,18 @@ void TestPlanWindowsInput::escapeThenEnterKeepsTheDay() {
     f.db.addVisit(f.day, f.customer(QStringLiteral("山田")), 1, 1, 9, 0, 60);
     kepo::MessageBox::takeShownTexts();
     bool stillOpen = false;
-    new WhenShown(f.board.get(), [&] {
-        pressEnterInNextBox();
-        QTest::keyClick(f.board.get(), Qt::Key_Escape);
-        stillOpen = f.board->isVisible();
-        kepo::MessageBox::queueAnswer(QMessageBox::Ok);
-        QTest::keyClick(f.board.get(), Qt::Key_Escape);
-    });
-    QVERIFY(!f.board->planDay(f.day, {}));
+    bool saved = true;
+    const bool closed = inModalWindow(
+        f.board.get(), [&] { saved = f.board->planDay(f.day, {}); },
+        [&] {
+            pressKeyInNextMessageBox(Qt::Key_Return);
+            QTest::keyClick(f.board.get(), Qt::Key_Escape);
+            stillOpen = f.board->isVisible();
+            kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+            QTest::keyClick(f.board.get(), Qt::Key_Escape);
+        });
+    QVERIFY(closed);
+    QVERIFY(!saved);
     QCOMPARE(
         kepo::MessageBox::takeShownTexts(),
         QStringList(2, QStringLiteral("キャンセルします。変更は登録されませんが宜しいですか？")));
@@ -136,20 +112,18 @@ void TestPlanWindowsInput::visitDialogAnnouncesCustomer() {
     f.db.addVisit(f.day, cid, 1, 1, 9, 0, 60);
     QVERIFY(f.board->buildBoard(f.day));
     QString number, name, numberCaption;
-    bool seen = false;
-    whenModal([&](QWidget *w) {
-        auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
-        seen = dlg && dlg->isVisible();
-        if (!dlg)
-            return;
-        number = QAccessible::queryAccessibleInterface(dlg->L_cid)->text(QAccessible::Name);
-        numberCaption =
-            QAccessible::queryAccessibleInterface(dlg->L_cid)->text(QAccessible::Description);
-        name = QAccessible::queryAccessibleInterface(dlg->L_cname)->text(QAccessible::Name);
-        dlg->B_Cancel->click();
-    });
-    BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick);
-    QVERIFY(seen);
+    const bool closed = inModal(
+        [&] { BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick); },
+        [&](QWidget *w) {
+            auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+            QVERIFY(dlg);
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(dlg->L_cid);
+            number = a->text(QAccessible::Name);
+            numberCaption = a->text(QAccessible::Description);
+            name = QAccessible::queryAccessibleInterface(dlg->L_cname)->text(QAccessible::Name);
+            dlg->B_Cancel->click();
+        });
+    QVERIFY(closed);
     QCOMPARE(number, QString::number(cid));
     QCOMPARE(name, QStringLiteral("山田"));
     QCOMPARE(numberCaption, QStringLiteral("顧客番号："));
