@@ -1,5 +1,6 @@
 #include "WindowDriver.h"
 
+#include "PartlyVisibleRow.h"
 #include "TestDb.h"
 
 #include "masters/TF_cust.h"
@@ -57,6 +58,12 @@ void imeStep(QLineEdit *edit, const QString &step) {
     QCoreApplication::sendEvent(edit, &event);
 }
 
+// A sequence of steps written on one line, separated by plain spaces (an
+// ideographic space "　" stays part of its step).
+QStringList seq(const char *steps) {
+    return QString::fromUtf8(steps).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 class TestTFCust : public QObject {
@@ -70,6 +77,7 @@ private slots:
     void readingCapture();
     void readingCaptureOnBrowsedRow();
     void tooLongNoteRefusedAndCancelRestores();
+    void partlyVisibleRowIsTheOneEdited();
     void textsRoundTrip();
 };
 
@@ -233,6 +241,63 @@ void TestTFCust::readingCapture_data() {
         << "" << QStringList{"p:やまだはなこ", "p:山田はなこ", "c:山田|はなこ", "p:花子", "c:花子"}
         << "山田花子"
         << "ヤマダハナコ";
+    // As a Japanese input method (mozc, through ibus) delivers them, typed
+    // into the edit key by key: each commit is followed by an emptied
+    // pre-edit, Escape and Backspace empty the pre-edit before a space is
+    // committed on its own.
+    QTest::newRow("typed: satou Spc Enter hanako Esc Spc hanako Spc Enter")
+        << ""
+        << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:砂糖 c:砂糖 x: p:ｈ p:は p:はｎ p:はな p:はなｋ "
+               "p:はなこ x: c:　 p:ｈ p:は p:はｎ p:はな p:はなｋ p:はなこ p:花子 c:花子 x:")
+        << "砂糖　花子"
+        << "サトウハナコ";
+    QTest::newRow("typed: satou Esc Spc")
+        << "カナ" << seq("p:ｓ p:さ p:さｔ p:さと p:さとう x: c:　") << "　"
+        << "カナ";
+    QTest::newRow("typed: sa BS Spc") << "カナ" << seq("p:ｓ p:さ x: c:　") << "　"
+                                      << "カナ";
+    QTest::newRow("typed: satou Spc Enter hana BS BS Spc hanako Spc Enter")
+        << ""
+        << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:砂糖 c:砂糖 x: p:ｈ p:は p:はｎ p:はな p:は x: "
+               "c:　 p:ｈ p:は p:はｎ p:はな p:はなｋ p:はなこ p:花子 c:花子 x:")
+        << "砂糖　花子"
+        << "サトウハナコ";
+    QTest::newRow("typed: satouhanako Spc Ctrl+Down Esc Esc (first part kept)")
+        << ""
+        << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:さとうｈ p:さとうは p:さとうはｎ p:さとうはな "
+               "p:さとうはなｋ p:さとうはなこ p:佐藤花子 c:佐藤 p:花子 p:はなこ x:")
+        << "佐藤"
+        << "サトウ";
+    QTest::newRow("typed: satouhanako Spc Ctrl+Down Spc Enter (rest converted again)")
+        << ""
+        << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:さとうｈ p:さとうは p:さとうはｎ p:さとうはな "
+               "p:さとうはなｋ p:さとうはなこ p:サトウ花子 c:サトウ p:花子 p:華子 c:華子 x:")
+        << "サトウ華子"
+        << "サトウハナコ";
+    QTest::newRow("typed: itou Spc ume Spc Enter (typing on commits the conversion)")
+        << "" << seq("p:い p:いｔ p:いと p:いとう p:伊藤 c:伊藤 p:う p:うｍ p:うめ p:梅 c:梅 x:")
+        << "伊藤梅"
+        << "イトウウメ";
+    QTest::newRow("typed: satou Spc Spc Enter (second candidate)")
+        << "" << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:砂糖 p:佐藤 c:佐藤 x:") << "佐藤"
+        << "サトウ";
+    QTest::newRow("typed: satou F7 Enter")
+        << "" << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:サトウ c:サトウ x:") << "サトウ"
+        << "サトウ";
+    QTest::newRow("typed: satou F8 Enter")
+        << "" << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:ｻﾄｳ c:ｻﾄｳ x:") << "ｻﾄｳ"
+        << "サトウ";
+    QTest::newRow("typed: tanaka Esc . Enter")
+        << "" << seq("p:ｔ p:た p:たｎ p:たな p:たなｋ p:たなか x: p:。 c:。 x:") << "。"
+        << "";
+    // Other input methods deliver a commit and the next pre-edit in one
+    // event, or commit a mark without showing it first.
+    QTest::newRow("commit together with the next word's first pre-edit")
+        << "" << seq("p:いとう p:伊藤 c:伊藤|う p:うめ p:梅 c:梅") << "伊藤梅"
+        << "イトウウメ";
+    QTest::newRow("dropped composition, then a mark committed at once")
+        << "" << seq("p:たなか x: c:。") << "。"
+        << "";
     QTest::newRow("cut at twelve characters")
         << "アイウエオカキクケコ" << QStringList{"p:やまだ", "p:山田", "c:山田"} << "山田"
         << "アイウエオカキクケコヤマ";
@@ -344,6 +409,36 @@ void TestTFCust::textsRoundTrip() {
         QTest::mouseClick(w.B_Close, Qt::LeftButton);
     });
     QCOMPARE(shown, (QStringList{name1, name2, kana, note1, note2}));
+}
+
+// A click on the half-shown last row scrolls the list while the button is
+// down; the row highlighted, the fields and the row saved stay the clicked
+// customer.
+void TestTFCust::partlyVisibleRowIsTheOneEdited() {
+    TestDb db;
+    for (int i = 0; i < 40; ++i)
+        db.addCustomer(QStringLiteral("客%1").arg(i), QStringLiteral("顧客%1").arg(i));
+    kepo::TF_cust w;
+    int clicked = 0;
+    driveModal(w, [&] {
+        QVERIFY(w.isVisible());
+        const int row = clickPartlyVisibleRow(w.DBGrid1);
+        QVERIFY2(row > 0, "the list shows no partly visible row");
+        clicked = listedIds(w.DBGrid1).value(row);
+        const QString disagreement = rowDisagreement(w.DBGrid1, row);
+        QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+        QCOMPARE(w.DBT_cid->text(), QString::number(clicked));
+        QCOMPARE(w.DBE_cname2->text(),
+                 db.scalar(QStringLiteral("select cname2 from t_c where cid = ?"), {clicked})
+                     .toString());
+        w.DBE_cetc1->setFocus();
+        typeText(w.DBE_cetc1, QStringLiteral("済"));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QVERIFY(clicked > 0);
+    QCOMPARE(db.scalar(QStringLiteral("select group_concat(cid) from t_c where cetc1 = '済'"))
+                 .toString(),
+             QString::number(clicked));
 }
 
 QTEST_MAIN(TestTFCust)

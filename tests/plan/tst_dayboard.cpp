@@ -3,6 +3,7 @@
 // customer picker driven through their buttons.
 #include "BoardFixture.h"
 #include "DragCases.h"
+#include "PartlyVisibleRow.h"
 
 #include "data/ProgramValues.h"
 #include "plan/BoardGeometry.h"
@@ -31,6 +32,7 @@ private slots:
     void emptyDayShowsElevenLanes();
     void visitsLoadedAtTheirPlace();
     void reopeningShowsOnlyThatDay();
+    void titleNamesAHoliday();
     void overlapOnLoad_data();
     void overlapOnLoad();
 
@@ -50,6 +52,7 @@ private slots:
 
     void addVisitWithDefaults();
     void pickerOffersOnlyUnflaggedCustomers();
+    void pickerPartlyVisibleRowIsTheOneAdded();
     void addCancelledAddsNothing_data();
     void addCancelledAddsNothing();
     void addWithEmptyPickerAddsNothing();
@@ -152,6 +155,23 @@ void TestDayBoard::reopeningShowsOnlyThatDay() {
     QCOMPARE(f.board->SB_Left->findChildren<TMyPanel *>().size(), 11);
     QCOMPARE(f.panel(0)->carid, 3);
     QCOMPARE(f.board->L_DT->text(), QString("2016/02/02"));
+}
+
+// The bar over the board reads "2027/01/11の予定 成人の日"; other days name none.
+void TestDayBoard::titleNamesAHoliday() {
+    BoardFixture f;
+    QVERIFY(f.board->buildBoard(QDate(2027, 1, 11)));
+    QCOMPARE(f.board->L_DT->text(), QString("2027/01/11"));
+    QCOMPARE(f.board->L_Holiday->text(), QString("成人の日"));
+    QCOMPARE(f.board->L_Holiday->accessibleName(), QString("成人の日"));
+    const QLabel *after = f.board->Label2;
+    QVERIFY(f.board->L_Holiday->x() > after->x() + after->sizeHint().width());
+    QCOMPARE(f.board->L_Holiday->geometry().center().y(), after->geometry().center().y());
+    QVERIFY(f.board->L_Holiday->geometry().right() < f.board->B_Ok->x());
+    QVERIFY(f.board->buildBoard(QDate(2027, 1, 12)));
+    QCOMPARE(f.board->L_Holiday->text(), QString());
+    QVERIFY(f.board->buildBoard(QDate(2027, 3, 22)));
+    QCOMPARE(f.board->L_Holiday->text(), QString("振替休日"));
 }
 
 void TestDayBoard::overlapOnLoad_data() {
@@ -498,6 +518,45 @@ void TestDayBoard::pickerOffersOnlyUnflaggedCustomers() {
                 picker->B_Cancel->click();
             });
     QCOMPARE(offered, QStringList({"山田", "佐藤"}));
+}
+
+// A click on the half-shown last customer of the picker scrolls its list
+// while the button is down: the visit added is for the customer
+// highlighted, which is the one clicked.
+void TestDayBoard::pickerPartlyVisibleRowIsTheOneAdded() {
+    BoardFixture f;
+    for (int i = 0; i < 40; ++i)
+        f.customer(QString("客%1").arg(i));
+    QVERIFY(f.board->buildBoard(f.day));
+    int clicked = 0;
+    QString dialogShows;
+    // The picker, then the visit dialog once the picker has closed.
+    inModals([&] { f.board->B_AddCust->click(); },
+             {[&](QWidget *w) {
+                  auto *picker = qobject_cast<kepo::TF_SearchCust *>(w);
+                  QVERIFY(picker && picker->isVisible());
+                  const int row = clickPartlyVisibleRow(picker->DBG_Cust);
+                  clicked = picker->DBG_Cust->model()
+                                ->index(row, f.db.dm()->DS_cust->fieldColumn("cid"))
+                                .data()
+                                .toInt();
+                  const QString disagreement = rowDisagreement(picker->DBG_Cust, row);
+                  picker->B_Ok->click();
+                  QVERIFY2(row > 0, "the picker shows no partly visible row");
+                  QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+              },
+              [&](QWidget *w) {
+                  auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+                  QVERIFY(dlg);
+                  dialogShows = dlg->L_cid->text() + " " + dlg->L_cname->text();
+                  dlg->B_Ok->click();
+              }});
+    QVERIFY(clicked > 0);
+    QCOMPARE(dialogShows,
+             QString::number(clicked) + " " +
+                 f.db.scalar("select cname1 from t_c where cid = ?", {clicked}).toString());
+    QCOMPARE(f.board->visitPanels().size(), 1);
+    QCOMPARE(f.panel(0)->cid, clicked);
 }
 
 void TestDayBoard::addCancelledAddsNothing_data() {

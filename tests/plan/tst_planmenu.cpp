@@ -14,8 +14,10 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 using kepo::MessageBox::queueAnswer;
@@ -28,6 +30,7 @@ private slots:
     void monthBoldInfo_data();
     void monthBoldInfo();
     void calendarMarksShownAndNeighbouringMonths();
+    void holidaysRedWithTheirNames();
     void expansionRefreshesBoldDaysAndKeepsTheDate();
     void planListRefreshesBoldDays();
     void boardHookGetsTheDayAndBoldDaysFollow();
@@ -112,6 +115,68 @@ void TestPlanMenu::calendarMarksShownAndNeighbouringMonths() {
     menu->calendar()->setCurrentPage(2024, 7);
     QVERIFY(isBold(QDate(2024, 7, 7)));
     QVERIFY(!isBold(QDate(2024, 3, 15)));
+}
+
+// What the calendar's grid shows in the cell of day `day` of the shown
+// month (a day number that appears once in the grid).
+static QModelIndex dayCell(QCalendarWidget *calendar, int day) {
+    auto *view = calendar->findChild<QTableView *>("qt_calendar_calendarview");
+    const QAbstractItemModel *m = view->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->index(r, c).data().toInt() == day)
+                return m->index(r, c);
+    return {};
+}
+
+// January 2027: 成人の日 on Monday the 11th, in red with its name as tool tip,
+// and bold as well when it has visits; Saturdays blue.
+void TestPlanMenu::holidaysRedWithTheirNames() {
+    db->addVisit(QDate(2027, 1, 11), cid);
+    QCalendarWidget *cal = menu->calendar();
+    cal->setSelectedDate(QDate(2027, 1, 20));
+    menu->RefreshBoldDays();
+    QCOMPARE(cal->accessibleDescription(), QString());
+    const QColor sundayRed = cal->weekdayTextFormat(Qt::Sunday).foreground().color();
+
+    const QModelIndex holiday = dayCell(cal, 11);
+    QVERIFY(holiday.isValid());
+    QCOMPARE(holiday.data(Qt::ToolTipRole).toString(), QString("成人の日"));
+    QCOMPARE(holiday.data(Qt::ForegroundRole).value<QColor>(), sundayRed);
+    QVERIFY(holiday.data(Qt::FontRole).value<QFont>().bold());
+
+    const QModelIndex tuesday = dayCell(cal, 12);
+    QCOMPARE(tuesday.data(Qt::ToolTipRole).toString(), QString());
+    QVERIFY(tuesday.data(Qt::ForegroundRole).value<QColor>() != sundayRed);
+    const QColor saturday = dayCell(cal, 9).data(Qt::ForegroundRole).value<QColor>();
+    QVERIFY(saturday.blue() > 150 && saturday.red() < 80);
+
+    // Hovering the day shows the name.
+    menu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    auto *view = cal->findChild<QTableView *>("qt_calendar_calendarview");
+    const QPoint at = view->visualRect(holiday).center();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), QString("成人の日"));
+    QToolTip::hideText();
+
+    // Choosing the day (by keyboard as well) names it for a screen reader.
+    cal->setFocus();
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(cal->selectedDate(), QDate(2027, 1, 12));
+    QCOMPARE(cal->accessibleDescription(), QString());
+    QTest::keyClick(view, Qt::Key_Left);
+    QCOMPARE(cal->selectedDate(), QDate(2027, 1, 11));
+    QCOMPARE(cal->accessibleDescription(), QString("成人の日"));
+    menu->hide();
+
+    // Another month marks its own holidays; January's marks go.
+    cal->setCurrentPage(2027, 5);
+    QCOMPARE(cal->dateTextFormat(QDate(2027, 5, 3)).toolTip(), QString("憲法記念日"));
+    QCOMPARE(cal->dateTextFormat(QDate(2027, 5, 5)).toolTip(), QString("こどもの日"));
+    QCOMPARE(cal->dateTextFormat(QDate(2027, 1, 11)).toolTip(), QString());
 }
 
 void TestPlanMenu::expansionRefreshesBoldDaysAndKeepsTheDate() {
