@@ -19,10 +19,16 @@ QStringList &shown() {
     return s;
 }
 
+QList<QMessageBox::Icon> &shownIcons() {
+    static QList<QMessageBox::Icon> icons;
+    return icons;
+}
+
 QMessageBox::StandardButton run(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                 const QString &text, QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, title, text, buttons, parent);
     shown().append(text);
+    shownIcons().append(box.icon());
     if (!answers().isEmpty()) {
         const QMessageBox::StandardButton answer = answers().dequeue();
         QTimer::singleShot(0, &box, [&box, answer] {
@@ -46,6 +52,10 @@ void warning(QWidget *parent, const QString &text) {
     run(QMessageBox::Warning, parent, appTitle(), text, QMessageBox::Ok);
 }
 
+void information(QWidget *parent, const QString &text) {
+    run(QMessageBox::Information, parent, appTitle(), text, QMessageBox::Ok);
+}
+
 void critical(QWidget *parent, const QString &text) {
     run(QMessageBox::Critical, parent, QStringLiteral("エラー"), text, QMessageBox::Ok);
 }
@@ -63,6 +73,12 @@ QStringList takeShownTexts() {
     QStringList s = shown();
     shown().clear();
     return s;
+}
+
+QList<QMessageBox::Icon> takeShownIcons() {
+    QList<QMessageBox::Icon> icons = shownIcons();
+    shownIcons().clear();
+    return icons;
 }
 
 } // namespace kepo::MessageBox

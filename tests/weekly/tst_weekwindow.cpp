@@ -17,6 +17,7 @@
 #include <QtTest>
 
 using kepo::MessageBox::queueAnswer;
+using kepo::MessageBox::takeShownIcons;
 using kepo::MessageBox::takeShownTexts;
 
 class TestWeekWindow : public QObject {
@@ -82,11 +83,13 @@ int TestWeekWindow::addWeekly(int cid, int hour) {
 }
 
 void TestWeekWindow::emptyRegisterDoesNotOpen() {
+    takeShownIcons();
     queueAnswer(QMessageBox::Ok);
     bool shown = false;
     QTimer::singleShot(0, w.get(), [&] { shown = w->isVisible(); });
     QCOMPARE(w->execute(), int(QDialog::Rejected));
     QCOMPARE(takeShownTexts(), QStringList{"最初に顧客登録を行ってください"});
+    QCOMPARE(takeShownIcons(), QList<QMessageBox::Icon>{QMessageBox::Information});
     QVERIFY(!shown);
     QVERIFY(!db->dm()->FD_cust->isOpen());
 }
