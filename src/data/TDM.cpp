@@ -190,9 +190,13 @@ void TDM::createDatasets() {
         QStringLiteral("cid"));
     FDQ_cust_Report->setTable({}, QStringLiteral("cid"));
 
-    QString weekly = QStringLiteral("select \nt_w.cid,\ntm_car.carname1,\ntm_n.nname1,\n"
-                                    "printf('%02d', t_w.ws1) || '時' || printf('%02d', t_w.ws2) || "
-                                    "'分' as ws,\nt_w.wss,\n");
+    // A row without a start hour prints no start time (printf would make a
+    // missing hour or minute 00); the minute shows only where one is held.
+    QString weekly = QStringLiteral(
+        "select \nt_w.cid,\ntm_car.carname1,\ntm_n.nname1,\n"
+        "case when t_w.ws1 is null then '' else printf('%02d', t_w.ws1) || '時' || "
+        "case when t_w.ws2 is null then '' else printf('%02d', t_w.ws2) || '分' end end as ws,\n"
+        "t_w.wss,\n");
     for (int d = 1; d <= 7; ++d)
         weekly += QStringLiteral("case when t_w.wno%1 then '○' else '' end as w%1,\n").arg(d);
     weekly += QStringLiteral("t_w.wetc1,\nt_w.wid\nfrom \n"

@@ -217,7 +217,7 @@ QString wWs(const WeekRow &r) {
     return r.ws;
 }
 QString wWss(const WeekRow &r) {
-    return num(r.wss);
+    return r.wss;
 }
 QString wEtc1(const WeekRow &r) {
     return r.wetc1;
@@ -319,11 +319,16 @@ ReportDocument buildWeeklyPatterns(const QList<CustomerRow> &customers,
         Band master;
         master.height = 52.91342;
         master.keepWithNext = true;
+        master.blockBands = 1 + int(rows.size());
         const double y = 15.11812;
         master.items.append(textCell(0, y, 75.5906, kRowHeight, num(c.cid), font, false));
         master.items.append(textCell(75.5906, y, 90.70872, kRowHeight, c.cname1, font, false));
         master.items.append(textCell(166.29932, y, 207.87415, kRowHeight, c.cname2, font, false));
         addColumnTitles(master, columns, 34.01577, kRowHeight, font);
+        // A block longer than a page goes on under its heading again.
+        master.continuation = master.items;
+        master.continuation.append(textCell(166.29932 + 207.87415, y, 94.48825, kRowHeight,
+                                            QStringLiteral("（続き）"), font, false));
         report.body.append(master);
         for (const WeekRow *w : rows)
             report.body.append(dataRow(*w, columns, font));

@@ -89,7 +89,7 @@ QStringList showDayCharts(QWidget *parent, QDate from, QDate to) {
     if (!doc)
         return datestl;
     if (datestl.isEmpty()) {
-        MessageBox::warning(parent, QStringLiteral("出力データがありません"));
+        MessageBox::information(parent, QStringLiteral("出力データがありません"));
         return datestl;
     }
     showPreview(parent, std::move(*doc));

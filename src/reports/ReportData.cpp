@@ -64,7 +64,7 @@ bool readWeeklyRows(QList<CustomerRow> *customers, QList<WeekRow> *weekRows) {
             w.carname1 = detail->asString(QStringLiteral("carname1"));
             w.nname1 = detail->asString(QStringLiteral("nname1"));
             w.ws = detail->asString(QStringLiteral("ws"));
-            w.wss = detail->asInt(QStringLiteral("wss"));
+            w.wss = detail->asString(QStringLiteral("wss"));
             for (int d = 0; d < 7; ++d)
                 w.w[d] = detail->asString(days[d]);
             w.wetc1 = detail->asString(QStringLiteral("wetc1"));

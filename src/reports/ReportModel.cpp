@@ -46,19 +46,44 @@ ReportDocument paginate(const BandReport &report) {
     const double bodyTop = report.pageHeader.height;
     const double bodyBottom = pageHeight - report.pageFooter.height + kFitTolerance;
 
-    // Pass 1: the index of the first body band of every page.
-    QList<int> pageStarts{0};
+    // Pass 1: the first body band of every page, and the block whose
+    // heading is repeated at its top when a block runs on from the page before.
+    struct PageStart {
+        int first = 0;
+        int continuedBlock = -1; // index of the block's heading band
+    };
+    QList<PageStart> starts{PageStart{}};
     double y = bodyTop;
     const int count = int(report.body.size());
+    int blockHead = -1;
+    int blockEnd = -1;
     for (int i = 0; i < count; ++i) {
         const Band &band = report.body[i];
+        if (i >= blockEnd)
+            blockHead = -1;
         double needed = band.height;
-        if (band.keepWithNext && i + 1 < count)
+        if (band.blockBands > 0) {
+            blockHead = i;
+            blockEnd = qMin(count, i + band.blockBands);
+            double blockHeight = 0;
+            for (int k = i; k < blockEnd; ++k)
+                blockHeight += report.body[k].height;
+            if (blockHeight <= bodyBottom - bodyTop)
+                needed = blockHeight; // moves whole
+            else if (i + 1 < blockEnd)
+                needed += report.body[i + 1].height; // at least its first row
+        } else if (band.keepWithNext && i + 1 < count) {
             needed += report.body[i + 1].height;
-        const bool pageHasRows = pageStarts.last() < i;
+        }
+        const bool pageHasRows = starts.last().first < i;
         if (pageHasRows && y + needed > bodyBottom) {
-            pageStarts.append(i);
+            PageStart start{i, -1};
             y = bodyTop;
+            if (blockHead >= 0 && i > blockHead) {
+                start.continuedBlock = blockHead;
+                y += report.body[blockHead].height;
+            }
+            starts.append(start);
         }
         y += band.height;
     }
@@ -68,14 +93,22 @@ ReportDocument paginate(const BandReport &report) {
     doc.name = report.name;
     doc.title = report.title;
     doc.orientation = report.orientation;
-    const int total = int(pageStarts.size());
+    const int total = int(starts.size());
     doc.pages.resize(total);
     for (int p = 0; p < total; ++p) {
         ReportPage &page = doc.pages[p];
         placeBand(page, report.pageHeader, 0, p + 1, total);
-        const int end = p + 1 < total ? pageStarts[p + 1] : count;
+        const int end = p + 1 < total ? starts[p + 1].first : count;
         double top = bodyTop;
-        for (int i = pageStarts[p]; i < end; ++i) {
+        if (starts[p].continuedBlock >= 0) {
+            const Band &head = report.body[starts[p].continuedBlock];
+            Band again;
+            again.height = head.height;
+            again.items = head.continuation.isEmpty() ? head.items : head.continuation;
+            placeBand(page, again, top, p + 1, total);
+            top += again.height;
+        }
+        for (int i = starts[p].first; i < end; ++i) {
             placeBand(page, report.body[i], top, p + 1, total);
             top += report.body[i].height;
         }

@@ -63,6 +63,12 @@ struct Band {
     // A master block is not left alone at the foot of a page: it moves to
     // the next page unless the band after it fits below it.
     bool keepWithNext = false;
+    // The heading of a block (a customer and its rows): the `blockBands`
+    // bands from this one on stay on one page when they fit on one. A longer
+    // block continues on the next page under `continuation`, the heading
+    // drawn again (at this band's height) with a mark that it is continued.
+    int blockBands = 0;
+    QList<ReportItem> continuation;
 };
 
 struct BandReport {

@@ -1,16 +1,13 @@
 #include "ReportPainter.h"
 
-#include "ui/Fonts.h"
+#include "CellText.h"
 
 #include <QFileInfo>
-#include <QFontMetricsF>
-#include <QHash>
 #include <QImageReader>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -18,88 +15,19 @@ namespace kepo {
 
 namespace {
 
-// Space between a cell's border and its text.
-constexpr double kGapX = 2.0;
-constexpr double kGapY = 1.0;
-
-// Fonts and their metrics by pixel size, built once per painting run.
-class FontCache {
-public:
-    const QFont &font(int px) {
-        auto it = m_fonts.find(px);
-        if (it == m_fonts.end())
-            it = m_fonts.insert(px, Entry{gothicFont(px), QFontMetricsF(gothicFont(px))});
-        return it->font;
-    }
-    const QFontMetricsF &metrics(int px) {
-        font(px);
-        return m_fonts.find(px)->metrics;
-    }
-
-private:
-    struct Entry {
-        QFont font;
-        QFontMetricsF metrics;
-    };
-    QHash<int, Entry> m_fonts;
-};
-
-void drawText(QPainter &p, const ReportItem &item, FontCache &fonts) {
+void drawText(QPainter &p, const ReportItem &item, CellTextCache &cells) {
     if (item.text.isEmpty())
         return;
-    const QFont &font = fonts.font(item.fontPx);
-    const QFontMetricsF &fm = fonts.metrics(item.fontPx);
-    const QRectF inner = item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY);
-    if (p.font() != font)
-        p.setFont(font);
-
-    // Most cells hold one short line: draw it straight, no layout, no clip.
-    const bool oneLine = !item.text.contains(QLatin1Char('\n'));
-    const double advance = oneLine ? fm.horizontalAdvance(item.text) : 0;
-    if (oneLine && advance <= inner.width() && fm.height() <= inner.height()) {
-        double x = inner.left();
-        if (item.hCenter)
-            x += (inner.width() - advance) / 2;
-        double y = inner.top();
-        if (item.vCenter)
-            y += (inner.height() - fm.height()) / 2;
-        p.drawText(QPointF(x, y + fm.ascent()), item.text);
-        return;
+    const CellTextSetting &set =
+        cells.setting(item.text, item.fontPx, item.rect.size(), item.hCenter, item.vCenter);
+    if (set.overflows) {
+        p.save();
+        p.setClipRect(item.rect, Qt::IntersectClip);
     }
-
-    // Otherwise wrap inside the cell (at word boundaries, or anywhere in a
-    // word too long for the cell). The cell never grows: lines that do not
-    // fit whole are left out, and the rest is clipped at the border.
-    QString text = item.text;
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setAlignment(item.hCenter ? Qt::AlignHCenter : Qt::AlignLeft);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double height = 0;
-    int shown = 0;
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(inner.width());
-        line.setPosition(QPointF(0, height));
-        if (shown > 0 && height + line.height() > inner.height() + 0.5)
-            break;
-        height += line.height();
-        ++shown;
-    }
-    layout.endLayout();
-    double y = inner.top();
-    if (item.vCenter && height < inner.height())
-        y += (inner.height() - height) / 2;
-    p.save();
-    p.setClipRect(item.rect, Qt::IntersectClip);
-    for (int i = 0; i < shown; ++i)
-        layout.lineAt(i).draw(&p, QPointF(inner.left(), y));
-    p.restore();
+    for (const QGlyphRun &run : set.glyphs)
+        p.drawGlyphRun(item.rect.topLeft(), run);
+    if (set.overflows)
+        p.restore();
 }
 
 void drawPicture(QPainter &p, const ReportItem &item) {
@@ -160,12 +88,13 @@ QList<QLineF> frameLines(const ReportPage &page) {
 bool paintDocument(const ReportDocument &doc, QPagedPaintDevice &device, QPainter &painter,
                    double resolution, int fromPage, int toPage) {
     const double scale = resolution / 96.0;
+    CellTextCache cells;
     for (int i = fromPage; i <= toPage; ++i) {
         if (i > fromPage && !device.newPage())
             return false;
         painter.save();
         painter.scale(scale, scale);
-        paintPage(painter, doc.pages[i]);
+        paintPage(painter, doc.pages[i], cells);
         painter.restore();
     }
     return true;
@@ -174,8 +103,17 @@ bool paintDocument(const ReportDocument &doc, QPagedPaintDevice &device, QPainte
 } // namespace
 
 void paintPage(QPainter &painter, const ReportPage &page) {
-    FontCache fonts;
+    CellTextCache cells;
+    paintPage(painter, page, cells);
+}
+
+void paintPage(QPainter &painter, const ReportPage &page, CellTextCache &cells) {
     painter.save();
+    // A pen equal to the painter's current one is never passed on to the
+    // paint engine, and the PDF engine starts a job with a hairline of its
+    // own: clearing the pen first makes every page, the first of a job too,
+    // draw its frames one unit wide.
+    painter.setPen(Qt::NoPen);
     painter.setPen(QPen(Qt::black, 1.0));
     painter.setBrush(Qt::NoBrush);
     const QList<QLineF> frames = frameLines(page);
@@ -183,7 +121,7 @@ void paintPage(QPainter &painter, const ReportPage &page) {
     for (const ReportItem &item : page.items) {
         switch (item.kind) {
         case ReportItem::Text:
-            drawText(painter, item, fonts);
+            drawText(painter, item, cells);
             break;
         case ReportItem::Line:
             painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());

@@ -13,7 +13,12 @@ class QPagedPaintDevice;
 // its origin at the top-left corner of the printable area.
 namespace kepo {
 
+class CellTextCache;
+
 void paintPage(QPainter &painter, const ReportPage &page);
+// The same, shaping each distinct cell text once over all the pages that
+// share `cells`.
+void paintPage(QPainter &painter, const ReportPage &page, CellTextCache &cells);
 
 // The page set-up of a document: A4, its orientation, 10 mm margins.
 void applyPageLayout(QPagedPaintDevice &device, PageOrientation orientation);

@@ -1,5 +1,6 @@
 #include "ReportPreview.h"
 
+#include "CellText.h"
 #include "ReportPainter.h"
 #include "ui/MessageBox.h"
 
@@ -61,13 +62,14 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.scale(m_preview->zoom(), m_preview->zoom());
         p.translate(kMarginUnits, kMarginUnits);
-        paintPage(p, doc.pages[m_preview->currentPage()]);
+        paintPage(p, doc.pages[m_preview->currentPage()], m_cells);
         if (!m_preview->highlight().isNull())
             p.fillRect(m_preview->highlight(), QColor(255, 200, 0, 90));
     }
 
 private:
     ReportPreview *m_preview;
+    CellTextCache m_cells; // the document's cell texts, shaped once
 };
 
 ReportPreview::ReportPreview(ReportDocument doc, QWidget *parent)
@@ -107,11 +109,16 @@ ReportPreview::ReportPreview(ReportDocument doc, QWidget *parent)
 ReportPreview::~ReportPreview() = default;
 
 void ReportPreview::buildToolBar() {
-    auto *bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    layout()->addWidget(bar);
+    // Two rows, so that every command shows at the width of a portrait
+    // page: printing and zoom above, pages, search and closing below.
+    auto *output = new QToolBar(this);
+    auto *navigation = new QToolBar(this);
+    for (QToolBar *bar : {output, navigation}) {
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        layout()->addWidget(bar);
+    }
 
-    auto button = [this, bar](const QString &text, const char *name, auto slot) {
+    auto button = [this](QToolBar *bar, const QString &text, const char *name, auto slot) {
         auto *b = new QToolButton(bar);
         b->setText(text);
         b->setObjectName(QLatin1String(name));
@@ -120,10 +127,11 @@ void ReportPreview::buildToolBar() {
         return b;
     };
 
-    button(QStringLiteral("印刷"), "b_print", [this] { printToDefault(); });
-    button(QStringLiteral("プリンタを選んで印刷..."), "b_printDialog",
+    QToolBar *bar = output;
+    button(bar, QStringLiteral("印刷"), "b_print", [this] { printToDefault(); });
+    button(bar, QStringLiteral("プリンタを選んで印刷..."), "b_printDialog",
            [this] { printWithDialog(); });
-    button(QStringLiteral("PDF出力..."), "b_pdf", [this] { exportPdf(); });
+    button(bar, QStringLiteral("PDF出力..."), "b_pdf", [this] { exportPdf(); });
     bar->addSeparator();
 
     m_zoomBox = new QComboBox(bar);
@@ -145,12 +153,12 @@ void ReportPreview::buildToolBar() {
             setZoom(choice / 100.0);
     });
     bar->addWidget(m_zoomBox);
-    button(QStringLiteral("縮小"), "b_zoomOut", [this] { setZoom(m_zoom / 1.25); });
-    button(QStringLiteral("拡大"), "b_zoomIn", [this] { setZoom(m_zoom * 1.25); });
-    bar->addSeparator();
+    button(bar, QStringLiteral("縮小"), "b_zoomOut", [this] { setZoom(m_zoom / 1.25); });
+    button(bar, QStringLiteral("拡大"), "b_zoomIn", [this] { setZoom(m_zoom * 1.25); });
 
-    m_first = button(QStringLiteral("|<"), "b_first", [this] { showPage(0); });
-    m_prior = button(QStringLiteral("<"), "b_prior", [this] { showPage(m_page - 1); });
+    bar = navigation;
+    m_first = button(bar, QStringLiteral("|<"), "b_first", [this] { showPage(0); });
+    m_prior = button(bar, QStringLiteral("<"), "b_prior", [this] { showPage(m_page - 1); });
     m_pageBox = new QSpinBox(bar);
     m_pageBox->setObjectName(QStringLiteral("E_Page"));
     m_pageBox->setAccessibleName(QStringLiteral("ページ"));
@@ -160,9 +168,9 @@ void ReportPreview::buildToolBar() {
     m_pageCount = new QLabel(bar);
     m_pageCount->setText(QStringLiteral(" / %1 ").arg(m_doc.pages.size()));
     bar->addWidget(m_pageCount);
-    m_next = button(QStringLiteral(">"), "b_next", [this] { showPage(m_page + 1); });
-    m_last =
-        button(QStringLiteral(">|"), "b_last", [this] { showPage(int(m_doc.pages.size()) - 1); });
+    m_next = button(bar, QStringLiteral(">"), "b_next", [this] { showPage(m_page + 1); });
+    m_last = button(bar, QStringLiteral(">|"), "b_last",
+                    [this] { showPage(int(m_doc.pages.size()) - 1); });
     bar->addSeparator();
 
     auto *findLabel = new QLabel(QStringLiteral("検索"), bar);
@@ -176,12 +184,16 @@ void ReportPreview::buildToolBar() {
     auto find = [this] {
         const QString text = m_findEdit->text();
         if (!text.isEmpty() && !findNext(text))
-            MessageBox::warning(this, QStringLiteral("「%1」は見つかりませんでした。").arg(text));
+            MessageBox::information(this,
+                                    QStringLiteral("「%1」は見つかりませんでした。").arg(text));
     };
     connect(m_findEdit, &QLineEdit::returnPressed, this, find);
-    button(QStringLiteral("次を検索"), "b_findNext", find);
+    button(bar, QStringLiteral("次を検索"), "b_findNext", find);
     bar->addSeparator();
-    button(QStringLiteral("閉じる(&X)"), "B_Close", [this] { accept(); });
+    button(bar, QStringLiteral("閉じる(&X)"), "B_Close", [this] { accept(); });
+
+    // The window never gets narrower than its commands.
+    setMinimumWidth(qMax(output->sizeHint().width(), navigation->sizeHint().width()));
 }
 
 void ReportPreview::showPage(int page) {

@@ -22,8 +22,8 @@ struct WeekRow {
     int cid = 0;
     QString carname1;
     QString nname1;
-    QString ws; // start, such as 08時30分
-    int wss = 0;
+    QString ws;   // start, such as 08時30分; empty when the row holds no hour
+    QString wss;  // minutes, such as 45; empty when the row holds none
     QString w[7]; // "○" on active weekdays, Sunday first
     QString wetc1;
 };

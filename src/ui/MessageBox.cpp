@@ -19,6 +19,11 @@ QStringList &shown() {
     return s;
 }
 
+QList<QMessageBox::Icon> &shownIcons() {
+    static QList<QMessageBox::Icon> icons;
+    return icons;
+}
+
 QMessageBox::StandardButton run(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                 const QString &text, QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
@@ -29,10 +34,11 @@ QMessageBox::StandardButton run(QMessageBox::Icon icon, QWidget *parent, const Q
     const QMessageBox::StandardButton answer =
         answered ? answers().dequeue() : QMessageBox::NoButton;
     // The text counts as shown once the box is up, inside its own loop.
-    QTimer::singleShot(0, &box, [&box, text, answered, answer] {
+    QTimer::singleShot(0, &box, [&box, text, icon, answered, answer] {
         if (!box.isVisible())
             return;
         shown().append(text);
+        shownIcons().append(icon);
         if (!answered)
             return;
         if (QAbstractButton *b = box.button(answer)) {
@@ -55,6 +61,10 @@ QString appTitle() {
 
 void warning(QWidget *parent, const QString &text) {
     run(QMessageBox::Warning, parent, appTitle(), text, QMessageBox::Ok);
+}
+
+void information(QWidget *parent, const QString &text) {
+    run(QMessageBox::Information, parent, appTitle(), text, QMessageBox::Ok);
 }
 
 void critical(QWidget *parent, const QString &text) {
@@ -86,6 +96,12 @@ QStringList takeShownTexts() {
         s.append(
             QStringLiteral("(no box came for the answer %1)").arg(int(answers().dequeue()), 0, 16));
     return s;
+}
+
+QList<QMessageBox::Icon> takeShownIcons() {
+    QList<QMessageBox::Icon> icons = shownIcons();
+    shownIcons().clear();
+    return icons;
 }
 
 } // namespace kepo::MessageBox

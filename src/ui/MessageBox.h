@@ -10,6 +10,9 @@ namespace kepo::MessageBox {
 
 // A validation message: plain box, OK button.
 void warning(QWidget *parent, const QString &text);
+// A notice that is no failure (nothing to print, nothing found): an
+// information box with an OK button.
+void information(QWidget *parent, const QString &text);
 // An error of the store or the file system.
 void critical(QWidget *parent, const QString &text);
 // A question titled "確認"; returns the button pressed.
@@ -30,5 +33,7 @@ void queueAnswer(QMessageBox::StandardButton answer);
 // them. Answers queued but taken by no box are dropped and noted at the end,
 // so a box that never came cannot go unnoticed.
 QStringList takeShownTexts();
+// Tests: the icons of the boxes shown since the last call, and clears them.
+QList<QMessageBox::Icon> takeShownIcons();
 
 } // namespace kepo::MessageBox

@@ -184,7 +184,7 @@ int TF_Week::execute() {
         return Rejected;
     if (cust->isEmpty()) {
         MessageBox::question(parentWidget(), QStringLiteral("最初に顧客登録を行ってください"),
-                             QMessageBox::Ok);
+                             QMessageBox::Ok, QMessageBox::Information);
         cust->close();
         return Rejected;
     }

@@ -56,7 +56,7 @@ WeekRow weekRow(int cid, int weekday, const QString &car) {
     w.carname1 = car;
     w.nname1 = QStringLiteral("入浴");
     w.ws = QStringLiteral("09時30分");
-    w.wss = 45;
+    w.wss = QStringLiteral("45");
     w.w[weekday] = QStringLiteral("○");
     w.wetc1 = QStringLiteral("午前");
     return w;

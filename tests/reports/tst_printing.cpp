@@ -2,11 +2,14 @@
 #include "data/ProgramValues.h"
 #include "reports/Printing.h"
 #include "reports/ReportData.h"
+#include "reports/ReportPainter.h"
 #include "reports/ReportPreview.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -58,6 +61,7 @@ private slots:
     void cleanup();
     void customerListLeavesOutRetiredCustomers();
     void weeklyReportOnlyCustomersWithRows();
+    void weeklyRowWithoutStartPrintsBlank();
     void visitListReadsTheRange();
     void backwardRangePrintsTheSame();
     void maskingOnlyInVisitLists();
@@ -128,6 +132,44 @@ void TestPrinting::weeklyReportOnlyCustomersWithRows() {
                                                 "", "", "", "", "午前"}));
     QCOMPARE(texts.count(QStringLiteral("○")), 2);
     QCOMPARE(texts.count(QStringLiteral("午後")), 1);
+}
+
+void TestPrinting::weeklyRowWithoutStartPrintsBlank() {
+    // Rows written by other tools may hold no start or duration: nothing is
+    // printed for what the row does not hold.
+    const QString week = QStringLiteral(
+        "INSERT INTO t_w (cid, carid, nid, ws1, ws2, wss, wno3, wetc1) VALUES (?,?,?,?,?,?,1,?)");
+    db->exec(week, {tanaka, 5, 1, QVariant(), QVariant(), QVariant(), QStringLiteral("無時")});
+    db->exec(week, {tanaka, 6, 1, 9, QVariant(), 30, QStringLiteral("無分")});
+    const std::optional<ReportDocument> doc = weeklyPatternsReport();
+    QVERIFY(doc);
+    const QStringList texts = allTexts(*doc);
+    const int noStart = int(texts.indexOf(QStringLiteral("入浴車両５")));
+    QVERIFY(noStart > 0);
+    QCOMPARE(texts.mid(noStart, 4), (QStringList{"入浴車両５", "入浴", "", ""}));
+    const int noMinute = int(texts.indexOf(QStringLiteral("入浴車両６")));
+    QVERIFY(noMinute > 0);
+    QCOMPARE(texts.mid(noMinute, 4), (QStringList{"入浴車両６", "入浴", "09時", "30"}));
+
+    // On paper: the car and content run straight on to the weekday mark.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("weekly.pdf"));
+    QString error;
+    QVERIFY2(writePdf(*doc, file, &error), qPrintable(error));
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(60000));
+    const QString paper = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    auto row = [&paper](const QString &car) {
+        for (const QString &line : paper.split(QLatin1Char('\n')))
+            if (line.contains(car))
+                return line.simplified();
+        return QString();
+    };
+    QCOMPARE(row(QStringLiteral("入浴車両５")), QStringLiteral("入浴車両５ 入浴 ○ 無時"));
+    QCOMPARE(row(QStringLiteral("入浴車両６")), QStringLiteral("入浴車両６ 入浴 09時 30 ○ 無分"));
+    QVERIFY(!paper.contains(QStringLiteral("00時00分")));
 }
 
 void TestPrinting::visitListReadsTheRange() {
@@ -262,9 +304,12 @@ void TestPrinting::dayChartWithoutVisitsSaysSo() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
     PreviewCatcher catcher;
+    MessageBox::takeShownIcons();
     MessageBox::queueAnswer(QMessageBox::Ok);
     QVERIFY(showDayCharts(nullptr, QDate(2016, 2, 11), QDate(2016, 2, 20)).isEmpty());
     QCOMPARE(MessageBox::takeShownTexts(), QStringList{"出力データがありません"});
+    // Nothing failed: a plain notice, not a warning.
+    QCOMPARE(MessageBox::takeShownIcons(), QList<QMessageBox::Icon>{QMessageBox::Information});
     QCOMPARE(catcher.shown, 0);
     QVERIFY(jpgFiles().isEmpty()); // the run still cleaned the folder
 }

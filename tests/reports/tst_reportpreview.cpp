@@ -4,6 +4,8 @@
 #include "reports/ReportPreview.h"
 #include "ui/MessageBox.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -54,6 +56,9 @@ private slots:
     void exportsPdf();
     void failedExportIsTold();
     void printsOnAPrinter();
+    void everyCommandShowsAtOpeningSize_data();
+    void everyCommandShowsAtOpeningSize();
+    void findAndCloseFromTheKeyboard();
 
 private:
     QTemporaryDir m_dir;
@@ -116,10 +121,12 @@ void TestReportPreview::findThroughTheToolBar() {
     QCOMPARE(preview.currentPage(), 2);
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("9999"));
+    MessageBox::takeShownIcons();
     MessageBox::queueAnswer(QMessageBox::Ok);
     button(&preview, "b_findNext")->click();
     QCOMPARE(MessageBox::takeShownTexts(),
              QStringList{QStringLiteral("「9999」は見つかりませんでした。")});
+    QCOMPARE(MessageBox::takeShownIcons(), QList<QMessageBox::Icon>{QMessageBox::Information});
 }
 
 void TestReportPreview::zooms() {
@@ -164,6 +171,71 @@ void TestReportPreview::printsOnAPrinter() {
     const QString text = pdfText(file);
     QVERIFY(text.contains(QStringLiteral("2/3")));
     QVERIFY(!text.contains(QStringLiteral("1/3")));
+}
+
+void TestReportPreview::everyCommandShowsAtOpeningSize_data() {
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("width");
+    QTest::newRow("portrait") << int(VisitListLayout::Short) << 0;
+    QTest::newRow("landscape") << int(VisitListLayout::Long) << 0;
+    // A portrait page's opening size on a large screen (the page and its
+    // surround), and as narrow as the window can be made.
+    QTest::newRow("portrait, page width") << int(VisitListLayout::Short) << 834;
+    QTest::newRow("narrowest") << int(VisitListLayout::Short) << 1;
+}
+
+void TestReportPreview::everyCommandShowsAtOpeningSize() {
+    QFETCH(int, layout);
+    ReportPreview preview(
+        buildVisitList(static_cast<VisitListLayout>(layout), samples::visits(120)));
+    QFETCH(int, width); // 0: as the preview opens
+    if (width > 0)
+        preview.resize(width, preview.height());
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    if (width > 0)
+        QTRY_COMPARE(preview.width(), qMax(width, preview.minimumWidth()));
+    QVERIFY(preview.grab().save(
+        m_dir.filePath(QStringLiteral("preview-%1.png").arg(QTest::currentDataTag()))));
+    // Every command lies whole inside the window and can be used there.
+    QList<QWidget *> commands;
+    for (QToolButton *b : preview.findChildren<QToolButton *>())
+        if (b->objectName().startsWith(QLatin1String("b_"), Qt::CaseInsensitive))
+            commands.append(b);
+    QCOMPARE(commands.size(), 11);
+    commands.append(preview.findChild<QSpinBox *>(QStringLiteral("E_Page")));
+    commands.append(preview.findChild<QLineEdit *>(QStringLiteral("E_Find")));
+    commands.append(preview.findChild<QComboBox *>(QStringLiteral("CB_Zoom")));
+    const QRect window = preview.rect();
+    for (QWidget *w : commands) {
+        QVERIFY(w);
+        QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+        const QRect where(w->mapTo(&preview, QPoint(0, 0)), w->size());
+        QVERIFY2(window.contains(where),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 outside %6x%7")
+                                .arg(w->objectName())
+                                .arg(where.x())
+                                .arg(where.y())
+                                .arg(where.width())
+                                .arg(where.height())
+                                .arg(window.width())
+                                .arg(window.height())));
+    }
+}
+
+void TestReportPreview::findAndCloseFromTheKeyboard() {
+    ReportPreview preview(threePages());
+    preview.resize(1, preview.height()); // as narrow as it goes
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    auto *edit = preview.findChild<QLineEdit *>(QStringLiteral("E_Find"));
+    QTest::keySequence(&preview, QKeySequence::Find);
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1110"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(preview.currentPage(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!preview.isVisible());
 }
 
 QTEST_MAIN(TestReportPreview)

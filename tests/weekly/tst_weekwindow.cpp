@@ -19,6 +19,7 @@
 #include <QtTest>
 
 using kepo::MessageBox::queueAnswer;
+using kepo::MessageBox::takeShownIcons;
 using kepo::MessageBox::takeShownTexts;
 
 class TestWeekWindow : public QObject {
@@ -86,11 +87,13 @@ int TestWeekWindow::addWeekly(int cid, int hour) {
 }
 
 void TestWeekWindow::emptyRegisterDoesNotOpen() {
+    takeShownIcons();
     queueAnswer(QMessageBox::Ok);
     bool shown = false;
     QTimer::singleShot(0, w.get(), [&] { shown = w->isVisible(); });
     QCOMPARE(w->execute(), int(QDialog::Rejected));
     QCOMPARE(takeShownTexts(), QStringList{"最初に顧客登録を行ってください"});
+    QCOMPARE(takeShownIcons(), QList<QMessageBox::Icon>{QMessageBox::Information});
     QVERIFY(!shown);
     QVERIFY(!db->dm()->FD_cust->isOpen());
 }
