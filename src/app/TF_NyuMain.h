@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QMainWindow>
 
 class QLabel;
 class QPushButton;
@@ -10,8 +10,9 @@ namespace kepo {
 
 // The main menu: opens every register, prints the two register lists, and
 // looks after the database file (its path, its size, compaction). Closing it
-// ends the program.
-class TF_NyuMain : public QWidget {
+// ends the program. It is the program's main window (as screen readers
+// announce it) and opens in the middle of the screen.
+class TF_NyuMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TF_NyuMain(QWidget *parent = nullptr);
@@ -43,11 +44,16 @@ public:
     // path label says so and every button that needs the database is off.
     bool databaseUsable() const { return m_databaseUsable; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void Timer_InitializeTimer();
     void setDatabaseUsable(bool usable);
     bool m_databaseUsable = true;
     void buildUi();
+
+    bool m_placed = false;
 };
 
 } // namespace kepo
