@@ -1,5 +1,6 @@
 #include "TF_NyuMain.h"
 
+#include "data/Compaction.h"
 #include "data/DataHooks.h"
 #include "data/DataLocation.h"
 #include "data/DatabaseFile.h"
@@ -46,11 +47,22 @@ TF_NyuMain::TF_NyuMain(QWidget *parent) : QMainWindow(parent) {
     // Lay out the data folder and write the template database when there is
     // none; no database work yet (the data module does not exist).
     QString error;
+    L_DBPath->setText(QDir::toNativeSeparators(DbFileName));
     if (layOutDataFolder(&error)) {
         L_DBPath->setText(QDir::toNativeSeparators(DbFileName));
         showDbSize();
+        const QStringList removed = removeLeftovers(DbFileName);
+        if (!removed.isEmpty())
+            MessageBox::warning(
+                nullptr,
+                QStringLiteral("前回中断された処理の一時ファイルを削除しました。\n%1\n"
+                               "データベースファイルは変更していません。")
+                    .arg(QDir::toNativeSeparators(
+                        DataFolder + QLatin1Char('/') +
+                        removed.join(QStringLiteral("\n") + DataFolder + QLatin1Char('/')))));
     } else {
         MessageBox::critical(nullptr, error);
+        setDatabaseUsable(false);
     }
 
     connect(Button1, &QPushButton::clicked, this, &TF_NyuMain::showDbSize);
@@ -152,11 +164,28 @@ void TF_NyuMain::showEvent(QShowEvent *event) {
 
 void TF_NyuMain::Timer_InitializeTimer() {
     Timer_Initialize->stop();
-    if (!DM)
-        return;
-    DM->FDConnection1.close();
-    DM->FDConnection1.setFileName(DbFileName);
+    if (!DM || !m_databaseUsable)
+        return; // the data folder could not be laid out: already told
+    Connection &connection = DM->FDConnection1;
+    connection.close();
+    connection.setFileName(DbFileName);
     set_DefaultSvTime();
+    if (!connection.isOpen() && connection.lastFailure() == Connection::Failure::Refused)
+        setDatabaseUsable(false);
+    else if (!connection.readOnlyReason().isEmpty())
+        MessageBox::warning(this, connection.readOnlyReason());
+}
+
+void TF_NyuMain::setDatabaseUsable(bool usable) {
+    m_databaseUsable = usable;
+    for (QPushButton *b :
+         {b_cust, b_cust_r, b_week, b_week_r, b_yotei, b_jigyo, b_naiyo, B_car, B_Compact})
+        b->setEnabled(usable);
+    const QString path = QDir::toNativeSeparators(DbFileName);
+    L_DBPath->setText(usable
+                          ? path
+                          : path + QStringLiteral("\n（このデータベースファイルは使用できません。"
+                                                  "表示された案内に従ってください）"));
 }
 
 void TF_NyuMain::set_DefaultSvTime() {
@@ -169,6 +198,16 @@ void TF_NyuMain::set_DefaultSvTime() {
         if (j->first())
             minutes = j->asInt(QStringLiteral("jtime")); // null counts as 0
         j->close();
+    } else if (DM->FDConnection1.lastFailure() != Connection::Failure::Refused) {
+        // Not read (the file was locked, a disk error): the value stays what
+        // it was, or the template's, and the office hears which.
+        minutes = DefaultServiceMinutes > 0 ? DefaultServiceMinutes : kTemplateServiceMinutes;
+        MessageBox::warning(this,
+                            QStringLiteral("事業所情報の標準のサービス提供時間を読み込めません"
+                                           "でした。新しい予定と週間予定は%1分で始まります。"
+                                           "\n「事業所情報設定」を開き直すと、もう一度読み込み"
+                                           "ます。")
+                                .arg(minutes));
     }
     DefaultServiceMinutes = minutes;
     DM->FD_w->setDefault(QStringLiteral("wss"), DefaultServiceMinutes);
@@ -176,23 +215,24 @@ void TF_NyuMain::set_DefaultSvTime() {
 }
 
 void TF_NyuMain::showDbSize() {
-    L_DBSize->setText(QString::number(fileSizeOf(DbFileName)) + QStringLiteral("バイト"));
+    const qint64 size = fileSizeOf(DbFileName);
+    L_DBSize->setText(size < 0 ? QString() : QString::number(size) + QStringLiteral("バイト"));
 }
 
 void TF_NyuMain::B_CompactClick() {
-    if (DM)
-        DM->closeAll();
+    if (!DM)
+        return;
+    DM->closeAll();
     repaint();
     QString error;
     bool ok;
     {
         BusyScope busy;
-        ok = compactDatabaseFile(DbFileName, &error);
+        ok = compactDatabase(DM->FDConnection1, &error);
     }
     if (!ok)
-        MessageBox::critical(this, QStringLiteral("データベースを最適化できませんでした。"
-                                                  "データベースファイルは元のままです。\n%1")
-                                       .arg(error));
+        MessageBox::critical(
+            this, QStringLiteral("データベースを最適化できませんでした。\n%1").arg(error));
     showDbSize();
 }
 

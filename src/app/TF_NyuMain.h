@@ -21,7 +21,8 @@ public:
     // Reads the office's default service duration into DefaultServiceMinutes
     // and the defaults of new weekly rows and new visits.
     void set_DefaultSvTime();
-    // Size reading: L_DBSize := size in bytes + "バイト".
+    // Size reading: L_DBSize := size in bytes + "バイト"; empty when no
+    // file stands at the path.
     void showDbSize();
     void B_CompactClick();
 
@@ -39,11 +40,17 @@ public:
     QLabel *L_DBSize;
     QTimer *Timer_Initialize;
 
+    // False once the database was refused (missing, damaged, not ours): the
+    // path label says so and every button that needs the database is off.
+    bool databaseUsable() const { return m_databaseUsable; }
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void Timer_InitializeTimer();
+    void setDatabaseUsable(bool usable);
+    bool m_databaseUsable = true;
     void buildUi();
 
     bool m_placed = false;

@@ -2,16 +2,60 @@
 
 #include "Collation.h"
 #include "DataHooks.h"
+#include "DatabaseCheck.h"
 #include "DatabaseFile.h"
+#include "SchemaMigration.h"
+#include "StoreErrors.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 #include <sqlite3.h>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 namespace kepo {
+
+namespace {
+
+int g_busyWaitMs = 10000;
+
+// SQLite calls this while another connection holds the lock it needs. The
+// wait is bounded, and the user-interface thread keeps painting (user input
+// waits until the statement is done).
+int onBusy(void *context, int count) {
+    auto *clock = static_cast<QElapsedTimer *>(context);
+    if (count == 0)
+        clock->start();
+    if (clock->elapsed() >= g_busyWaitMs)
+        return 0;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    sqlite3_sleep(10);
+    return 1;
+}
+
+} // namespace
+
+void Connection::setBusyWait(int milliseconds) {
+    g_busyWaitMs = milliseconds;
+}
+
+int Connection::busyWait() {
+    return g_busyWaitMs;
+}
 
 Connection::Connection(QString connectionName) : m_name(connectionName) {
     // Two modules in one process (tests, benchmarks) each keep a connection of their own.
@@ -34,6 +78,13 @@ QSqlDatabase Connection::database() const {
     return QSqlDatabase::database(m_name, false);
 }
 
+sqlite3 *Connection::handle() const {
+    QVariant h = database().driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 **>(h.data());
+    return nullptr;
+}
+
 bool Connection::isOpen() const {
     return database().isOpen();
 }
@@ -42,45 +93,126 @@ void Connection::close() {
     QSqlDatabase db = database();
     if (db.isOpen())
         db.close();
+#ifdef Q_OS_UNIX
+    if (m_folderFd >= 0) {
+        ::close(m_folderFd); // releases the mark
+        m_folderFd = -1;
+    }
+#endif
+}
+
+void Connection::fail(Failure failure, const QString &message) {
+    m_failure = failure;
+    m_lastError = message;
 }
 
 bool Connection::ensureOpen() {
+    if (open())
+        return true;
+    reportError(m_lastError);
+    return false;
+}
+
+bool Connection::open() {
     QSqlDatabase db = database();
     if (db.isOpen())
         return true;
+    m_failure = Failure::None;
     m_lastError.clear();
+    m_readOnlyReason.clear();
     if (m_fileName.isEmpty()) {
-        m_lastError = QStringLiteral("データベースファイルが設定されていません。");
-        reportError(m_lastError);
+        fail(Failure::Refused, QStringLiteral("データベースファイルが設定されていません。"));
         return false;
     }
     const DbFileState state = checkDatabaseFile(m_fileName);
     if (state != DbFileState::Ok) {
-        m_lastError = describeDbFileState(state, m_fileName);
-        reportError(m_lastError);
+        fail(Failure::Refused, describeDbFileState(state, m_fileName));
         return false;
     }
+    m_readOnlyReason = describeWriteProtection(m_fileName);
+    db.setConnectOptions(m_readOnlyReason.isEmpty() ? QString()
+                                                    : QStringLiteral("QSQLITE_OPEN_READONLY"));
     db.setDatabaseName(m_fileName);
     if (!db.open()) {
-        m_lastError = db.lastError().text();
-        reportError(m_lastError);
+        fail(Failure::Transient, describeStoreError(db.lastError()));
         return false;
     }
-    QVariant handle = db.driver()->handle();
-    sqlite3 *raw = nullptr;
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        raw = *static_cast<sqlite3 **>(handle.data());
-    if (!registerJapaneseCollation(raw)) {
-        m_lastError = QStringLiteral("日本語の並び順を設定できませんでした。");
+    if (!checkOpened()) {
         db.close();
-        reportError(m_lastError);
         return false;
     }
-    // The file alone is a complete backup whenever no write runs.
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+#ifdef Q_OS_UNIX
+    // Other copies of the program see the folder in use (compaction waits
+    // for them to end). Folder locks do not touch SQLite's own locks.
+    const QString folder = QFileInfo(QFileInfo(m_fileName).canonicalFilePath()).absolutePath();
+    m_folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_folderFd >= 0)
+        ::flock(m_folderFd, LOCK_SH | LOCK_NB);
+#endif
     return true;
+}
+
+// The checks of a freshly opened file: pages, version, tables and columns.
+bool Connection::checkOpened() {
+    sqlite3 *raw = handle();
+    if (!raw || !registerJapaneseCollation(raw)) {
+        fail(Failure::Transient, QStringLiteral("日本語の並び順を設定できませんでした。"));
+        return false;
+    }
+    sqlite3_busy_handler(raw, onBusy, &m_busyClock);
+    // The file alone is a complete backup whenever no write runs.
+    sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr,
+                 nullptr);
+
+    auto refuse = [this](const DbCheck &check) {
+        const QString fault = describeFileFault(check.code, m_fileName);
+        const int primary = check.code & 0xff;
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+            fail(Failure::Refused, describeDamagedDatabase(m_fileName, check.detail));
+        else
+            fail(Failure::Transient, (fault.isEmpty() ? QStringLiteral("データベースファイルを"
+                                                                       "確認できませんでした。")
+                                                      : fault) +
+                                         QStringLiteral("\n(%1)").arg(check.detail));
+        return false;
+    };
+    const DbCheck pages = quickCheck(raw);
+    if (!pages.passed())
+        return refuse(pages);
+    if (m_readOnlyReason.isEmpty()) {
+        const MigrationResult migration = migrateSchema(raw);
+        if (migration.outcome == MigrationResult::Failed)
+            return refuse({migration.code, migration.message});
+        if (migration.outcome == MigrationResult::RowsRefused)
+            reportWarning(
+                QStringLiteral("データベースファイルに、このプログラムでは書き込まない値の行が"
+                               "あります（別のソフトで書き込まれたものです）。\n%1\n"
+                               "ファイルはこれまでの形のまま開き、新しい入力の規則は付けていま"
+                               "せん。次の行を正しい値に直すか削除すると、次に起動したときに"
+                               "規則が付きます。\n%2")
+                    .arg(QDir::toNativeSeparators(m_fileName), migration.message));
+    }
+    const DbCheck tables = schemaCheck(raw);
+    if (!tables.passed())
+        return refuse(tables);
+    return true;
+}
+
+bool Connection::takeAlone() {
+#ifdef Q_OS_UNIX
+    if (m_folderFd < 0)
+        return true; // no mark could be made: nothing to tell
+    return ::flock(m_folderFd, LOCK_EX | LOCK_NB) == 0;
+#else
+    return true;
+#endif
+}
+
+void Connection::shareAgain() {
+#ifdef Q_OS_UNIX
+    if (m_folderFd >= 0)
+        ::flock(m_folderFd, LOCK_SH | LOCK_NB);
+#endif
 }
 
 } // namespace kepo

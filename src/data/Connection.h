@@ -1,16 +1,31 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
+
+struct sqlite3;
 
 namespace kepo {
 
 // The program's one connection to its database file. It opens on first use
-// (any dataset that opens while it is closed opens it) and checks first that
-// the file is a database of this program, so another program's file is never
-// touched.
+// (any dataset that opens while it is closed opens it). Before SQLite opens
+// anything, the file must be a database of this program; once open, SQLite's
+// quick check and a check of every table and column must pass, and a file
+// of an earlier version is migrated. A file marked read-only (or in a folder
+// that cannot be written) is opened read-only.
+//
+// A statement that meets a lock waits a bounded time, and the window keeps
+// painting while it waits; then it fails with SQLite's "database is locked".
 class Connection {
 public:
+    // Why the last open failed.
+    enum class Failure {
+        None,
+        Refused,   // the file is missing, not ours, damaged, a folder: it stays unusable
+        Transient, // locked, a disk error: a later try may succeed
+    };
+
     explicit Connection(QString connectionName = QStringLiteral("kepo"));
     ~Connection();
     Connection(const Connection &) = delete;
@@ -22,18 +37,41 @@ public:
     // Opens the connection if it is closed. On failure the reason has been
     // reported through reportError() and false is returned.
     bool ensureOpen();
+    // The same without telling the user: the caller reports lastError().
+    bool open();
     bool isOpen() const;
     void close();
 
     QSqlDatabase database() const;
+    sqlite3 *handle() const;
 
     // The last failure of ensureOpen(), for callers that report it themselves.
     QString lastError() const { return m_lastError; }
+    Failure lastFailure() const { return m_failure; }
+    // Opened read-only: why (which file or folder cannot be written); empty otherwise.
+    QString readOnlyReason() const { return m_readOnlyReason; }
+
+    // Takes the data folder for this connection alone while the result
+    // lives: false when another copy of the program has the file open.
+    // While the connection is open it marks the folder as in use.
+    bool takeAlone();
+    void shareAgain();
+
+    // How long a statement waits for a lock held by another program (ms).
+    static void setBusyWait(int milliseconds);
+    static int busyWait();
 
 private:
+    bool checkOpened();
+    void fail(Failure failure, const QString &message);
+
     QString m_name;
     QString m_fileName;
     QString m_lastError;
+    QString m_readOnlyReason;
+    Failure m_failure = Failure::None;
+    int m_folderFd = -1;       // the data folder, marked as in use while open
+    QElapsedTimer m_busyClock; // how long the statement has waited for a lock
 };
 
 } // namespace kepo

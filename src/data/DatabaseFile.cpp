@@ -1,27 +1,19 @@
 #include "DatabaseFile.h"
 
+#include "DatabaseCheck.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
-
-#include <filesystem>
 
 namespace kepo {
 
 namespace {
 
 constexpr quint32 kApplicationId = 1262833743; // 'KEPO', set by the schema
-
-QString loadSchema() {
-    QFile f(QStringLiteral(":/schema.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
 
 // A name beside `path` that no other file has, for a file we create ourselves.
 QString siblingTempName(const QString &path, const QString &suffix) {
@@ -32,33 +24,14 @@ QString siblingTempName(const QString &path, const QString &suffix) {
     return probe.fileName(); // removed again when probe goes out of scope
 }
 
-bool execAll(sqlite3 *db, const QByteArray &sql, QString *error) {
-    char *msg = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
-        if (error)
-            *error = QString::fromUtf8(msg ? msg : sqlite3_errmsg(db));
-        sqlite3_free(msg);
-        return false;
-    }
-    return true;
-}
-
-// Moves `from` over `to` in one step (replacing `to` when it exists).
-bool renameOver(const QString &from, const QString &to, QString *error) {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdWString()),
-                            std::filesystem::path(to.toStdWString()), ec);
-    if (ec && error)
-        *error = QString::fromStdString(ec.message());
-    return !ec;
-}
-
 } // namespace
 
 DbFileState checkDatabaseFile(const QString &path) {
     QFileInfo info(path);
     if (!info.exists())
         return DbFileState::Missing;
+    if (info.isDir())
+        return DbFileState::Folder;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return DbFileState::Unreadable;
@@ -78,7 +51,13 @@ QString describeDbFileState(DbFileState state, const QString &path) {
         return {};
     case DbFileState::Missing:
         return QStringLiteral("データベースファイルが見つかりません。\n%1\n"
-                              "プログラムを再起動すると新しいファイルが作成されます。")
+                              "バックアップのコピーがあれば、この名前でこの場所へ置いてから"
+                              "プログラムを起動してください。")
+            .arg(file);
+    case DbFileState::Folder:
+        return QStringLiteral("データベースファイルの場所に、同じ名前のフォルダがあります。\n%1\n"
+                              "フォルダは変更していません。このフォルダを別の場所へ移してから"
+                              "プログラムを起動すると、新しいデータベースが作成されます。")
             .arg(file);
     case DbFileState::Unreadable:
         return QStringLiteral("データベースファイルを読み込めません。\n%1\n"
@@ -101,7 +80,7 @@ bool createDatabaseFile(const QString &path, QString *error) {
                 QStringLiteral("ファイルが既に存在します: %1").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    const QString schema = loadSchema();
+    const QString schema = templateSchemaSql();
     if (schema.isEmpty()) {
         if (error)
             *error = QStringLiteral("データベースの雛形を読み込めません。");
@@ -121,9 +100,9 @@ bool createDatabaseFile(const QString &path, QString *error) {
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
     if (!ok && error)
         *error = QString::fromUtf8(db ? sqlite3_errmsg(db) : "sqlite3_open_v2");
-    ok = ok && execAll(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN;", error);
-    ok = ok && execAll(db, schema.toUtf8(), error);
-    ok = ok && execAll(db, "COMMIT;", error);
+    ok = ok && execScript(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN;", error);
+    ok = ok && execScript(db, schema.toUtf8(), error);
+    ok = ok && execScript(db, "COMMIT;", error);
     sqlite3_close(db);
 
     // QFile::rename refuses to replace an existing file: a database that
@@ -139,44 +118,52 @@ bool createDatabaseFile(const QString &path, QString *error) {
     return ok;
 }
 
-bool compactDatabaseFile(const QString &path, QString *error) {
-    const QString temp = path + QStringLiteral(".compact");
-    QFile::remove(temp); // a leftover of an interrupted run
-
-    sqlite3 *db = nullptr;
-    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-              SQLITE_OK;
-    if (!ok && error)
-        *error = QString::fromUtf8(db ? sqlite3_errmsg(db) : "sqlite3_open_v2");
-    if (ok) {
-        sqlite3_stmt *stmt = nullptr;
-        ok = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &stmt, nullptr) == SQLITE_OK;
-        if (ok) {
-            const QByteArray t = temp.toUtf8();
-            sqlite3_bind_text(stmt, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            ok = sqlite3_step(stmt) == SQLITE_DONE;
-        }
-        if (!ok && error)
-            *error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-
-    // The copy must be a complete database of ours before it takes the name.
-    if (ok && checkDatabaseFile(temp) != DbFileState::Ok) {
-        ok = false;
-        if (error)
-            *error = QStringLiteral("最適化したファイルを確認できませんでした。");
-    }
-    ok = ok && renameOver(temp, path, error);
-    if (!ok)
-        QFile::remove(temp);
-    return ok;
-}
-
 qint64 fileSizeOf(const QString &path) {
     QFileInfo info(path);
-    return info.exists() ? info.size() : 0;
+    return info.isFile() ? info.size() : -1;
+}
+
+namespace {
+
+bool writable(const QFileInfo &info) {
+    return info.isWritable() &&
+           (info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+}
+
+} // namespace
+
+QString describeWriteProtection(const QString &path) {
+    const QFileInfo file(QFileInfo(path).canonicalFilePath());
+    const QFileInfo folder(file.absolutePath());
+    QString which;
+    if (!writable(file))
+        which = QStringLiteral("データベースファイル\n%1\nが読み取り専用です。")
+                    .arg(QDir::toNativeSeparators(file.absoluteFilePath()));
+    else if (!writable(folder))
+        which = QStringLiteral("データベースファイルのあるフォルダ\n%1\nに書き込めません"
+                               "（変更を書き込むときの一時ファイルをここに作ります）。")
+                    .arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    else
+        return {};
+    return which + QStringLiteral("\n表示と印刷はできますが、変更は保存できません。変更するには、"
+                                  "このプログラムを終了し、書き込みの権限を与えてから起動して"
+                                  "ください。");
+}
+
+QStringList removeLeftovers(const QString &path) {
+    const QFileInfo db(path);
+    QDir dir = db.absoluteDir();
+    const QString name = db.fileName();
+    // tovesta.mdb.compact and its journal; tovesta.mdb.XXXXXX.new and its journal.
+    const QStringList patterns = {
+        name + QStringLiteral(".compact"), name + QStringLiteral(".compact-journal"),
+        name + QStringLiteral(".??????.new"), name + QStringLiteral(".??????.new-journal")};
+    QStringList removed;
+    for (const QString &leftover :
+         dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System))
+        if (dir.remove(leftover))
+            removed << leftover;
+    return removed;
 }
 
 void DeleteAllJpgFiles(const QString &folder) {

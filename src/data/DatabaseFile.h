@@ -3,15 +3,16 @@
 #include <QString>
 
 // The database file itself: creating it from the template schema, telling
-// whether a file is this program's database, and compacting it. Nothing here
-// ever replaces or changes an existing database except compaction, which
-// swaps in a complete rewritten copy in one rename.
+// whether a file is this program's database and whether it can be written,
+// and clearing away what an interrupted run left beside it. Nothing here
+// ever replaces or changes an existing database.
 namespace kepo {
 
 enum class DbFileState {
     Ok,         // a database of this program
     Missing,    // no file of that name
     Unreadable, // exists but cannot be read
+    Folder,     // a folder stands where the file should be
     NotSqlite,  // not a SQLite database at all (another program's file, garbage)
     NotOurs,    // a SQLite database of another program
 };
@@ -27,13 +28,20 @@ QString describeDbFileState(DbFileState state, const QString &path);
 // leaves everything as it was) when `path` exists.
 bool createDatabaseFile(const QString &path, QString *error);
 
-// Rewrites the database without free space (VACUUM INTO a temporary file
-// beside it) and puts the copy in its place with one rename. On any failure
-// the database stays exactly as it was and the temporary file is removed.
-// No connection may be open on the file.
-bool compactDatabaseFile(const QString &path, QString *error);
+// Empty when the database file can be written; otherwise which one cannot
+// be written (the file, or the folder where SQLite makes its journal beside
+// the file a link leads to) and what to do. A file without any write
+// permission bit counts as read-only even for a user who could override it.
+QString describeWriteProtection(const QString &path);
 
-// Size of a file in bytes as the file system lists it; 0 when not found.
+// Removes what an interrupted run of an earlier version left beside the
+// database (a compacted copy, a half-made new file, their journals) and
+// returns the names removed. The database's own journal is never touched:
+// SQLite needs it to undo an interrupted write.
+QStringList removeLeftovers(const QString &path);
+
+// Size of a file in bytes as the file system lists it; -1 when there is no
+// file of that name (nothing, or a folder).
 qint64 fileSizeOf(const QString &path);
 
 // Deletes every *.jpg directly in `folder` (no subfolders, no folders).

@@ -14,6 +14,15 @@ namespace kepo {
 namespace {
 
 const QString kMasterParam = QStringLiteral("__master");
+
+QString readFailedMessage(const QSqlError &error) {
+    return QStringLiteral("データを読み込めなかったため、表示を中止しました。\n%1")
+        .arg(describeStoreError(error));
+}
+
+QString keptOnScreen(const QString &message) {
+    return message + QStringLiteral("\n入力した内容は画面に残っています。");
+}
 const QString kKeyParam = QStringLiteral("__key");
 
 QVariant toStore(const QVariant &v) {
@@ -209,7 +218,7 @@ bool Dataset::readRows() {
     }
     bindAll(q, sql);
     if (!q.exec()) {
-        reportError(describeStoreError(q.lastError()));
+        reportError(readFailedMessage(q.lastError()));
         return false;
     }
     const QSqlRecord rec = q.record();
@@ -218,13 +227,14 @@ bool Dataset::readRows() {
         names << rec.fieldName(i);
     const int stored = names.size();
     names += m_calcNames;
-    m_fieldNames = names;
 
     QVector<const FieldDef *> defs(stored);
     for (int i = 0; i < stored; ++i)
         defs[i] = fieldDef(names.at(i));
 
-    m_rows.clear();
+    // Rows go into a list of their own: a read that fails part-way leaves
+    // what the dataset held before, never a part of the table.
+    QVector<QVector<QVariant>> rows;
     while (q.next()) {
         QVector<QVariant> row(names.size());
         for (int i = 0; i < stored; ++i) {
@@ -239,8 +249,16 @@ bool Dataset::readRows() {
             for (int i = stored; i < names.size(); ++i)
                 row[i] = map.value(names.at(i));
         }
-        m_rows.append(std::move(row));
+        rows.append(std::move(row));
     }
+    // next() also ends when a row cannot be read (a damaged page, a disk
+    // error): only a read that reached the end without an error counts.
+    if (q.lastError().isValid()) {
+        reportError(readFailedMessage(q.lastError()));
+        return false;
+    }
+    m_fieldNames = names;
+    m_rows = std::move(rows);
     return true;
 }
 
@@ -252,8 +270,11 @@ bool Dataset::readRow(const QVariant &key, QVector<QVariant> *row) {
     q.prepare(sql);
     bindAll(q, sql);
     q.bindValue(QLatin1Char(':') + kKeyParam, toStore(key));
-    if (!q.exec() || !q.next())
+    if (!q.exec() || !q.next()) {
+        if (q.lastError().isValid())
+            reportError(readFailedMessage(q.lastError()));
         return false;
+    }
     for (int i = 0; i < m_fieldNames.size(); ++i) {
         const int col = q.record().indexOf(m_fieldNames.at(i));
         if (col >= 0)
@@ -550,7 +571,7 @@ bool Dataset::post() {
         for (const QVariant &v : values)
             q.addBindValue(v);
         if (!q.exec()) {
-            reportError(describeStoreError(q.lastError()));
+            reportError(keptOnScreen(describeStoreError(q.lastError())));
             return false;
         }
         key = m_autoIncKey ? q.lastInsertId() : row.at(fieldIndex(m_key));
@@ -575,7 +596,12 @@ bool Dataset::post() {
                 q.addBindValue(v);
             q.addBindValue(toStore(key));
             if (!q.exec()) {
-                reportError(describeStoreError(q.lastError()));
+                reportError(keptOnScreen(describeStoreError(q.lastError())));
+                return false;
+            }
+            // The row may have been deleted by another copy of the program.
+            if (q.numRowsAffected() < 1) {
+                reportError(rowGoneMessage(m_table));
                 return false;
             }
         }
@@ -630,6 +656,12 @@ bool Dataset::deleteRecord() {
         reportError(describeStoreError(q.lastError()));
         return false;
     }
+    // Someone else deleted it first: the row is gone either way, but the
+    // user hears that it was not this delete.
+    if (q.numRowsAffected() < 1)
+        reportError(QStringLiteral("この%1のデータは、別の画面か別のパソコンで既に削除されて"
+                                   "いました。一覧から外します。")
+                        .arg(tableCaption(m_table)));
     m_rows.removeAt(m_current);
     m_current = m_rows.isEmpty() ? -1 : qMin(m_current, int(m_rows.size()) - 1);
     m_eof = m_rows.isEmpty();
@@ -655,8 +687,11 @@ void Dataset::masterMoved() {
         return;
     if (isEditing())
         cancel(); // the master has already asked us to post; what is left was refused
-    if (!readRows())
+    if (!readRows()) {
+        // The rows of the previous master must not stand under the new one.
+        close();
         return;
+    }
     m_current = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();

@@ -1,14 +1,17 @@
 #include "StoreErrors.h"
 
+#include "ProgramValues.h"
+
+#include <QDir>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 
+#include <sqlite3.h>
+
 namespace kepo {
 
-namespace {
-
-QString caption(const QString &column) {
+QString columnCaption(const QString &column) {
     static const QHash<QString, QString> captions = {
         {"cid", "顧客"},
         {"cname1", "顧客名略称"},
@@ -16,37 +19,127 @@ QString caption(const QString &column) {
         {"ckana", "顧客名カナ"},
         {"cetc1", "備考略"},
         {"cetc2", "備考"},
+        {"cflag", "利用停止"},
+        {"wid", "番号"},
         {"wetc1", "備考（略）"},
         {"wetc2", "備考"},
+        {"ws1", "開始時"},
+        {"ws2", "開始分"},
+        {"wss", "サービス提供時間"},
+        {"sid", "番号"},
         {"setc1", "備考略"},
         {"setc2", "備考"},
         {"sdate", "日付"},
         {"nname1", "サービス内容略"},
         {"nname2", "サービス内容"},
         {"netc", "サービス内容備考"},
+        {"netcn1", "予備（数値１）"},
+        {"netcn2", "予備（数値２）"},
         {"netcc1", "予備（文字４）"},
         {"netcc2", "予備（文字50）"},
         {"carname1", "車両名略称"},
         {"carname2", "車両名"},
         {"caretc1", "備考略"},
         {"caretc2", "備考"},
+        {"jid", "番号"},
         {"jname", "事業所名"},
         {"jadd", "住所"},
         {"jtel", "電話番号"},
         {"jfax", "FAX番号"},
+        {"jtime", "標準サービス提供時間"},
         {"carid", "車両"},
         {"nid", "サービス内容"},
         {"ss1", "開始時"},
         {"ss2", "開始分"},
         {"sss", "サービス提供時間"},
+        {"ccheck", "作成する"},
     };
     const QString c = column.startsWith(QLatin1String("createplan_")) ? column.mid(11) : column;
     return captions.value(c, c);
 }
 
+QString tableCaption(const QString &table) {
+    static const QHash<QString, QString> captions = {
+        {"t_c", "顧客情報"},
+        {"t_w", "週間予定"},
+        {"t_s", "予定"},
+        {"tm_n", "サービス内容"},
+        {"tm_car", "車両"},
+        {"t_j", "事業所情報"},
+        {"t_createplan", "予定作成の対象者"},
+    };
+    return captions.value(table, table);
+}
+
+QString describeFileFault(int code, const QString &file) {
+    const QString where = QDir::toNativeSeparators(file);
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("データベースファイルを別のプログラム（または別のパソコンで動いている"
+                              "このプログラム）が使用中のため、処理できませんでした。\n%1\n"
+                              "しばらく待ってからもう一度行ってください。続くときは、このファイルを"
+                              "使っている他のプログラムを終了してください。")
+            .arg(where);
+    case SQLITE_READONLY:
+        return QStringLiteral(
+                   "データベースファイルが読み取り専用のため、書き込めませんでした。\n%1\n"
+                   "このファイルとそのフォルダに書き込みの権限を与えてから、プログラムを"
+                   "再起動してください。")
+            .arg(where);
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral(
+                   "データベースファイルの読み書きに失敗しました（ディスクの入出力エラー）。"
+                   "\n%1\nディスクやネットワークの接続を確認してから、もう一度行って"
+                   "ください。続くときは、プログラムを再起動してください。")
+            .arg(where);
+    case SQLITE_FULL:
+        return QStringLiteral("ディスクの空きが足りないため、データベースファイルに書き込めません"
+                              "でした。\n%1\n不要なファイルを削除して空きを作ってから、もう一度"
+                              "行ってください。")
+            .arg(where);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral(
+                   "データベースファイルが壊れているため、読み書きできませんでした。\n%1\n"
+                   "プログラムを終了し、最後にとったバックアップのコピーをこの場所へ"
+                   "戻してください。")
+            .arg(where);
+    default:
+        return {};
+    }
+}
+
+QString rowGoneMessage(const QString &table) {
+    return QStringLiteral("この%1のデータは、別の画面か別のパソコンで既に削除されています。\n"
+                          "変更は保存されていません。入力した内容は画面に残っています。\n"
+                          "「変更のキャンセル」で取り消してから、一覧を開き直してください。")
+        .arg(tableCaption(table));
+}
+
+namespace {
+
+// The file faults by the text SQLite gives when no code came with it.
+int codeOfText(const QString &text) {
+    static const std::pair<const char *, int> texts[] = {
+        {"database is locked", SQLITE_BUSY},
+        {"database table is locked", SQLITE_LOCKED},
+        {"attempt to write a readonly database", SQLITE_READONLY},
+        {"disk I/O error", SQLITE_IOERR},
+        {"database or disk is full", SQLITE_FULL},
+        {"database disk image is malformed", SQLITE_CORRUPT},
+        {"file is not a database", SQLITE_NOTADB},
+    };
+    for (const auto &[t, code] : texts)
+        if (text.contains(QLatin1String(t)))
+            return code;
+    return SQLITE_OK;
+}
+
 } // namespace
 
-QString describeStoreError(const QString &driverText) {
+QString describeConstraint(const QString &driverText) {
     static const QRegularExpression maxLen(
         QStringLiteral("CHECK constraint failed: (\\w+)_max_(\\d+)"));
     static const QRegularExpression notEmpty(
@@ -55,21 +148,40 @@ QString describeStoreError(const QString &driverText) {
         QStringLiteral("NOT NULL constraint failed: \\w+\\.(\\w+)"));
     static const QRegularExpression isDate(
         QStringLiteral("CHECK constraint failed: (\\w+)_is_date"));
+    static const QRegularExpression isInteger(
+        QStringLiteral("CHECK constraint failed: (\\w+)_is_integer"));
+    static const QRegularExpression yesNo(QStringLiteral("CHECK constraint failed: (\\w+)_yes_no"));
     static const QRegularExpression unique(QStringLiteral("UNIQUE constraint failed"));
 
-    QString sentence;
     QRegularExpressionMatch m;
     if ((m = maxLen.match(driverText)).hasMatch())
-        sentence = QStringLiteral("「%1」に入力できるのは%2文字までです。")
-                       .arg(caption(m.captured(1)), m.captured(2));
-    else if ((m = notEmpty.match(driverText)).hasMatch() ||
-             (m = notNull.match(driverText)).hasMatch())
-        sentence = QStringLiteral("「%1」を入力してください。").arg(caption(m.captured(1)));
-    else if ((m = isDate.match(driverText)).hasMatch())
-        sentence = QStringLiteral("「%1」の日付が正しくありません。").arg(caption(m.captured(1)));
-    else if (unique.match(driverText).hasMatch())
-        sentence = QStringLiteral("同じ番号のデータが既にあります。");
+        return QStringLiteral("「%1」に入力できるのは%2文字までです。")
+            .arg(columnCaption(m.captured(1)), m.captured(2));
+    if ((m = notEmpty.match(driverText)).hasMatch() || (m = notNull.match(driverText)).hasMatch())
+        return QStringLiteral("「%1」を入力してください。").arg(columnCaption(m.captured(1)));
+    if ((m = isDate.match(driverText)).hasMatch())
+        return QStringLiteral("「%1」の日付が正しくありません。").arg(columnCaption(m.captured(1)));
+    if ((m = isInteger.match(driverText)).hasMatch())
+        return QStringLiteral("「%1」には -2147483648 から 2147483647 までの整数を入れてください。")
+            .arg(columnCaption(m.captured(1)));
+    if ((m = yesNo.match(driverText)).hasMatch())
+        return QStringLiteral("「%1」は「はい」か「いいえ」のどちらかです。")
+            .arg(columnCaption(m.captured(1)));
+    if (unique.match(driverText).hasMatch())
+        return QStringLiteral("同じ番号のデータが既にあります。");
+    return {};
+}
 
+QString describeStoreError(const QString &driverText, const QString &nativeCode) {
+    bool numeric = false;
+    int code = nativeCode.toInt(&numeric);
+    if (!numeric || code == SQLITE_OK || code == SQLITE_ERROR)
+        code = codeOfText(driverText);
+    const QString fault = describeFileFault(code, DbFileName);
+    if (!fault.isEmpty())
+        return QStringLiteral("%1\n(%2)").arg(fault, driverText);
+
+    const QString sentence = describeConstraint(driverText);
     if (sentence.isEmpty())
         return QStringLiteral("データベースの処理に失敗しました。\n%1").arg(driverText);
     return QStringLiteral("登録できませんでした。\n%1\n(%2)").arg(sentence, driverText);
@@ -79,7 +191,7 @@ QString describeStoreError(const QSqlError &error) {
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
-    return describeStoreError(text);
+    return describeStoreError(text, error.nativeErrorCode());
 }
 
 } // namespace kepo

@@ -8,8 +8,29 @@ namespace kepo {
 
 // Turns a refusal of the store into a sentence for the office staff, with the
 // store's own message kept underneath for support. The constraint names of
-// the schema (cetc2_max_20, cname1_not_empty, ...) say what was refused.
+// the schema (cetc2_max_20, cname1_not_empty, ...) say what was refused; a
+// failure of the file itself (locked, read-only, disk error, disk full,
+// damaged) says what happened to the database file (DbFileName) and what to
+// do. `nativeCode` is SQLite's result code as text, when known.
 QString describeStoreError(const QSqlError &error);
-QString describeStoreError(const QString &driverText);
+QString describeStoreError(const QString &driverText, const QString &nativeCode = {});
+
+// The sentence for a refused constraint (a width, an empty or missing
+// value, a date, a number); empty for other texts.
+QString describeConstraint(const QString &driverText);
+
+// The Japanese caption of a column, as the windows label it.
+QString columnCaption(const QString &column);
+// The Japanese name of a table, as the office knows its contents.
+QString tableCaption(const QString &table);
+
+// What happened to the database file for SQLite's result code `code`
+// (primary or extended): a sentence and what to do, naming `file`; empty for
+// codes that are not about the file.
+QString describeFileFault(int code, const QString &file);
+
+// An UPDATE or DELETE found no row with its key: another copy of the program
+// (or another tool) deleted it meanwhile.
+QString rowGoneMessage(const QString &table);
 
 } // namespace kepo

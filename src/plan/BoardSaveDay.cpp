@@ -1,6 +1,7 @@
 #include "BoardSaveDay.h"
 
 #include "data/StoreErrors.h"
+#include "data/WriteTransaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -73,9 +74,10 @@ bool writeDay(QSqlDatabase &db, const QDate &date, const QList<PlannedVisit> &vi
 
 bool saveDay(QSqlDatabase db, const QDate &date, const QList<PlannedVisit> &visits,
              QString *error) {
-    if (!db.transaction()) {
+    QSqlError begun;
+    if (!beginWrite(db, &begun)) {
         if (error)
-            *error = describeStoreError(db.lastError());
+            *error = describeStoreError(begun);
         return false;
     }
     if (!writeDay(db, date, visits, error)) {

@@ -4,6 +4,7 @@
 #include "data/ProgramValues.h"
 #include "data/StoreErrors.h"
 #include "data/TDM.h"
+#include "data/WriteTransaction.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -83,8 +84,9 @@ bool refillCandidates() {
     if (!DM->FDConnection1.ensureOpen())
         return false;
     QSqlDatabase db = DM->FDConnection1.database();
-    if (!db.transaction()) {
-        reportError(describeStoreError(db.lastError()));
+    QSqlError begun;
+    if (!beginWrite(db, &begun)) {
+        reportError(describeStoreError(begun));
         return false;
     }
     Dataset *q = DM->FD_WeekToPlanCheck;
@@ -122,8 +124,9 @@ bool expandMonth(int year, int month) {
     if (!DM->FDConnection1.ensureOpen())
         return false;
     QSqlDatabase db = DM->FDConnection1.database();
-    if (!db.transaction()) {
-        reportError(describeStoreError(db.lastError()) + QStringLiteral("\r\n") + kMonthUnchanged);
+    QSqlError begun;
+    if (!beginWrite(db, &begun)) {
+        reportError(describeStoreError(begun) + QStringLiteral("\r\n") + kMonthUnchanged);
         return false;
     }
     auto abandon = [&db](const QSqlError &error) {

@@ -1,10 +1,12 @@
 // Start-up and the main menu's care of the database file: first start,
 // second start, files that are not ours, a folder that cannot be written,
 // compaction.
+#include "DamagedDb.h"
 #include "TestDataFolder.h"
 
 #include "app/ErrorDisplay.h"
 #include "app/TF_NyuMain.h"
+#include "data/Connection.h"
 #include "data/DatabaseFile.h"
 #include "data/ProgramValues.h"
 #include "data/TDM.h"
@@ -55,6 +57,11 @@ private slots:
     void unwritableDataFolder();
     void compactionShrinksAndWorksOn();
     void failedCompactionIsTold();
+    void refusedAtStart_data();
+    void refusedAtStart();
+    void lockedAtStartKeepsDefaultDuration();
+    void leftoversAreRemovedAtStart();
+    void readOnlyFileIsToldAtStart();
     void exitDeletesChartPictures();
     void standardButtonsSpeakJapanese();
 };
@@ -184,16 +191,12 @@ void TestStartup::compactionShrinksAndWorksOn() {
     s.main.Button1->click();
     const qint64 before = s.main.L_DBSize->text().chopped(3).toLongLong();
     QCOMPARE(before, QFileInfo(DbFileName).size());
-    // A leftover of an interrupted compaction does not stand in the way.
-    QFile leftover(DbFileName + ".compact");
-    QVERIFY(leftover.open(QIODevice::WriteOnly));
-    leftover.close();
 
     s.main.B_Compact->click();
     const qint64 after = s.main.L_DBSize->text().chopped(3).toLongLong();
     QVERIFY2(after < before / 4, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
     QVERIFY(MessageBox::takeShownTexts().isEmpty());
-    QVERIFY(!QFileInfo::exists(DbFileName + ".compact"));
+    QCOMPARE(QDir(DataFolder).entryList(QDir::Files), QStringList{"tovesta.mdb"});
     // The next dataset reconnects to the compacted file.
     QVERIFY(DM->FD_Plan->open());
     QCOMPARE(DM->FD_Plan->recordCount(), 10);
@@ -207,16 +210,157 @@ void TestStartup::failedCompactionIsTold() {
     TestDataFolder folder;
     Started s;
     const QByteArray before = digest(DbFileName);
-    // The temporary copy cannot be written: a folder stands in its place.
-    QVERIFY(QDir().mkpath(DbFileName + ".compact/inside"));
-    MessageBox::queueAnswer(QMessageBox::Ok);
-    s.main.B_Compact->click();
+    // Another program holds the file for longer than the compaction waits.
+    Connection::setBusyWait(300);
+    {
+        FileHolder other(DbFileName, false);
+        QVERIFY(other.holds());
+        MessageBox::queueAnswer(QMessageBox::Ok);
+        s.main.B_Compact->click();
+    }
+    Connection::setBusyWait(10000);
     const QStringList shown = MessageBox::takeShownTexts();
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown.first().contains("最適化できませんでした"));
+    QVERIFY2(shown.first().contains("使用中"), qPrintable(shown.first()));
+    QVERIFY(shown.first().contains("元のまま"));
     QCOMPARE(digest(DbFileName), before);
     QVERIFY(DM->FD_car->open());
     QCOMPARE(DM->FD_car->recordCount(), 11);
+}
+
+void TestStartup::refusedAtStart_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("damaged page") << "damaged"
+                                  << "データベースファイルが壊れています";
+    QTest::newRow("a table missing") << "no table"
+                                     << "データベースファイルが壊れています";
+    QTest::newRow("a folder in its place") << "folder"
+                                           << "同じ名前のフォルダがあります";
+    QTest::newRow("a file that cannot be read") << "unreadable"
+                                                << "読み込めません";
+    QTest::newRow("data folder cannot be made") << "no folder"
+                                                << "データフォルダを作成できません";
+}
+
+// A database that cannot be used is told once, the file stays as it is, and
+// the menu offers nothing that needs the database.
+void TestStartup::refusedAtStart() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    TestDataFolder folder;
+    const QString file = folder.root() + "/kepo/vezadud/tovesta.mdb";
+    std::unique_ptr<damaged::SocketFile> socket;
+    if (kind == "damaged" || kind == "no table") {
+        QVERIFY(folder.layOut());
+        QVERIFY(damaged::runOn(file, "INSERT INTO t_c (cname1, cname2, cetc2) "
+                                     "VALUES ('山田', '山田太郎', 'ZQ-marker')"));
+        if (kind == "damaged")
+            QVERIFY(damaged::breakPageHolding(file, "ZQ-marker"));
+        else
+            QVERIFY(damaged::runOn(file, "DROP TABLE t_s"));
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(file + "/inside"));
+    } else if (kind == "unreadable") {
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        socket = std::make_unique<damaged::SocketFile>(file);
+        QVERIFY(socket->made());
+    } else {
+        QFile blocker(folder.root() + "/kepo");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    const QByteArray before = digest(file);
+
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    {
+        Started s;
+        const QStringList shown = MessageBox::takeShownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(said), qPrintable(shown.first()));
+        QVERIFY(!shown.first().contains("再起動すると新しいファイルが作成されます"));
+        QVERIFY(!s.main.databaseUsable());
+        QVERIFY2(s.main.L_DBPath->text().contains("使用できません"),
+                 qPrintable(s.main.L_DBPath->text()));
+        for (QPushButton *b :
+             {s.main.b_cust, s.main.b_cust_r, s.main.b_week, s.main.b_week_r, s.main.b_yotei,
+              s.main.b_jigyo, s.main.b_naiyo, s.main.B_car, s.main.B_Compact})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
+        QVERIFY(s.main.Button1->isEnabled());
+        if (kind == "folder")
+            QCOMPARE(s.main.L_DBSize->text(), QString());
+        // A click on a switched-off button does nothing, and says nothing.
+        QTest::mouseClick(s.main.b_yotei, Qt::LeftButton);
+        QVERIFY(MessageBox::takeShownTexts().isEmpty());
+    }
+    QCOMPARE(digest(file), before);
+}
+
+void TestStartup::lockedAtStartKeepsDefaultDuration() {
+    TestDataFolder folder;
+    QVERIFY(folder.layOut());
+    Connection::setBusyWait(300);
+    FileHolder other(DbFileName, true);
+    QVERIFY(other.holds());
+    MessageBox::queueAnswer(QMessageBox::Ok); // the file is in use
+    MessageBox::queueAnswer(QMessageBox::Ok); // the duration kept
+    {
+        Started s;
+        const QStringList shown = MessageBox::takeShownTexts();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.at(0).contains("使用中"), qPrintable(shown.at(0)));
+        QVERIFY2(shown.at(1).contains("45分"), qPrintable(shown.at(1)));
+        QCOMPARE(DefaultServiceMinutes, 45);
+        QCOMPARE(DM->FD_w->defaultValue("wss").toInt(), 45);
+        QCOMPARE(DM->FD_Plan->defaultValue("sss").toInt(), 45);
+        // The lock is passing: the menu stays usable and the next try works.
+        QVERIFY(s.main.databaseUsable());
+        other.release();
+        QVERIFY(DM->FD_car->open());
+        QCOMPARE(DM->FD_car->recordCount(), 11);
+    }
+    Connection::setBusyWait(10000);
+}
+
+void TestStartup::leftoversAreRemovedAtStart() {
+    TestDataFolder folder;
+    QVERIFY(folder.layOut());
+    for (const char *name : {"tovesta.mdb.compact", "tovesta.mdb.compact-journal"}) {
+        QFile f(DataFolder + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    const QByteArray before = digest(DbFileName);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    {
+        Started s;
+        const QStringList shown = MessageBox::takeShownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains("一時ファイルを削除しました"), qPrintable(shown.first()));
+        QVERIFY(shown.first().contains(QDir::toNativeSeparators(DbFileName + ".compact")));
+    }
+    QCOMPARE(QDir(DataFolder).entryList(QDir::Files), QStringList{"tovesta.mdb"});
+    QCOMPARE(digest(DbFileName), before);
+}
+
+void TestStartup::readOnlyFileIsToldAtStart() {
+    TestDataFolder folder;
+    QVERIFY(folder.layOut());
+    QVERIFY(QFile::setPermissions(DbFileName, QFile::ReadOwner | QFile::ReadGroup));
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    {
+        Started s;
+        const QStringList shown = MessageBox::takeShownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains("読み取り専用"), qPrintable(shown.first()));
+        QVERIFY(shown.first().contains(QDir::toNativeSeparators(DbFileName)));
+        QCOMPARE(DefaultServiceMinutes, 45); // reading works
+        // Compaction is refused, and says so.
+        MessageBox::queueAnswer(QMessageBox::Ok);
+        s.main.B_Compact->click();
+        QVERIFY(MessageBox::takeShownTexts().value(0).contains("読み取り専用"));
+    }
+    QVERIFY(!(QFile::permissions(DbFileName) & QFile::WriteOwner)); // still read-only
 }
 
 void TestStartup::exitDeletesChartPictures() {

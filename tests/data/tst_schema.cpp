@@ -12,6 +12,8 @@ private slots:
     void templateRowsAndCounters();
     void refusals_data();
     void refusals();
+    void acceptedEdges_data();
+    void acceptedEdges();
     void storeDefaults();
     void textRoundTrips();
     void fileSettings();
@@ -69,6 +71,25 @@ void TestSchema::refusals_data() {
         << "update tm_car set carname1 = '1234567' where carid = 1" << QVariantList{} << "tm_car";
     QTest::newRow("empty service name")
         << "update tm_n set nname1 = '' where nid = 1" << QVariantList{} << "tm_n";
+    const QString v = "insert into t_s (sdate, cid, carid, ss1) values (?, ?, ?, ?)";
+    QTest::newRow("month 13") << v << QVariantList{"2016-13-31", 1, 1, 9} << "t_s";
+    QTest::newRow("30 February") << v << QVariantList{"2016-02-30", 1, 1, 9} << "t_s";
+    QTest::newRow("29 February of 2015") << v << QVariantList{"2015-02-29", 1, 1, 9} << "t_s";
+    QTest::newRow("date without leading zero") << v << QVariantList{"2016-2-01", 1, 1, 9} << "t_s";
+    QTest::newRow("date with time") << v << QVariantList{"2016-02-01 10:00", 1, 1, 9} << "t_s";
+    QTest::newRow("customer as text") << v << QVariantList{"2016-02-01", "abc", 1, 9} << "t_s";
+    QTest::newRow("car past 32 bits")
+        << v << QVariantList{"2016-02-01", 1, Q_INT64_C(4294967296), 9} << "t_s";
+    QTest::newRow("hour with a fraction") << v << QVariantList{"2016-02-01", 1, 1, 9.5} << "t_s";
+    QTest::newRow("weekly duration as text")
+        << "insert into t_w (cid, wss) values (1, 'abc')" << QVariantList{} << "t_w";
+    QTest::newRow("office duration past 32 bits")
+        << "update t_j set jtime = 2147483648 where jid = 1" << QVariantList{} << "t_j";
+    QTest::newRow("customer number past 32 bits")
+        << "insert into t_c (cid, cname1, cname2) values (4294967297, 'a', 'b')" << QVariantList{}
+        << "t_c";
+    QTest::newRow("service number as text")
+        << "update tm_n set netcn1 = 'x' where nid = 1" << QVariantList{} << "tm_n";
     QTest::newRow("flag not yes/no")
         << "insert into t_c (cname1, cname2, cflag) values ('a', 'b', 2)" << QVariantList{}
         << "t_c";
@@ -89,6 +110,30 @@ void TestSchema::refusals() {
     QCOMPARE(db.scalar(QString("select count(*) from %1").arg(table)).toInt(), rowsBefore);
     if (table == "t_j")
         QCOMPARE(db.scalar("select jname from t_j").toString(), QString("事業所名"));
+}
+
+void TestSchema::acceptedEdges_data() {
+    QTest::addColumn<QVariantList>("values");
+    QTest::newRow("29 February of a leap year") << QVariantList{"2016-02-29", 1, 9};
+    QTest::newRow("31 December") << QVariantList{"2016-12-31", 1, 9};
+    QTest::newRow("largest 32-bit number") << QVariantList{"2016-01-01", 2147483647, 9};
+    QTest::newRow("smallest 32-bit number") << QVariantList{"2016-01-01", -2147483648LL, 9};
+    QTest::newRow("digits as text") << QVariantList{"2016-01-01", "12", "9"};
+}
+
+// What the program writes passes the rules (the store turns digit text into
+// a number before it checks).
+void TestSchema::acceptedEdges() {
+    QFETCH(QVariantList, values);
+    TestDb db;
+    QVERIFY(db.dm()->FDConnection1.ensureOpen());
+    QSqlQuery q(db.dm()->FDConnection1.database());
+    QVERIFY(q.prepare("insert into t_s (sdate, cid, ss1) values (?, ?, ?)"));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    QCOMPARE(db.scalar("select sdate from t_s").toString(), values.at(0).toString());
+    QCOMPARE(db.scalar("select typeof(cid) from t_s").toString(), QString("integer"));
 }
 
 void TestSchema::storeDefaults() {

@@ -1,0 +1,57 @@
+#include "Compaction.h"
+
+#include "Connection.h"
+#include "DatabaseFile.h"
+#include "StoreErrors.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace kepo {
+
+namespace {
+
+const QString kUntouched = QStringLiteral("データベースファイルは変更していません。");
+
+} // namespace
+
+bool compactDatabase(Connection &connection, QString *error) {
+    auto refuse = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QString path = connection.fileName();
+    // Whose file, before SQLite opens anything.
+    const DbFileState state = checkDatabaseFile(path);
+    if (state != DbFileState::Ok)
+        return refuse(describeDbFileState(state, path));
+    const QString protection = describeWriteProtection(path);
+    if (!protection.isEmpty())
+        return refuse(protection + QLatin1Char('\n') + kUntouched);
+    // The same checks as at start-up: pages, version, tables and columns.
+    if (!connection.open())
+        return refuse(connection.lastError());
+    if (!connection.takeAlone()) {
+        connection.shareAgain();
+        return refuse(
+            QStringLiteral("このデータベースファイルを、別の画面か別のパソコンで動いている"
+                           "このプログラムが開いています。\n%1\nそちらのプログラムを終了"
+                           "してから、もう一度「最適化」を押してください。\n")
+                .arg(QDir::toNativeSeparators(path)) +
+            kUntouched);
+    }
+    QSqlQuery q(connection.database());
+    const bool ok = q.exec(QStringLiteral("VACUUM"));
+    const QSqlError failure = q.lastError();
+    q.finish();
+    connection.shareAgain();
+    if (!ok)
+        return refuse(
+            describeStoreError(failure) + QLatin1Char('\n') +
+            QStringLiteral("最適化は途中で取り消され、データベースファイルは元のままです。"));
+    return true;
+}
+
+} // namespace kepo

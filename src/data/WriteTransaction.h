@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace kepo {
+
+// Begins a write transaction as a writer (BEGIN IMMEDIATE): the lock that
+// every later statement of it needs is taken first, so a transaction never
+// finds out half-way that another program holds the file. Waiting for that
+// lock is the connection's bounded wait, during which the window paints.
+// End it with db.commit() or db.rollback(). False with the error when the
+// lock could not be had.
+bool beginWrite(QSqlDatabase &db, QSqlError *error);
+
+} // namespace kepo
