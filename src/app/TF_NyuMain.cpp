@@ -46,6 +46,9 @@ TF_NyuMain::TF_NyuMain(QWidget *parent) : QWidget(parent) {
     // none; no database work yet (the data module does not exist).
     QString error;
     if (layOutDataFolder(&error)) {
+        // Chart pictures of a run that ended without the program's own exit
+        // (killed, power lost) are of no use now.
+        DeleteAllJpgFiles(JpgFolder);
         L_DBPath->setText(QDir::toNativeSeparators(DbFileName));
         showDbSize();
     } else {

@@ -191,6 +191,13 @@ void paintPage(QPainter &painter, const ReportPage &page) {
         case ReportItem::Picture:
             drawPicture(painter, item);
             break;
+        case ReportItem::Drawing:
+            if (item.draw) {
+                painter.save();
+                item.draw(painter, item.rect);
+                painter.restore();
+            }
+            break;
         }
     }
     painter.restore();

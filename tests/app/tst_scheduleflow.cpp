@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
@@ -28,7 +29,16 @@ namespace {
 
 // Runs `step` on the next modal window once its event loop runs.
 void onNextModal(std::function<void(QWidget *)> step) {
-    QTimer::singleShot(0, [step] { step(QApplication::activeModalWidget()); });
+    QTimer::singleShot(0, [step] {
+        QWidget *modal = QApplication::activeModalWidget();
+        // A long action's progress window comes and goes before the window
+        // the step waits for.
+        if (qobject_cast<QProgressDialog *>(modal)) {
+            QTimer::singleShot(10, [step] { onNextModal(step); });
+            return;
+        }
+        step(modal);
+    });
 }
 
 QString className(QWidget *w) {

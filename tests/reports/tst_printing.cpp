@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -66,6 +68,8 @@ private slots:
     void failingQueryShowsNoPreview();
     void dayChartRunOverRangeWithGaps();
     void dayChartWithoutVisitsSaysSo();
+    void dayChartRunCanBeCancelled_data();
+    void dayChartRunCanBeCancelled();
 
 private:
     std::unique_ptr<TestDb> db;
@@ -266,6 +270,49 @@ void TestPrinting::dayChartWithoutVisitsSaysSo() {
     QCOMPARE(MessageBox::takeShownTexts(), QStringList{"出力データがありません"});
     QCOMPARE(catcher.shown, 0);
     QVERIFY(jpgFiles().isEmpty()); // the run still cleaned the folder
+}
+
+void TestPrinting::dayChartRunCanBeCancelled_data() {
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("cancel button") << false;
+    QTest::newRow("escape") << true;
+}
+
+void TestPrinting::dayChartRunCanBeCancelled() {
+    // Half a year with a visit every day: long enough for the progress
+    // window to come up.
+    QFETCH(bool, byKeyboard);
+    for (QDate d(2017, 1, 1); d < QDate(2017, 7, 1); d = d.addDays(1))
+        db->addVisit(d, sato, 1 + d.day() % 11, 1, 9, 0, 45);
+    QWidget menu;
+    menu.show();
+    PreviewCatcher catcher;
+    QTimer canceller;
+    int cancelled = 0;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(w);
+            if (!progress || !progress->isVisible() || cancelled)
+                continue;
+            auto *button = progress->findChild<QPushButton *>();
+            QVERIFY(button);
+            QCOMPARE(button->text(), QStringLiteral("キャンセル"));
+            ++cancelled;
+            if (byKeyboard) {
+                QApplication::setActiveWindow(progress); // where the user's keys go
+                QTest::keyClick(progress, Qt::Key_Escape);
+            } else
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    canceller.start(10);
+    const QStringList keys = showDayCharts(&menu, QDate(2017, 1, 1), QDate(2017, 6, 30));
+    canceller.stop();
+    QCOMPARE(cancelled, 1);
+    QVERIFY(keys.isEmpty());
+    QCOMPARE(catcher.shown, 0);
+    QVERIFY(MessageBox::takeShownTexts().isEmpty());
+    QVERIFY(jpgFiles().isEmpty()); // the run's pictures are gone
 }
 
 QTEST_MAIN(TestPrinting)
