@@ -1,5 +1,6 @@
 #include "ReportPreview.h"
 
+#include "PrintJob.h"
 #include "ReportPainter.h"
 #include "ui/MessageBox.h"
 
@@ -256,13 +257,13 @@ bool ReportPreview::findNext(const QString &text) {
 
 void ReportPreview::print(QPrinter &printer) {
     QString error;
-    if (!printDocument(m_doc, printer, &error))
+    if (!printReport(m_doc, printer, &error))
         MessageBox::critical(this, error);
 }
 
 void ReportPreview::printToDefault() {
     if (QPrinterInfo::defaultPrinter().isNull()) {
-        MessageBox::critical(this, QStringLiteral("通常使うプリンタが設定されていません。"));
+        MessageBox::critical(this, noDefaultPrinterMessage());
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
