@@ -23,6 +23,18 @@ QPen thickPen() {
 
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop;
 
+void drawTitleBox(QPainter &p, const QRect &r) {
+    p.save();
+    p.setPen(thickPen());
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+    p.restore();
+}
+
+void drawLabel(QPainter &p, QPoint topLeft, const QString &text) {
+    p.drawText(QRect(topLeft, QSize(1, 1)), kTextFlags | Qt::TextDontClip, text);
+}
+
 } // namespace
 
 PictureCanvas::PictureCanvas(QImage &picture, ChartText &text)
@@ -36,11 +48,7 @@ int PictureCanvas::ascent() const {
 }
 
 void PictureCanvas::titleBox(const QRect &r) {
-    m_painter.save();
-    m_painter.setPen(thickPen());
-    m_painter.setBrush(Qt::white);
-    m_painter.drawRect(r);
-    m_painter.restore();
+    drawTitleBox(m_painter, r);
 }
 
 void PictureCanvas::clippedText(const QRect &r, const QString &text) {
@@ -48,7 +56,7 @@ void PictureCanvas::clippedText(const QRect &r, const QString &text) {
 }
 
 void PictureCanvas::label(QPoint topLeft, const QString &text) {
-    m_painter.drawText(QRect(topLeft, QSize(1, 1)), kTextFlags | Qt::TextDontClip, text);
+    drawLabel(m_painter, topLeft, text);
 }
 
 void PictureCanvas::setBlack(int x, int y) {
@@ -99,11 +107,7 @@ int PainterCanvas::ascent() const {
 }
 
 void PainterCanvas::titleBox(const QRect &r) {
-    m_painter.save();
-    m_painter.setPen(thickPen());
-    m_painter.setBrush(Qt::white);
-    m_painter.drawRect(r);
-    m_painter.restore();
+    drawTitleBox(m_painter, r);
 }
 
 void PainterCanvas::clippedText(const QRect &r, const QString &text) {
@@ -114,7 +118,7 @@ void PainterCanvas::clippedText(const QRect &r, const QString &text) {
 }
 
 void PainterCanvas::label(QPoint topLeft, const QString &text) {
-    m_painter.drawText(QRect(topLeft, QSize(1, 1)), kTextFlags | Qt::TextDontClip, text);
+    drawLabel(m_painter, topLeft, text);
 }
 
 // The line covers the same pixels as the picture's: centred on y, from the

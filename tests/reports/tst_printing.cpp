@@ -289,15 +289,17 @@ void TestPrinting::dayChartRunCanBeCancelled() {
     PreviewCatcher catcher;
     QTimer canceller;
     int cancelled = 0;
+    QString buttonText;
     QObject::connect(&canceller, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *progress = qobject_cast<QProgressDialog *>(w);
             if (!progress || !progress->isVisible() || cancelled)
                 continue;
-            auto *button = progress->findChild<QPushButton *>();
-            QVERIFY(button);
-            QCOMPARE(button->text(), QStringLiteral("キャンセル"));
             ++cancelled;
+            auto *button = progress->findChild<QPushButton *>();
+            if (!button)
+                return;
+            buttonText = button->text();
             if (byKeyboard) {
                 QApplication::setActiveWindow(progress); // where the user's keys go
                 QTest::keyClick(progress, Qt::Key_Escape);
@@ -309,6 +311,7 @@ void TestPrinting::dayChartRunCanBeCancelled() {
     const QStringList keys = showDayCharts(&menu, QDate(2017, 1, 1), QDate(2017, 6, 30));
     canceller.stop();
     QCOMPARE(cancelled, 1);
+    QCOMPARE(buttonText, QStringLiteral("キャンセル"));
     QVERIFY(keys.isEmpty());
     QCOMPARE(catcher.shown, 0);
     QVERIFY(MessageBox::takeShownTexts().isEmpty());
