@@ -65,32 +65,78 @@ bool ReadingCapture::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::InputMethod)
         return QObject::eventFilter(watched, event);
     const auto *ime = static_cast<QInputMethodEvent *>(event);
-    const QString preedit = ime->preeditString();
-    const QString commit = ime->commitString();
-    if (!commit.isEmpty()) {
-        QString reading = m_reading;
-        // A partial commit leaves the rest of the reading in the pre-edit;
-        // that part belongs to the next commit.
-        if (isKanaText(preedit) && reading.size() > preedit.size() && reading.endsWith(preedit))
-            reading.chop(preedit.size());
-        if (!reading.isEmpty())
-            appendReading(reading);
-        m_reading = isKanaText(preedit) ? preedit : QString();
-        m_afterClear = false;
-    } else if (preedit.isEmpty()) {
-        // Some input methods hide the pre-edit just before they commit; a
-        // second empty event means the composition was dropped.
-        if (m_afterClear)
-            m_reading.clear();
-        m_afterClear = true;
-    } else {
-        if (m_afterClear)
-            m_reading.clear();
-        m_afterClear = false;
-        if (isKanaText(preedit))
-            m_reading = preedit;
+    // One event may commit a text and show the next pre-edit: the commit
+    // comes first.
+    if (!ime->commitString().isEmpty())
+        committed(ime->commitString());
+    if (!ime->preeditString().isEmpty())
+        preeditShown(ime->preeditString());
+    else if (ime->commitString().isEmpty())
+        m_hidden = true; // dropped, or hidden just before its commit
+    return false;        // the edit still gets the event, so the committed text is typed
+}
+
+void ReadingCapture::preeditShown(const QString &preedit) {
+    // After the pre-edit was emptied, a different text starts a new
+    // composition; the same text is the old one shown again.
+    if (m_hidden && preedit != m_shown) {
+        m_reading.clear();
+        m_partReading.clear();
     }
-    return false; // the edit still gets the event, so the committed text is typed
+    m_hidden = false;
+    m_shown = preedit;
+    if (!isKanaText(preedit))
+        return;
+    if (!m_partReading.isEmpty()) {
+        // The open rest of a partly committed conversion is kana again: the
+        // committed part read what comes before it.
+        if (m_partReading.size() > preedit.size() && m_partReading.endsWith(preedit))
+            appendReading(m_partReading.chopped(preedit.size()));
+        m_partReading.clear();
+    }
+    m_reading = preedit;
+}
+
+void ReadingCapture::committed(const QString &commit) {
+    const bool asShown = !m_shown.isEmpty() && commit == m_shown;
+    if (!m_partReading.isEmpty()) {
+        // The rest of a partly committed conversion: together they read the
+        // whole reading.
+        if (asShown)
+            appendReading(m_partReading);
+        endComposition();
+        return;
+    }
+    if (asShown) {
+        if (!m_reading.isEmpty())
+            appendReading(m_reading);
+        endComposition();
+        return;
+    }
+    if (!m_reading.isEmpty() && m_shown.size() > commit.size() && m_shown.startsWith(commit)) {
+        // The first part of a conversion; the rest stays in the pre-edit.
+        const QString rest = m_shown.mid(commit.size());
+        if (isKanaText(rest) && m_reading.size() > rest.size() && m_reading.endsWith(rest)) {
+            appendReading(m_reading.chopped(rest.size()));
+            m_reading = rest;
+        } else {
+            m_partReading = m_reading;
+            m_reading.clear();
+        }
+        m_shown = rest;
+        m_hidden = false;
+        return;
+    }
+    // Something the composition never showed (a space typed after it was
+    // dropped, a mark committed at once): its reading is unknown.
+    endComposition();
+}
+
+void ReadingCapture::endComposition() {
+    m_reading.clear();
+    m_partReading.clear();
+    m_shown.clear();
+    m_hidden = true;
 }
 
 void ReadingCapture::appendReading(const QString &kana) {

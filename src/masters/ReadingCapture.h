@@ -20,7 +20,11 @@ QString readingAsKatakana(const QString &kana);
 // input method. Input methods on Linux do not hand over the reading of a
 // committed conversion, so the reading is taken from the pre-edit text: the
 // last pre-edit that was all kana (the text before conversion) is the
-// reading of the next commit. Each committed reading is appended to the
+// reading of the composition. A commit reads it only when the committed text
+// is what the composition showed last, or the first part of it (the rest
+// stays open and its reading is worked out when it shows as kana again or is
+// committed too); anything else committed (a space after the composition was
+// dropped, a punctuation mark) reads nothing. Each reading is appended to the
 // field of the dataset's current row (a browsed row goes into edit, as
 // typing would); the result is cut at the field's size. Plain typing, which
 // brings no pre-edit, adds nothing.
@@ -34,12 +38,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void preeditShown(const QString &preedit);
+    void committed(const QString &commit);
+    void endComposition();
     void appendReading(const QString &kana);
 
     Dataset *m_dataset;
     QString m_field;
-    QString m_reading;         // the kana of the composition in progress
-    bool m_afterClear = false; // the last event emptied the pre-edit
+    QString m_reading;     // the kana of the composition in progress
+    QString m_shown;       // what the composition showed last
+    bool m_hidden = true;  // no pre-edit shows now (none yet, or it was emptied)
+    QString m_partReading; // reading of a conversion whose first part was committed
 };
 
 } // namespace kepo

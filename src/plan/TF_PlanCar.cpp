@@ -7,6 +7,7 @@
 #include "TF_YoteiDlg.h"
 #include "TMyPanel.h"
 #include "data/FullWidth.h"
+#include "data/Holidays.h"
 #include "data/TDM.h"
 #include "ui/FixedDialog.h"
 #include "ui/Fonts.h"
@@ -76,6 +77,11 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(gothicFont(16));
     Label2->move(109, 12);
+    L_Holiday = new QLabel(Panel1);
+    L_Holiday->setObjectName(QStringLiteral("L_Holiday"));
+    L_Holiday->setFont(gothicFont(16));
+    L_Holiday->setProperty("holiday", true);
+    L_Holiday->move(Label2->x() + Label2->sizeHint().width() + 12, Label2->y());
     B_AddCust = button(Panel1, "B_AddCust", QStringLiteral("顧客追加(&A)"), {9, 34, 146, 46});
     B_Ok = button(Panel1, "B_Ok", QStringLiteral("登録(&S)"), {784, 12, 113, 37});
     B_Cancel = button(Panel1, "B_Cancel", QStringLiteral("キャンセル(&C)"), {920, 12, 113, 37});
@@ -145,6 +151,9 @@ bool TF_PlanCar::buildBoard(const QDate &date) {
         return false;
     L_DT->setText(date.toString(QStringLiteral("yyyy/MM/dd")));
     L_DT->adjustSize();
+    L_Holiday->setText(holidayName(date));
+    L_Holiday->setAccessibleName(L_Holiday->text());
+    L_Holiday->resize(L_Holiday->sizeHint().width(), Label2->height()); // on Label2's line
     // Lane i for the i-th car; the board has room for eleven.
     int i = 1;
     for (cars->first(); !cars->eof() && i <= board::kLaneCount; cars->next(), ++i) {

@@ -64,6 +64,7 @@ public:
     QWidget *Panel1;
     QLabel *L_DT;
     QLabel *Label2;
+    QLabel *L_Holiday; // the holiday's name, red, after "の予定"; empty on other days
     QPushButton *B_AddCust;
     QPushButton *B_Ok;
     QPushButton *B_Cancel;

@@ -3,6 +3,7 @@
 #include "data/TDM.h"
 #include "ui/DBNavigator.h"
 #include "ui/Fonts.h"
+#include "ui/HolidayMarks.h"
 #include "ui/RecordPanelList.h"
 #include "weekly/TF_WeekToPlan.h"
 #include "weekly/WindowParts.h"
@@ -84,6 +85,7 @@ void buildVisitPanel(RecordPanel *p) {
     date->setCalendarPopup(true);
     date->setMinimumDate(QDate(2016, 1, 1));
     date->setFocusPolicy(Qt::StrongFocus);
+    followHolidays(date);
     p->bindDate(date, QStringLiteral("sdate"));
     p->bindCombo(combo(p, kCustomer, QStringLiteral("顧客")), QStringLiteral("cid"));
     p->bindCombo(combo(p, kCar, QStringLiteral("車両")), QStringLiteral("carid"));

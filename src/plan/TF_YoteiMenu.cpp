@@ -2,8 +2,10 @@
 
 #include "TF_ShowPlan.h"
 
+#include "data/Holidays.h"
 #include "data/TDM.h"
 #include "ui/Fonts.h"
+#include "ui/HolidayMarks.h"
 #include "weekly/TF_WeekToPlan.h"
 #include "weekly/WindowParts.h"
 
@@ -15,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace kepo {
@@ -87,6 +88,7 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     DTP_sdate->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     DTP_sdate->setFixedSize(300, 240);
     DTP_sdate->setSelectedDate(QDate::currentDate());
+    useOfficeWeekColours(DTP_sdate);
     auto *legend = new QLabel(QStringLiteral("予定のある日にちは太字"), this);
     QFont bold = gothicFont(13);
     bold.setBold(true);
@@ -180,6 +182,8 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     connect(CB_IsKuro, &QCheckBox::toggled, this, &TF_YoteiMenu::CB_IsKuroClick);
     connect(DTP_sdate, &QCalendarWidget::selectionChanged, this, &TF_YoteiMenu::DTP_sdateClick);
     connect(DTP_sdate, &QCalendarWidget::currentPageChanged, this, &TF_YoteiMenu::showBoldDays);
+    markCalendarDays(DTP_sdate); // the holidays; days with visits come at the first showing
+    DTP_sdateClick();
 }
 
 int TF_YoteiMenu::execute() {
@@ -202,25 +206,18 @@ void TF_YoteiMenu::RefreshBoldDays() {
 }
 
 // The calendar's grid reaches into the months before and after the one it
-// shows; their days are marked as well.
+// shows; their days are marked as well, holidays included.
 void TF_YoteiMenu::showBoldDays() {
-    if (!DM)
-        return;
-    DTP_sdate->setDateTextFormat(QDate(), QTextCharFormat());
-    QTextCharFormat bold;
-    bold.setFontWeight(QFont::Bold);
-    const QDate shown(DTP_sdate->yearShown(), DTP_sdate->monthShown(), 1);
-    for (int offset = -1; offset <= 1; ++offset) {
-        const QDate month = shown.addMonths(offset);
-        const quint32 mask = DTP_sdateGetMonthBoldInfo(month.month(), month.year());
-        for (int d = 1; d <= month.daysInMonth(); ++d)
-            if (mask & (1u << (d - 1)))
-                DTP_sdate->setDateTextFormat(QDate(month.year(), month.month(), d), bold);
-    }
+    if (DM)
+        markCalendarDays(DTP_sdate, DTP_sdateGetMonthBoldInfo);
+    else
+        markCalendarDays(DTP_sdate);
 }
 
+// A screen reader hears the chosen day's holiday with the calendar.
 void TF_YoteiMenu::DTP_sdateClick() {
     L_PlanDate->setText(planDateText(chosenDate()));
+    DTP_sdate->setAccessibleDescription(holidayName(chosenDate()));
 }
 
 void TF_YoteiMenu::CB_IsKuroClick() {

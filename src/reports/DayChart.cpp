@@ -6,6 +6,7 @@
 
 #include "data/DataHooks.h"
 #include "data/DatabaseFile.h"
+#include "data/Holidays.h"
 #include "ui/Fonts.h"
 
 #include <QDir>
@@ -139,12 +140,11 @@ QString dayKey(QDate day) {
 }
 
 QString dayHeading(const QString &key) {
-    static const QString weekdays = QStringLiteral("月火水木金土日"); // Monday first
     const QDate day(key.left(4).toInt(), key.mid(4, 2).toInt(), key.mid(6, 2).toInt());
     if (!day.isValid())
         return {};
     return day.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("（") +
-           weekdays.at(day.dayOfWeek() - 1) + QStringLiteral("）");
+           weekdayAndHoliday(day) + QStringLiteral("）");
 }
 
 QString chartFileName(const QString &folder, const QString &key) {

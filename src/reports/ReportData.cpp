@@ -1,5 +1,6 @@
 #include "ReportData.h"
 
+#include "data/Holidays.h"
 #include "data/TDM.h"
 
 namespace kepo {
@@ -84,7 +85,10 @@ bool readVisitRows(QDate first, QDate last, QList<VisitRow> *visits) {
     for (ds->first(); !ds->eof(); ds->next()) {
         VisitRow v;
         v.sdate = ds->asString(QStringLiteral("sdate"));
-        v.wd = ds->asString(QStringLiteral("wd"));
+        // The date cell names a holiday: 2027/01/11(月・成人の日).
+        v.wd = v.sdate + QLatin1Char('(') +
+               weekdayAndHoliday(QDate::fromString(v.sdate, QStringLiteral("yyyy/MM/dd"))) +
+               QLatin1Char(')');
         v.cid = ds->asInt(QStringLiteral("cid"));
         v.cname1k = ds->asString(QStringLiteral("cname1k"));
         v.cname2k = ds->asString(QStringLiteral("cname2k"));

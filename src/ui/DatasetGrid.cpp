@@ -55,7 +55,12 @@ DatasetGrid::DatasetGrid(DatasetModel *model, const QList<GridColumn> &columns, 
             [this](const QModelIndex &current) {
                 if (m_syncing || !current.isValid())
                     return;
-                if (current.row() != dataset()->recNo() && !dataset()->setRecNo(current.row()))
+                if (current.row() == dataset()->recNo())
+                    return;
+                m_picking = true;
+                const bool moved = dataset()->setRecNo(current.row());
+                m_picking = false;
+                if (!moved)
                     QTimer::singleShot(0, this, &DatasetGrid::followDataset);
             });
     applyColumns();
@@ -93,9 +98,20 @@ void DatasetGrid::followDataset() {
         const QModelIndex idx = m_proxy->index(row, col);
         selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
                                                    QItemSelectionModel::Rows);
-        scrollTo(idx);
+        // A row picked with the mouse is not scrolled while the button is
+        // down: the rows would move under the pointer, and the selection
+        // the press makes would land on the next row.
+        if (!m_picking)
+            scrollTo(idx);
     }
     m_syncing = false;
+}
+
+void DatasetGrid::mouseReleaseEvent(QMouseEvent *event) {
+    QTableView::mouseReleaseEvent(event);
+    // Once the click is done, a half-shown row picked is brought fully into view.
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
 }
 
 void DatasetGrid::keyPressEvent(QKeyEvent *event) {

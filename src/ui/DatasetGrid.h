@@ -18,7 +18,9 @@ struct GridColumn {
 // A grid on a data source that selects whole rows: it shows the listed
 // fields under their captions, follows the dataset's current row and moves
 // it when the user picks a row (a pending change is posted first; when the
-// post is refused the selection stays). Ctrl+Delete deletes the selected row
+// post is refused the selection stays). The highlighted row and the
+// dataset's current row are always the same, also when a click on a
+// half-shown row would scroll the grid. Ctrl+Delete deletes the selected row
 // after "レコードを削除しますか？" where deletion is allowed.
 class DatasetGrid : public QTableView {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void applyColumns();
@@ -40,6 +43,7 @@ private:
     QList<GridColumn> m_columns;
     bool m_deleteAllowed = false;
     bool m_syncing = false;
+    bool m_picking = false; // the dataset moves to a row picked in the grid
 };
 
 } // namespace kepo

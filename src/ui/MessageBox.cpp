@@ -22,16 +22,24 @@ QStringList &shown() {
 QMessageBox::StandardButton run(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                 const QString &text, QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, title, text, buttons, parent);
-    shown().append(text);
-    if (!answers().isEmpty()) {
-        const QMessageBox::StandardButton answer = answers().dequeue();
-        QTimer::singleShot(0, &box, [&box, answer] {
-            if (QAbstractButton *b = box.button(answer))
-                b->click();
-            else
-                box.reject();
-        });
-    }
+    const bool answered = !answers().isEmpty();
+    const QMessageBox::StandardButton answer =
+        answered ? answers().dequeue() : QMessageBox::NoButton;
+    // The text counts as shown once the box is up, inside its own loop.
+    QTimer::singleShot(0, &box, [&box, text, answered, answer] {
+        if (!box.isVisible())
+            return;
+        shown().append(text);
+        if (!answered)
+            return;
+        if (QAbstractButton *b = box.button(answer)) {
+            b->click();
+        } else {
+            shown().append(QStringLiteral("(this box has no button %1 to answer with)")
+                               .arg(int(answer), 0, 16));
+            box.reject();
+        }
+    });
     const int r = box.exec();
     return static_cast<QMessageBox::StandardButton>(r);
 }
@@ -62,6 +70,10 @@ void queueAnswer(QMessageBox::StandardButton answer) {
 QStringList takeShownTexts() {
     QStringList s = shown();
     shown().clear();
+    // An answer no box took stands for a box that never came.
+    while (!answers().isEmpty())
+        s.append(
+            QStringLiteral("(no box came for the answer %1)").arg(int(answers().dequeue()), 0, 16));
     return s;
 }
 

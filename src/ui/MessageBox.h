@@ -17,9 +17,12 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &text,
                                      QMessageBox::StandardButtons buttons,
                                      QMessageBox::Icon icon = QMessageBox::Question);
 
-// Tests: the next box is answered with `answer`.
+// Tests: the next box is answered with `answer`. A box without that button
+// is closed unanswered and noted among the shown texts.
 void queueAnswer(QMessageBox::StandardButton answer);
-// Tests: the texts of the boxes shown since the last call, and clears them.
+// Tests: the texts of the boxes that came up since the last call, and clears
+// them. Answers queued but taken by no box are dropped and noted at the end,
+// so a box that never came cannot go unnoticed.
 QStringList takeShownTexts();
 
 } // namespace kepo::MessageBox

@@ -212,6 +212,8 @@ RecordPanel *RecordPanelList::addPanel() {
     auto *p = new RecordPanel(this, m_dataset, this);
     p->setFixedSize(m_panelSize);
     m_build(p);
+    for (auto it = m_comboItems.cbegin(); it != m_comboItems.cend(); ++it)
+        fillCombo(p, it.key(), it.value());
     m_panels.append(p);
     return p;
 }
@@ -237,16 +239,22 @@ void RecordPanelList::scrollToTop(int row) {
     m_scroll->setValue(row);
 }
 
+void RecordPanelList::fillCombo(RecordPanel *panel, const QString &objectName,
+                                const ComboItems &items) {
+    auto *combo = panel->findChild<QComboBox *>(objectName);
+    if (!combo)
+        return;
+    combo->clear();
+    for (int i = 0; i < items.texts.size(); ++i)
+        combo->addItem(items.texts.at(i), items.values.value(i));
+}
+
 void RecordPanelList::setComboItems(const QString &objectName, const QStringList &texts,
                                     const QVariantList &values) {
-    for (RecordPanel *p : std::as_const(m_panels)) {
-        auto *combo = p->findChild<QComboBox *>(objectName);
-        if (!combo)
-            continue;
-        combo->clear();
-        for (int i = 0; i < texts.size(); ++i)
-            combo->addItem(texts.at(i), values.value(i));
-    }
+    const ComboItems items{texts, values};
+    m_comboItems.insert(objectName, items);
+    for (RecordPanel *p : std::as_const(m_panels))
+        fillCombo(p, objectName, items);
 }
 
 bool RecordPanelList::setComboItems(const QString &objectName, Dataset *source,

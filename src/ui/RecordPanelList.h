@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QSize>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -89,7 +91,7 @@ public:
     QScrollBar *scrollBar() const { return m_scroll; }
 
     // Fills the combo named `objectName` in every panel: display texts and,
-    // as item data, the stored values.
+    // as item data, the stored values. Panels added later get the same lists.
     void setComboItems(const QString &objectName, const QStringList &texts,
                        const QVariantList &values);
     // The same from the rows of `source` (opened afresh and closed again),
@@ -105,7 +107,12 @@ protected:
 
 private:
     friend class RecordPanel;
+    struct ComboItems {
+        QStringList texts;
+        QVariantList values;
+    };
     RecordPanel *addPanel();
+    static void fillCombo(RecordPanel *panel, const QString &objectName, const ComboItems &items);
     void placePanels();
     void updateRange();
     void showRows();
@@ -116,6 +123,7 @@ private:
     QSize m_panelSize;
     Builder m_build;
     QList<RecordPanel *> m_panels;
+    QHash<QString, ComboItems> m_comboItems; // by the combo's object name
     QScrollBar *m_scroll;
     int m_visible = 0;
     int m_top = 0;

@@ -1,4 +1,5 @@
 // The main menu opens each window of the program, as the office uses it.
+#include "ModalSteps.h"
 #include "TestDataFolder.h"
 
 #include "app/ErrorDisplay.h"
@@ -6,6 +7,7 @@
 #include "app/TF_NyuMain.h"
 #include "data/ProgramValues.h"
 #include "data/TDM.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -34,6 +36,12 @@ void TestMainMenu::buttonsOpenTheirWindows_data() {
                           << "TF_car";
     QTest::newRow("office") << "b_jigyo"
                             << "TF_j";
+    QTest::newRow("weekly patterns") << "b_week"
+                                     << "TF_Week";
+    QTest::newRow("customer list") << "b_cust_r"
+                                   << "ReportPreview";
+    QTest::newRow("weekly pattern list") << "b_week_r"
+                                         << "ReportPreview";
 }
 
 void TestMainMenu::buttonsOpenTheirWindows() {
@@ -44,22 +52,24 @@ void TestMainMenu::buttonsOpenTheirWindows() {
     Program program;
     QTRY_COMPARE(DefaultServiceMinutes, 45);
     // Changed behind the program's back: the office button reads it again.
-    QSqlQuery(DM->FDConnection1.database()).exec("update t_j set jtime = 75");
+    QSqlQuery q(DM->FDConnection1.database());
+    QVERIFY(q.exec("update t_j set jtime = 75"));
+    // One customer with one weekly visit, so that every window and list has
+    // something to show.
+    QVERIFY(q.exec("insert into t_c (cname1, cname2) values ('山田', '山田太郎')"));
+    QVERIFY(q.exec("insert into t_w (cid, wno2, ws1, ws2, wss, nid, carid) "
+                   "values (1, 1, 9, 0, 45, 1, 1)"));
 
     QString opened;
     bool modal = false;
-    QTimer::singleShot(0, [&] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w)
-            return;
-        opened = QString::fromLatin1(w->metaObject()->className()).section("::", -1);
-        modal = w->isModal();
-        if (auto *d = qobject_cast<QDialog *>(w))
-            d->done(QDialog::Rejected);
-    });
-    program.mainWindow()->findChild<QPushButton *>(button)->click();
+    inModal([&] { program.mainWindow()->findChild<QPushButton *>(button)->click(); },
+            [&](QWidget *w) {
+                opened = windowClass(w);
+                modal = w->isModal();
+            });
     QCOMPARE(opened, window);
     QVERIFY(modal);
+    QCOMPARE(MessageBox::takeShownTexts(), QStringList());
     // Each window closes its dataset when it returns.
     for (Dataset *d : DM->findChildren<Dataset *>())
         QVERIFY2(!d->isOpen(), qPrintable(d->name()));

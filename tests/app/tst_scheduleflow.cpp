@@ -1,5 +1,6 @@
 // The schedule menu, opened from the main menu, reaches the day board and
 // the printing: the wiring the program makes between its subsystems.
+#include "ModalSteps.h"
 #include "TestDataFolder.h"
 
 #include "app/ErrorDisplay.h"
@@ -16,7 +17,6 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
@@ -24,33 +24,6 @@
 #include <functional>
 
 using namespace kepo;
-
-namespace {
-
-// Runs `step` on the next modal window once its event loop runs.
-void onNextModal(std::function<void(QWidget *)> step) {
-    QTimer::singleShot(0, [step] {
-        QWidget *modal = QApplication::activeModalWidget();
-        // A long action's progress window comes and goes before the window
-        // the step waits for.
-        if (qobject_cast<QProgressDialog *>(modal)) {
-            QTimer::singleShot(10, [step] { onNextModal(step); });
-            return;
-        }
-        step(modal);
-    });
-}
-
-QString className(QWidget *w) {
-    return w ? QString::fromLatin1(w->metaObject()->className()).section("::", -1) : QString();
-}
-
-void closeDialog(QWidget *w) {
-    if (auto *d = qobject_cast<QDialog *>(w))
-        d->done(QDialog::Rejected);
-}
-
-} // namespace
 
 class TestScheduleFlow : public QObject {
     Q_OBJECT
@@ -70,43 +43,44 @@ void TestScheduleFlow::scheduleMenuReachesBoardAndPrinting() {
                    "values ('2024-02-14', 1, 3, 1, 9, 30, 45)"));
 
     QStringList seen;
-    onNextModal([&](QWidget *menuWidget) {
-        auto *menu = qobject_cast<TF_YoteiMenu *>(menuWidget);
-        if (!menu)
-            return;
-        seen << className(menu);
-        menu->calendar()->setSelectedDate(QDate(2024, 2, 14));
-        menu->findChild<QDateEdit *>("dtp_from")->setDate(QDate(2024, 2, 1));
-        menu->findChild<QDateEdit *>("dtp_to")->setDate(QDate(2024, 2, 29));
+    auto click = [](QWidget *in, const char *button) {
+        in->findChild<QPushButton *>(button)->click();
+    };
+    inModal([&] { program.mainWindow()->b_yotei->click(); },
+            [&](QWidget *menuWidget) {
+                auto *menu = qobject_cast<TF_YoteiMenu *>(menuWidget);
+                QVERIFY(menu);
+                seen << windowClass(menu);
+                menu->calendar()->setSelectedDate(QDate(2024, 2, 14));
+                menu->findChild<QDateEdit *>("dtp_from")->setDate(QDate(2024, 2, 1));
+                menu->findChild<QDateEdit *>("dtp_to")->setDate(QDate(2024, 2, 29));
 
-        // The board opens for the calendar's date with that day's visit.
-        onNextModal([&](QWidget *board) {
-            seen << className(board);
-            if (auto *b = qobject_cast<TF_PlanCar *>(board))
-                seen << b->L_DT->text();
-            MessageBox::queueAnswer(QMessageBox::Ok); // "キャンセルします。..."
-            if (auto *b = qobject_cast<TF_PlanCar *>(board))
-                b->findChild<QPushButton *>("B_Cancel")->click();
-        });
-        menu->findChild<QPushButton *>("B_PlanCar")->click();
+                // The board opens for the calendar's date with that day's visit.
+                inModal([&] { click(menu, "B_PlanCar"); },
+                        [&](QWidget *board) {
+                            auto *b = qobject_cast<TF_PlanCar *>(board);
+                            QVERIFY(b);
+                            seen << windowClass(b) << b->L_DT->text();
+                            MessageBox::queueAnswer(QMessageBox::Ok); // "キャンセルします。..."
+                            click(b, "B_Cancel");
+                        });
 
-        // A visit list opens in the preview.
-        onNextModal([&](QWidget *preview) {
-            seen << className(preview);
-            closeDialog(preview);
-        });
-        menu->findChild<QPushButton *>("BR_TableR")->click();
+                // A visit list opens in the preview.
+                inModal([&] { click(menu, "BR_TableR"); },
+                        [&](QWidget *preview) {
+                            seen << windowClass(preview);
+                            closeModal(preview);
+                        });
 
-        // The day chart of the month: one day has visits.
-        onNextModal([&](QWidget *preview) {
-            seen << className(preview);
-            closeDialog(preview);
-        });
-        menu->findChild<QPushButton *>("BR_DayPlan")->click();
-        seen << menu->datestl.join(',');
-        closeDialog(menu);
-    });
-    program.mainWindow()->b_yotei->click();
+                // The day chart of the month: one day has visits.
+                inModal([&] { click(menu, "BR_DayPlan"); },
+                        [&](QWidget *preview) {
+                            seen << windowClass(preview);
+                            closeModal(preview);
+                        });
+                seen << menu->datestl.join(',');
+                closeModal(menu);
+            });
 
     QCOMPARE(seen, QStringList({"TF_YoteiMenu", "TF_PlanCar", "2024/02/14", "ReportPreview",
                                 "ReportPreview", "20240214"}));

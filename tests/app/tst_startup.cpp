@@ -34,7 +34,11 @@ QByteArray digest(const QString &path) {
 struct Started {
     TF_NyuMain main;
     TDM dm;
-    Started() { QTest::qWait(50); }
+    Started() {
+        auto *timer = main.findChild<QTimer *>(QStringLiteral("Timer_Initialize"));
+        if (!QTest::qWaitFor([timer] { return !timer->isActive(); }))
+            qFatal("the start-up timer never ran");
+    }
 };
 
 } // namespace

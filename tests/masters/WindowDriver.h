@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalSteps.h"
 #include "TypeText.h"
 
 #include "ui/DatasetGrid.h"
@@ -7,26 +8,19 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
 // Opens `window` the way the main menu does (its execute()) and runs
 // `steps` once its modal loop has started, as a user working in the window
-// would. Steps are expected to close the window; if they leave it open (a
-// failed check returned early), it is closed so that the test ends.
-// Returns whether the steps closed it themselves.
-template <typename Window> bool driveModal(Window &window, const std::function<void()> &steps) {
-    bool closedBySteps = true;
-    QTimer::singleShot(0, &window, [&] {
-        steps();
-        if (window.isVisible()) {
-            closedBySteps = false;
-            window.done(QDialog::Rejected);
-        }
-    });
-    window.execute();
-    return closedBySteps;
+// would. The test fails when the window did not open or the steps did not
+// run in it (see inModalWindow). Returns whether the steps closed it
+// themselves.
+template <typename Window>
+bool driveModal(Window &window, const std::function<void()> &steps,
+                std::source_location where = std::source_location::current()) {
+    return inModalWindow(
+        &window, [&] { window.execute(); }, steps, where);
 }
 
 // Clears an edit the way a user does: select all, delete.

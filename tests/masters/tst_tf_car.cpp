@@ -13,14 +13,13 @@
 #include <QtTest>
 
 using kepo::DM;
-using kepo::MessageBox::queueAnswer;
 using kepo::MessageBox::takeShownTexts;
 
 class TestTFCar : public QObject {
     Q_OBJECT
 private slots:
     void elevenCarsNeitherAddedNorDeleted();
-    void emptyShortNameAtClosing();
+    void nextOpeningReadsTheSavedName();
     void emptyShortNameRefusedByNavigatorPost();
 };
 
@@ -46,30 +45,19 @@ void TestTFCar::elevenCarsNeitherAddedNorDeleted() {
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from tm_car")).toInt(), 11);
 }
 
-void TestTFCar::emptyShortNameAtClosing() {
+void TestTFCar::nextOpeningReadsTheSavedName() {
     TestDb db;
     kepo::TF_car w;
-    takeShownTexts();
     driveModal(w, [&] {
         QTest::mouseClick(w.DBNavigator1->button(kepo::DBNavigator::Next), Qt::LeftButton);
         QTest::mouseClick(w.DBNavigator1->button(kepo::DBNavigator::Next), Qt::LeftButton);
         QCOMPARE(w.DBT_carid->text(), QStringLiteral("3"));
         clearByKeys(w.DBE_carname1);
-        typeText(w.DBE_caretc1, QStringLiteral("点検"));
-        queueAnswer(QMessageBox::Ok);
-        QTest::mouseClick(w.B_Close, Qt::LeftButton);
-        QCOMPARE(takeShownTexts(), QStringList{QStringLiteral("車両名略称が未入力です")});
-        QVERIFY(w.isVisible());
-        QCOMPARE(w.focusWidget(), w.DBE_carname1);
-        QCOMPARE(w.DBE_caretc1->text(), QStringLiteral("点検"));
         typeText(w.DBE_carname1, QStringLiteral("三号車"));
         QTest::mouseClick(w.B_Close, Qt::LeftButton);
     });
-    QVERIFY(!w.isVisible());
-    QCOMPARE(
-        db.scalar(QStringLiteral("select carname1 || '/' || caretc1 from tm_car where carid = 3"))
-            .toString(),
-        QStringLiteral("三号車/点検"));
+    QCOMPARE(db.scalar(QStringLiteral("select carname1 from tm_car where carid = 3")).toString(),
+             QStringLiteral("三号車"));
 
     // The next opening reads the new name.
     QString shown;

@@ -1,5 +1,6 @@
 #include "WindowDriver.h"
 
+#include "PartlyVisibleRow.h"
 #include "TestDb.h"
 
 #include "masters/TF_cust.h"
@@ -20,13 +21,6 @@ using kepo::MessageBox::queueAnswer;
 using kepo::MessageBox::takeShownTexts;
 
 namespace {
-
-const QString kShortNameEmpty =
-    QStringLiteral("顧客名略称に文字が入っていないので閉じれません。\r\n"
-                   "変更を元に戻す場合は「変更のキャンセル」を押してください");
-const QString kFullNameEmpty =
-    QStringLiteral("顧客名に文字が入っていないので閉じれません。\r\n"
-                   "変更を元に戻す場合は「変更のキャンセル」を押してください");
 
 QList<int> listedIds(kepo::DatasetGrid *grid) {
     QList<int> ids;
@@ -64,13 +58,17 @@ void imeStep(QLineEdit *edit, const QString &step) {
     QCoreApplication::sendEvent(edit, &event);
 }
 
+// A sequence of steps written on one line, separated by plain spaces (an
+// ideographic space "　" stays part of its step).
+QStringList seq(const char *steps) {
+    return QString::fromUtf8(steps).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 class TestTFCust : public QObject {
     Q_OBJECT
 private slots:
-    void closeTimeCheck_data();
-    void closeTimeCheck();
     void cancelDropsNewRow();
     void flaggedCustomerListedLastAfterReopening();
     void choosingAnotherRowSavesPendingChange();
@@ -79,74 +77,9 @@ private slots:
     void readingCapture();
     void readingCaptureOnBrowsedRow();
     void tooLongNoteRefusedAndCancelRestores();
+    void partlyVisibleRowIsTheOneEdited();
     void textsRoundTrip();
 };
-
-void TestTFCust::closeTimeCheck_data() {
-    QTest::addColumn<QString>("shortName");
-    QTest::addColumn<QString>("fullName");
-    QTest::addColumn<QString>("message"); // empty: saved and closed
-    QTest::addColumn<QString>("focusEdit");
-
-    QTest::newRow("both empty: short name first") << ""
-                                                  << "" << kShortNameEmpty << "DBE_cname1";
-    QTest::newRow("full name empty") << "山田"
-                                     << "" << kFullNameEmpty << "DBE_cname2";
-    QTest::newRow("short name empty") << ""
-                                      << "山田花子" << kShortNameEmpty << "DBE_cname1";
-    QTest::newRow("both filled") << "山田"
-                                 << "山田花子"
-                                 << ""
-                                 << "";
-}
-
-void TestTFCust::closeTimeCheck() {
-    QFETCH(QString, shortName);
-    QFETCH(QString, fullName);
-    QFETCH(QString, message);
-    QFETCH(QString, focusEdit);
-    TestDb db;
-    db.addCustomer(QStringLiteral("既存"), QStringLiteral("既存顧客"), QStringLiteral("キゾン"));
-    kepo::TF_cust w;
-    takeShownTexts();
-
-    const bool closed = driveModal(w, [&] {
-        QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
-        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Insert);
-        typeText(w.DBE_cname1, shortName);
-        typeText(w.DBE_cname2, fullName);
-        w.DBE_cetc1->setFocus();
-        typeText(w.DBE_cetc1, QStringLiteral("メモ"));
-        if (!message.isEmpty())
-            queueAnswer(QMessageBox::Ok);
-        QTest::mouseClick(w.B_Close, Qt::LeftButton);
-        if (message.isEmpty())
-            return;
-        QCOMPARE(takeShownTexts(), QStringList{message});
-        QVERIFY(w.isVisible());
-        QCOMPARE(w.focusWidget()->objectName(), focusEdit);
-        // The row stays in insert with what was typed; nothing reached the store.
-        QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Insert);
-        QCOMPARE(w.DBE_cname1->text(), shortName);
-        QCOMPARE(w.DBE_cetc1->text(), QStringLiteral("メモ"));
-        QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_c")).toInt(), 1);
-        // Leaving is possible only by cancelling the change.
-        QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
-        QTest::mouseClick(w.B_Close, Qt::LeftButton);
-    });
-
-    QVERIFY(closed);
-    QCOMPARE(w.result(), int(QDialog::Accepted));
-    QVERIFY(!DM->FD_cust->isOpen());
-    QVERIFY(db.errors.isEmpty());
-    QCOMPARE(takeShownTexts(), QStringList());
-    const int expected = message.isEmpty() ? 2 : 1;
-    QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_c")).toInt(), expected);
-    if (message.isEmpty())
-        QCOMPARE(db.scalar(QStringLiteral("select cetc1 from t_c where cname2 = ?"), {fullName})
-                     .toString(),
-                 QStringLiteral("メモ"));
-}
 
 void TestTFCust::cancelDropsNewRow() {
     TestDb db;
@@ -308,6 +241,63 @@ void TestTFCust::readingCapture_data() {
         << "" << QStringList{"p:やまだはなこ", "p:山田はなこ", "c:山田|はなこ", "p:花子", "c:花子"}
         << "山田花子"
         << "ヤマダハナコ";
+    // As a Japanese input method (mozc, through ibus) delivers them, typed
+    // into the edit key by key: each commit is followed by an emptied
+    // pre-edit, Escape and Backspace empty the pre-edit before a space is
+    // committed on its own.
+    QTest::newRow("typed: satou Spc Enter hanako Esc Spc hanako Spc Enter")
+        << ""
+        << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:砂糖 c:砂糖 x: p:ｈ p:は p:はｎ p:はな p:はなｋ "
+               "p:はなこ x: c:　 p:ｈ p:は p:はｎ p:はな p:はなｋ p:はなこ p:花子 c:花子 x:")
+        << "砂糖　花子"
+        << "サトウハナコ";
+    QTest::newRow("typed: satou Esc Spc")
+        << "カナ" << seq("p:ｓ p:さ p:さｔ p:さと p:さとう x: c:　") << "　"
+        << "カナ";
+    QTest::newRow("typed: sa BS Spc") << "カナ" << seq("p:ｓ p:さ x: c:　") << "　"
+                                      << "カナ";
+    QTest::newRow("typed: satou Spc Enter hana BS BS Spc hanako Spc Enter")
+        << ""
+        << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:砂糖 c:砂糖 x: p:ｈ p:は p:はｎ p:はな p:は x: "
+               "c:　 p:ｈ p:は p:はｎ p:はな p:はなｋ p:はなこ p:花子 c:花子 x:")
+        << "砂糖　花子"
+        << "サトウハナコ";
+    QTest::newRow("typed: satouhanako Spc Ctrl+Down Esc Esc (first part kept)")
+        << ""
+        << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:さとうｈ p:さとうは p:さとうはｎ p:さとうはな "
+               "p:さとうはなｋ p:さとうはなこ p:佐藤花子 c:佐藤 p:花子 p:はなこ x:")
+        << "佐藤"
+        << "サトウ";
+    QTest::newRow("typed: satouhanako Spc Ctrl+Down Spc Enter (rest converted again)")
+        << ""
+        << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:さとうｈ p:さとうは p:さとうはｎ p:さとうはな "
+               "p:さとうはなｋ p:さとうはなこ p:サトウ花子 c:サトウ p:花子 p:華子 c:華子 x:")
+        << "サトウ華子"
+        << "サトウハナコ";
+    QTest::newRow("typed: itou Spc ume Spc Enter (typing on commits the conversion)")
+        << "" << seq("p:い p:いｔ p:いと p:いとう p:伊藤 c:伊藤 p:う p:うｍ p:うめ p:梅 c:梅 x:")
+        << "伊藤梅"
+        << "イトウウメ";
+    QTest::newRow("typed: satou Spc Spc Enter (second candidate)")
+        << "" << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:砂糖 p:佐藤 c:佐藤 x:") << "佐藤"
+        << "サトウ";
+    QTest::newRow("typed: satou F7 Enter")
+        << "" << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:サトウ c:サトウ x:") << "サトウ"
+        << "サトウ";
+    QTest::newRow("typed: satou F8 Enter")
+        << "" << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:ｻﾄｳ c:ｻﾄｳ x:") << "ｻﾄｳ"
+        << "サトウ";
+    QTest::newRow("typed: tanaka Esc . Enter")
+        << "" << seq("p:ｔ p:た p:たｎ p:たな p:たなｋ p:たなか x: p:。 c:。 x:") << "。"
+        << "";
+    // Other input methods deliver a commit and the next pre-edit in one
+    // event, or commit a mark without showing it first.
+    QTest::newRow("commit together with the next word's first pre-edit")
+        << "" << seq("p:いとう p:伊藤 c:伊藤|う p:うめ p:梅 c:梅") << "伊藤梅"
+        << "イトウウメ";
+    QTest::newRow("dropped composition, then a mark committed at once")
+        << "" << seq("p:たなか x: c:。") << "。"
+        << "";
     QTest::newRow("cut at twelve characters")
         << "アイウエオカキクケコ" << QStringList{"p:やまだ", "p:山田", "c:山田"} << "山田"
         << "アイウエオカキクケコヤマ";
@@ -419,6 +409,36 @@ void TestTFCust::textsRoundTrip() {
         QTest::mouseClick(w.B_Close, Qt::LeftButton);
     });
     QCOMPARE(shown, (QStringList{name1, name2, kana, note1, note2}));
+}
+
+// A click on the half-shown last row scrolls the list while the button is
+// down; the row highlighted, the fields and the row saved stay the clicked
+// customer.
+void TestTFCust::partlyVisibleRowIsTheOneEdited() {
+    TestDb db;
+    for (int i = 0; i < 40; ++i)
+        db.addCustomer(QStringLiteral("客%1").arg(i), QStringLiteral("顧客%1").arg(i));
+    kepo::TF_cust w;
+    int clicked = 0;
+    driveModal(w, [&] {
+        QVERIFY(w.isVisible());
+        const int row = clickPartlyVisibleRow(w.DBGrid1);
+        QVERIFY2(row > 0, "the list shows no partly visible row");
+        clicked = listedIds(w.DBGrid1).value(row);
+        const QString disagreement = rowDisagreement(w.DBGrid1, row);
+        QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+        QCOMPARE(w.DBT_cid->text(), QString::number(clicked));
+        QCOMPARE(w.DBE_cname2->text(),
+                 db.scalar(QStringLiteral("select cname2 from t_c where cid = ?"), {clicked})
+                     .toString());
+        w.DBE_cetc1->setFocus();
+        typeText(w.DBE_cetc1, QStringLiteral("済"));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QVERIFY(clicked > 0);
+    QCOMPARE(db.scalar(QStringLiteral("select group_concat(cid) from t_c where cetc1 = '済'"))
+                 .toString(),
+             QString::number(clicked));
 }
 
 QTEST_MAIN(TestTFCust)

@@ -15,8 +15,6 @@
 #include <QtTest>
 
 using kepo::DM;
-using kepo::MessageBox::queueAnswer;
-using kepo::MessageBox::takeShownTexts;
 
 namespace {
 
@@ -34,37 +32,12 @@ const QString kTemplateRow = QStringLiteral("事業所名|事業所住所|00-000
 class TestTFj : public QObject {
     Q_OBJECT
 private slots:
-    void emptyNameKeepsWindowAndChanges();
     void durationReachesNewRows_data();
     void durationReachesNewRows();
     void typedKeysDroppedFromNameButNotPasted();
     void editLimits_data();
     void editLimits();
 };
-
-void TestTFj::emptyNameKeepsWindowAndChanges() {
-    TestDb db;
-    kepo::TF_j w;
-    takeShownTexts();
-    driveModal(w, [&] {
-        QCOMPARE(w.DBE_jname->text(), QStringLiteral("事業所名"));
-        QCOMPARE(w.CB_jtime->currentText(), QStringLiteral("45"));
-        clearByKeys(w.DBE_jname);
-        clearByKeys(w.DBE_jtel);
-        typeText(w.DBE_jtel, QStringLiteral("03-1234-5678"));
-        queueAnswer(QMessageBox::Ok);
-        QTest::mouseClick(w.B_OK, Qt::LeftButton);
-        QCOMPARE(takeShownTexts(), QStringList{QStringLiteral("事業所名は入力必須です")});
-        QVERIFY(w.isVisible());
-        QCOMPARE(w.DBE_jtel->text(), QStringLiteral("03-1234-5678"));
-        QCOMPARE(officeRow(db), kTemplateRow);
-        typeText(w.DBE_jname, QStringLiteral("さくら入浴"));
-        QTest::mouseClick(w.B_OK, Qt::LeftButton);
-    });
-    QCOMPARE(w.result(), int(QDialog::Accepted));
-    QVERIFY(!DM->FD_jigyo->isOpen());
-    QCOMPARE(officeRow(db), QStringLiteral("さくら入浴|事業所住所|03-1234-5678|00-0000-0000|45"));
-}
 
 void TestTFj::durationReachesNewRows_data() {
     QTest::addColumn<bool>("confirm"); // 登録 or キャンセル

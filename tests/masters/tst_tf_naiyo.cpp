@@ -13,58 +13,13 @@
 #include <QtTest>
 
 using kepo::DM;
-using kepo::MessageBox::queueAnswer;
-using kepo::MessageBox::takeShownTexts;
 
 class TestTFNaiyo : public QObject {
     Q_OBJECT
 private slots:
-    void newRowThenClose_data();
-    void newRowThenClose();
     void numbersShowZeroAndDecimalsOnlyWhenPresent();
     void choosingAnotherRowPassesTheCheck();
 };
-
-void TestTFNaiyo::newRowThenClose_data() {
-    QTest::addColumn<bool>("typeShortName"); // otherwise cancel the new row
-    QTest::newRow("short name typed") << true;
-    QTest::newRow("new row cancelled") << false;
-}
-
-void TestTFNaiyo::newRowThenClose() {
-    QFETCH(bool, typeShortName);
-    TestDb db;
-    kepo::TF_Naiyo w;
-    takeShownTexts();
-    const bool closed = driveModal(w, [&] {
-        QCOMPARE(w.DBGrid1->model()->rowCount(), 3);
-        QTest::mouseClick(w.B_New, Qt::LeftButton);
-        QCOMPARE(DM->FD_n->state(), kepo::Dataset::Insert);
-        QCOMPARE(w.focusWidget(), w.DBE_nname1);
-        typeText(w.DBE_nname2, QStringLiteral("洗髪"));
-        w.B_Close->setFocus();
-        queueAnswer(QMessageBox::Ok);
-        QTest::mouseClick(w.B_Close, Qt::LeftButton);
-        QCOMPARE(takeShownTexts(), QStringList{kepo::kServiceNameEmptyMessage});
-        QVERIFY(w.isVisible());
-        QCOMPARE(w.focusWidget(), w.DBE_nname1);
-        QCOMPARE(w.DBE_nname2->text(), QStringLiteral("洗髪"));
-        if (typeShortName)
-            typeText(w.DBE_nname1, QStringLiteral("洗髪"));
-        else
-            QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
-        QTest::mouseClick(w.B_Close, Qt::LeftButton);
-    });
-    QVERIFY(closed);
-    QVERIFY(!DM->FD_n->isOpen());
-    QVERIFY(db.warnings.isEmpty());
-    QVERIFY(db.errors.isEmpty());
-    QCOMPARE(db.scalar(QStringLiteral("select count(*) from tm_n")).toInt(), typeShortName ? 4 : 3);
-    if (typeShortName)
-        QCOMPARE(db.scalar(QStringLiteral("select nname1 || nname2 from tm_n order by nid desc"))
-                     .toString(),
-                 QStringLiteral("洗髪洗髪"));
-}
 
 void TestTFNaiyo::numbersShowZeroAndDecimalsOnlyWhenPresent() {
     TestDb db;

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "ModalSteps.h"
 #include "TestDb.h"
 
 #include "plan/TF_PlanCar.h"
 #include "plan/TMyPanel.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -32,6 +31,16 @@ struct BoardFixture {
         db.exec(QStringLiteral("UPDATE t_c SET cetc1 = ?, cetc2 = ? WHERE cid = ?"),
                 {note1, note2, cid});
         return cid;
+    }
+
+    // Shows the board for the day as the schedule menu does, runs `steps` in
+    // it and returns whether the day was saved; the test fails when the board
+    // does not open.
+    bool planDay(const WindowSteps &steps, const std::function<void()> &refreshBoldDays = {},
+                 std::source_location where = std::source_location::current()) {
+        bool saved = false;
+        inModal([&] { saved = board->planDay(day, refreshBoldDays); }, steps, where);
+        return saved;
     }
 
     kepo::TMyPanel *panel(int i) const { return board->visitPanels().value(i); }
@@ -59,48 +68,3 @@ struct BoardFixture {
     }
     void release(QWidget *w) { mouse(w, QEvent::MouseButtonRelease); }
 };
-
-// Runs `act` on the modal window that the next blocking call opens.
-inline void whenModal(std::function<void(QWidget *)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w)
-            qFatal("no modal window is open");
-        act(w);
-    });
-}
-
-// Runs `act` once `window` is shown the next time, from inside its loop.
-class WhenShown : public QObject {
-public:
-    WhenShown(QWidget *window, std::function<void()> act) : QObject(window), m_act(std::move(act)) {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Show) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                m_act();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_act;
-};
-
-// Records and cancels the modal window that the next blocking call opens, if
-// one opens at all.
-inline void cancelNextModal(QStringList *opened) {
-    QTimer::singleShot(0, [opened] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            *opened << w->objectName();
-            if (auto *b = w->findChild<QPushButton *>(QStringLiteral("B_Cancel")))
-                b->click();
-        }
-    });
-}

@@ -2,6 +2,7 @@
 // marking, dragging with exact cursor travel, and the visit dialog and the
 // customer picker driven through their buttons.
 #include "BoardFixture.h"
+#include "PartlyVisibleRow.h"
 
 #include "data/ProgramValues.h"
 #include "plan/BoardGeometry.h"
@@ -30,6 +31,7 @@ private slots:
     void emptyDayShowsElevenLanes();
     void visitsLoadedAtTheirPlace();
     void reopeningShowsOnlyThatDay();
+    void titleNamesAHoliday();
     void overlapOnLoad_data();
     void overlapOnLoad();
 
@@ -49,6 +51,7 @@ private slots:
 
     void addVisitWithDefaults();
     void pickerOffersOnlyUnflaggedCustomers();
+    void pickerPartlyVisibleRowIsTheOneAdded();
     void addCancelledAddsNothing_data();
     void addCancelledAddsNothing();
     void addWithEmptyPickerAddsNothing();
@@ -151,6 +154,23 @@ void TestDayBoard::reopeningShowsOnlyThatDay() {
     QCOMPARE(f.board->SB_Left->findChildren<TMyPanel *>().size(), 11);
     QCOMPARE(f.panel(0)->carid, 3);
     QCOMPARE(f.board->L_DT->text(), QString("2016/02/02"));
+}
+
+// The bar over the board reads "2027/01/11の予定 成人の日"; other days name none.
+void TestDayBoard::titleNamesAHoliday() {
+    BoardFixture f;
+    QVERIFY(f.board->buildBoard(QDate(2027, 1, 11)));
+    QCOMPARE(f.board->L_DT->text(), QString("2027/01/11"));
+    QCOMPARE(f.board->L_Holiday->text(), QString("成人の日"));
+    QCOMPARE(f.board->L_Holiday->accessibleName(), QString("成人の日"));
+    const QLabel *after = f.board->Label2;
+    QVERIFY(f.board->L_Holiday->x() > after->x() + after->sizeHint().width());
+    QCOMPARE(f.board->L_Holiday->geometry().center().y(), after->geometry().center().y());
+    QVERIFY(f.board->L_Holiday->geometry().right() < f.board->B_Ok->x());
+    QVERIFY(f.board->buildBoard(QDate(2027, 1, 12)));
+    QCOMPARE(f.board->L_Holiday->text(), QString());
+    QVERIFY(f.board->buildBoard(QDate(2027, 3, 22)));
+    QCOMPARE(f.board->L_Holiday->text(), QString("振替休日"));
 }
 
 void TestDayBoard::overlapOnLoad_data() {
@@ -321,18 +341,18 @@ void TestDayBoard::doubleClickOpensDialogWithoutMoving() {
     TMyPanel *p = f.panel(0);
     QString shownName, shownCar, shownNote;
     bool deleteShown = false;
-    whenModal([&](QWidget *w) {
-        auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
-        QVERIFY(dlg);
-        shownName = dlg->L_cname->text();
-        shownCar = dlg->CB_carid->currentText();
-        shownNote = dlg->E_setc1->text();
-        deleteShown = dlg->B_Delete->isVisible();
-        dlg->B_Cancel->click();
-    });
     f.press(p);
     f.release(p);
-    BoardFixture::mouse(p, QEvent::MouseButtonDblClick);
+    inModal([&] { BoardFixture::mouse(p, QEvent::MouseButtonDblClick); },
+            [&](QWidget *w) {
+                auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+                QVERIFY(dlg);
+                shownName = dlg->L_cname->text();
+                shownCar = dlg->CB_carid->currentText();
+                shownNote = dlg->E_setc1->text();
+                deleteShown = dlg->B_Delete->isVisible();
+                dlg->B_Cancel->click();
+            });
     f.release(p);
     QCOMPARE(shownName, QString("山田"));
     QCOMPARE(shownCar, QString("入浴車両３"));
@@ -353,11 +373,11 @@ void TestDayBoard::deleteOneOfTwoOverlapping() {
     QPointer<TMyPanel> gone = f.panel(0);
     TMyPanel *kept = f.panel(1);
     QVERIFY(BoardFixture::red(gone) && BoardFixture::red(kept));
-    whenModal([](QWidget *w) {
-        kepo::MessageBox::queueAnswer(QMessageBox::Ok);
-        qobject_cast<TF_YoteiDlg *>(w)->B_Delete->click();
-    });
-    BoardFixture::mouse(gone, QEvent::MouseButtonDblClick);
+    inModal([&] { BoardFixture::mouse(gone, QEvent::MouseButtonDblClick); },
+            [](QWidget *w) {
+                kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+                qobject_cast<TF_YoteiDlg *>(w)->B_Delete->click();
+            });
     QCOMPARE(kepo::MessageBox::takeShownTexts(),
              QStringList({"この予定を削除してよろしいですか？"}));
     // Off the board at once, destroyed once the handler has returned.
@@ -375,14 +395,14 @@ void TestDayBoard::deleteAnsweredCancelKeepsDialogOpen() {
     f.db.addVisit(f.day, f.customer("山田"), 1, 1, 9, 0, 60);
     QVERIFY(f.board->buildBoard(f.day));
     bool stillOpen = false;
-    whenModal([&stillOpen](QWidget *w) {
-        auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
-        kepo::MessageBox::queueAnswer(QMessageBox::Cancel);
-        dlg->B_Delete->click();
-        stillOpen = dlg->isVisible();
-        dlg->B_Cancel->click();
-    });
-    BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick);
+    inModal([&f] { BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick); },
+            [&stillOpen](QWidget *w) {
+                auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+                kepo::MessageBox::queueAnswer(QMessageBox::Cancel);
+                dlg->B_Delete->click();
+                stillOpen = dlg->isVisible();
+                dlg->B_Cancel->click();
+            });
     QVERIFY(stillOpen);
     QCOMPARE(f.board->visitPanels().size(), 1);
     QCOMPARE(f.panel(0)->getpm1(), QString("09:00"));
@@ -416,13 +436,13 @@ void TestDayBoard::editKeepsValues() {
     f.db.addVisit(f.day, f.customer("山田"), 2, 1, stored[0], stored[1], stored[2]);
     QVERIFY(f.board->buildBoard(f.day));
     QStringList seen;
-    whenModal([&seen](QWidget *w) {
-        auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
-        seen = QStringList{dlg->CB_ss1->currentText(), dlg->CB_ss2->currentText(),
-                           dlg->CB_sss->currentText()};
-        dlg->B_Ok->click();
-    });
-    BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick);
+    inModal([&f] { BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick); },
+            [&seen](QWidget *w) {
+                auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+                seen = QStringList{dlg->CB_ss1->currentText(), dlg->CB_ss2->currentText(),
+                                   dlg->CB_sss->currentText()};
+                dlg->B_Ok->click();
+            });
     QCOMPARE(seen, shown);
     TMyPanel *p = f.panel(0);
     QCOMPARE((QList<int>{p->ss1, p->ss2, p->sss}), kept);
@@ -438,13 +458,13 @@ void TestDayBoard::editChangesCarOnly() {
     BoardFixture f;
     f.db.addVisit(f.day, f.customer("山田"), 2, 1, 9, 30, 45, "ab", "x,y");
     QVERIFY(f.board->buildBoard(f.day));
-    whenModal([](QWidget *w) {
-        auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
-        dlg->CB_carid->setCurrentIndex(4); // 入浴車両５
-        dlg->E_setc2->setText("x y");      // typed notes stay as typed
-        dlg->B_Ok->click();
-    });
-    BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick);
+    inModal([&f] { BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick); },
+            [](QWidget *w) {
+                auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+                dlg->CB_carid->setCurrentIndex(4); // 入浴車両５
+                dlg->E_setc2->setText("x y");      // typed notes stay as typed
+                dlg->B_Ok->click();
+            });
     TMyPanel *p = f.panel(0);
     QCOMPARE(p->carid, 5);
     QCOMPARE(p->geometry(), QRect(90, 200, 45, 50));
@@ -459,23 +479,25 @@ void TestDayBoard::addVisitWithDefaults() {
     const int cid = f.customer("山田", "ab1", "ﾍﾞｯﾄﾞ 2F");
     QVERIFY(f.board->buildBoard(f.day));
     QStringList dialogShows;
-    whenModal([&](QWidget *w) {
-        auto *picker = qobject_cast<kepo::TF_SearchCust *>(w);
-        QVERIFY(picker);
-        // Rows in kana order; no kana here, so by number: 鈴木, 山田.
-        picker->DBG_Cust->selectRow(1);
-        whenModal([&](QWidget *w2) {
-            auto *dlg = qobject_cast<TF_YoteiDlg *>(w2);
-            dialogShows << dlg->L_cid->text() << dlg->L_cname->text()
-                        << dlg->CB_carid->currentText() << dlg->CB_nid->currentText()
-                        << dlg->CB_ss1->currentText() << dlg->CB_ss2->currentText()
-                        << dlg->CB_sss->currentText() << dlg->E_setc1->text()
-                        << (dlg->B_Delete->isVisible() ? "delete shown" : "no delete");
-            dlg->B_Ok->click();
-        });
-        picker->B_Ok->click();
-    });
-    f.board->B_AddCust->click();
+    // The picker, then the visit dialog once the picker has closed.
+    inModals([&] { f.board->B_AddCust->click(); },
+             {[&](QWidget *w) {
+                  auto *picker = qobject_cast<kepo::TF_SearchCust *>(w);
+                  QVERIFY(picker);
+                  // Rows in kana order; no kana here, so by number: 鈴木, 山田.
+                  picker->DBG_Cust->selectRow(1);
+                  picker->B_Ok->click();
+              },
+              [&](QWidget *w) {
+                  auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+                  QVERIFY(dlg);
+                  dialogShows << dlg->L_cid->text() << dlg->L_cname->text()
+                              << dlg->CB_carid->currentText() << dlg->CB_nid->currentText()
+                              << dlg->CB_ss1->currentText() << dlg->CB_ss2->currentText()
+                              << dlg->CB_sss->currentText() << dlg->E_setc1->text()
+                              << (dlg->B_Delete->isVisible() ? "delete shown" : "no delete");
+                  dlg->B_Ok->click();
+              }});
     QCOMPARE(dialogShows, QStringList({QString::number(cid), "山田", "未割り当て", "入浴", "8", "0",
                                        "60", "ab1", "no delete"}));
     QCOMPARE(f.board->visitPanels().size(), 1);
@@ -501,17 +523,54 @@ void TestDayBoard::pickerOffersOnlyUnflaggedCustomers() {
     f.customer("引退", {}, {}, true);
     f.customer("佐藤");
     QStringList offered;
-    whenModal([&offered](QWidget *w) {
+    inModal([&f] { f.board->B_AddCust->click(); },
+            [&offered](QWidget *w) {
+                auto *picker = qobject_cast<kepo::TF_SearchCust *>(w);
+                QAbstractItemModel *m = picker->DBG_Cust->model();
+                for (int r = 0; r < m->rowCount(); ++r)
+                    for (int c = 0; c < m->columnCount(); ++c)
+                        if (m->headerData(c, Qt::Horizontal).toString() == "顧客名略")
+                            offered << m->index(r, c).data().toString();
+                picker->B_Cancel->click();
+            });
+    QCOMPARE(offered, QStringList({"山田", "佐藤"}));
+}
+
+// A click on the half-shown last customer of the picker scrolls its list
+// while the button is down: the visit added is for the customer
+// highlighted, which is the one clicked.
+void TestDayBoard::pickerPartlyVisibleRowIsTheOneAdded() {
+    BoardFixture f;
+    for (int i = 0; i < 40; ++i)
+        f.customer(QString("客%1").arg(i));
+    QVERIFY(f.board->buildBoard(f.day));
+    int clicked = 0;
+    QString dialogShows;
+    whenModal([&](QWidget *w) {
         auto *picker = qobject_cast<kepo::TF_SearchCust *>(w);
-        QAbstractItemModel *m = picker->DBG_Cust->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            for (int c = 0; c < m->columnCount(); ++c)
-                if (m->headerData(c, Qt::Horizontal).toString() == "顧客名略")
-                    offered << m->index(r, c).data().toString();
-        picker->B_Cancel->click();
+        QVERIFY(picker && picker->isVisible());
+        const int row = clickPartlyVisibleRow(picker->DBG_Cust);
+        clicked = picker->DBG_Cust->model()
+                      ->index(row, f.db.dm()->DS_cust->fieldColumn("cid"))
+                      .data()
+                      .toInt();
+        const QString disagreement = rowDisagreement(picker->DBG_Cust, row);
+        whenModal([&](QWidget *w2) {
+            auto *dlg = qobject_cast<TF_YoteiDlg *>(w2);
+            dialogShows = dlg->L_cid->text() + " " + dlg->L_cname->text();
+            dlg->B_Ok->click();
+        });
+        picker->B_Ok->click();
+        QVERIFY2(row > 0, "the picker shows no partly visible row");
+        QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
     });
     f.board->B_AddCust->click();
-    QCOMPARE(offered, QStringList({"山田", "佐藤"}));
+    QVERIFY(clicked > 0);
+    QCOMPARE(dialogShows,
+             QString::number(clicked) + " " +
+                 f.db.scalar("select cname1 from t_c where cid = ?", {clicked}).toString());
+    QCOMPARE(f.board->visitPanels().size(), 1);
+    QCOMPARE(f.panel(0)->cid, clicked);
 }
 
 void TestDayBoard::addCancelledAddsNothing_data() {
@@ -525,15 +584,11 @@ void TestDayBoard::addCancelledAddsNothing() {
     BoardFixture f;
     f.customer("山田");
     QVERIFY(f.board->buildBoard(f.day));
-    QStringList opened;
-    whenModal([&](QWidget *picker) {
-        opened << picker->objectName();
-        // Whatever opens next is recorded and cancelled.
-        cancelNextModal(&opened);
-        picker->findChild<QPushButton *>(cancelPicker ? "B_Cancel" : "B_Ok")->click();
-    });
-    f.board->B_AddCust->click();
-    QCoreApplication::processEvents();
+    // Whatever opens after the picker is recorded and closed unanswered.
+    const QStringList opened =
+        inModals([&] { f.board->B_AddCust->click(); }, {[&](QWidget *picker) {
+                     picker->findChild<QPushButton *>(cancelPicker ? "B_Cancel" : "B_Ok")->click();
+                 }});
     QCOMPARE(opened, cancelPicker ? QStringList({"F_SearchCust"})
                                   : QStringList({"F_SearchCust", "F_YoteiDlg"}));
     QVERIFY(f.board->visitPanels().isEmpty());
@@ -543,15 +598,11 @@ void TestDayBoard::addWithEmptyPickerAddsNothing() {
     BoardFixture f;
     f.customer("引退", {}, {}, true);
     QVERIFY(f.board->buildBoard(f.day));
-    QStringList opened;
-    whenModal([&](QWidget *picker) {
-        opened << picker->objectName();
-        QCOMPARE(picker->findChild<QTableView *>("DBG_Cust")->model()->rowCount(), 0);
-        cancelNextModal(&opened);
-        picker->findChild<QPushButton *>("B_Ok")->click();
-    });
-    f.board->B_AddCust->click();
-    QCoreApplication::processEvents();
+    const QStringList opened =
+        inModals([&] { f.board->B_AddCust->click(); }, {[&](QWidget *picker) {
+                     QCOMPARE(picker->findChild<QTableView *>("DBG_Cust")->model()->rowCount(), 0);
+                     picker->findChild<QPushButton *>("B_Ok")->click();
+                 }});
     QCOMPARE(opened, QStringList({"F_SearchCust"}));
     QVERIFY(f.board->visitPanels().isEmpty());
 }

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -157,11 +158,12 @@ void TestDaySave::registerUnchangedDay() {
     const QStringList others = dump(f.db, "sdate <> '2016-02-01'");
     const int maxSid = f.db.scalar("SELECT max(sid) FROM t_s").toInt();
     int refreshed = 0;
-    whenModal([](QWidget *board) {
-        kepo::MessageBox::queueAnswer(QMessageBox::Ok);
-        board->findChild<QPushButton *>("B_Ok")->click();
-    });
-    QVERIFY(f.board->planDay(f.day, [&refreshed] { ++refreshed; }));
+    QVERIFY(f.planDay(
+        [](QWidget *board) {
+            kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+            board->findChild<QPushButton *>("B_Ok")->click();
+        },
+        [&refreshed] { ++refreshed; }));
     QCOMPARE(kepo::MessageBox::takeShownTexts(), QStringList({"変更を登録します。宜しいですか？"}));
     QCOMPARE(refreshed, 1);
     QCOMPARE(dayRows(f.db, f.day),
@@ -177,22 +179,21 @@ void TestDaySave::registerAfterDragAndEdit() {
     const int b = f.customer("佐藤");
     f.db.addVisit(f.day, a, 2, 1, 9, 0, 45);
     f.db.addVisit(f.day, b, 3, 1, 13, 0, 60);
-    whenModal([&f](QWidget *) {
+    QVERIFY(f.planDay([&f](QWidget *) {
         TMyPanel *p = f.panel(0);
         f.press(p);
         f.moveBy(p, QPoint(32, 150)); // 30 minutes later, three cars down
         f.release(p);
-        whenModal([](QWidget *dlg) {
-            auto *d = qobject_cast<kepo::TF_YoteiDlg *>(dlg);
-            d->CB_sss->setCurrentText("75");
-            d->E_setc1->setText("ab;");
-            d->B_Ok->click();
-        });
-        BoardFixture::mouse(f.panel(1), QEvent::MouseButtonDblClick);
+        inModal([&f] { BoardFixture::mouse(f.panel(1), QEvent::MouseButtonDblClick); },
+                [](QWidget *dlg) {
+                    auto *d = qobject_cast<kepo::TF_YoteiDlg *>(dlg);
+                    d->CB_sss->setCurrentText("75");
+                    d->E_setc1->setText("ab;");
+                    d->B_Ok->click();
+                });
         kepo::MessageBox::queueAnswer(QMessageBox::Ok);
         f.board->B_Ok->click();
-    });
-    QVERIFY(f.board->planDay(f.day, {}));
+    }));
     QCOMPARE(dayRows(f.db, f.day), QStringList({QString("%1|5|1|9|30|45|''|''").arg(a),
                                                 QString("%1|3|1|13|0|75|'ab；'|''").arg(b)}));
 }
@@ -204,21 +205,22 @@ void TestDaySave::cancelLeavesDatabaseAsItWas() {
     f.db.addVisit(f.day, a, 2, 1, 10, 0, 45);
     const QStringList before = dump(f.db);
     int refreshed = 0;
-    whenModal([&f](QWidget *) {
-        // Delete one visit and move the other, then cancel the whole day.
-        whenModal([](QWidget *dlg) {
+    QVERIFY(!f.planDay(
+        [&f](QWidget *) {
+            // Delete one visit and move the other, then cancel the whole day.
+            inModal([&f] { BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick); },
+                    [](QWidget *dlg) {
+                        kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+                        qobject_cast<kepo::TF_YoteiDlg *>(dlg)->B_Delete->click();
+                    });
+            TMyPanel *p = f.panel(0);
+            f.press(p);
+            f.moveBy(p, QPoint(100, 100));
+            f.release(p);
             kepo::MessageBox::queueAnswer(QMessageBox::Ok);
-            qobject_cast<kepo::TF_YoteiDlg *>(dlg)->B_Delete->click();
-        });
-        BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick);
-        TMyPanel *p = f.panel(0);
-        f.press(p);
-        f.moveBy(p, QPoint(100, 100));
-        f.release(p);
-        kepo::MessageBox::queueAnswer(QMessageBox::Ok);
-        f.board->B_Cancel->click();
-    });
-    QVERIFY(!f.board->planDay(f.day, [&refreshed] { ++refreshed; }));
+            f.board->B_Cancel->click();
+        },
+        [&refreshed] { ++refreshed; }));
     QCOMPARE(kepo::MessageBox::takeShownTexts(),
              QStringList({"この予定を削除してよろしいですか？",
                           "キャンセルします。変更は登録されませんが宜しいですか？"}));
@@ -232,7 +234,7 @@ void TestDaySave::confirmationsAnsweredCancelKeepBoardOpen() {
     f.db.addVisit(f.day, a, 1, 1, 9, 0, 45);
     const QStringList before = dump(f.db);
     QList<bool> openAfter;
-    whenModal([&](QWidget *board) {
+    QVERIFY(!f.planDay([&](QWidget *board) {
         TMyPanel *p = f.panel(0);
         f.press(p);
         f.moveBy(p, QPoint(60, 0));
@@ -250,8 +252,7 @@ void TestDaySave::confirmationsAnsweredCancelKeepBoardOpen() {
         openAfter << (f.panel(0)->getpm1() == "10:00");
         kepo::MessageBox::queueAnswer(QMessageBox::Ok);
         f.board->B_Cancel->click();
-    });
-    QVERIFY(!f.board->planDay(f.day, {}));
+    }));
     QCOMPARE(openAfter, QList<bool>({true, true, true, true}));
     QCOMPARE(kepo::MessageBox::takeShownTexts().size(), 4);
     QCOMPARE(dump(f.db), before);
@@ -265,18 +266,19 @@ void TestDaySave::emptiedDayLeavesNoBoldDay() {
     f.db.addVisit(f.day.addDays(11), a, 1, 1, 9, 0, 45);
     QCOMPARE(boldDays(f.db, f.day), QStringList({"1", "12"}));
     QStringList boldAtRefresh;
-    whenModal([&f](QWidget *) {
-        while (!f.board->visitPanels().isEmpty()) {
-            whenModal([](QWidget *dlg) {
-                kepo::MessageBox::queueAnswer(QMessageBox::Ok);
-                qobject_cast<kepo::TF_YoteiDlg *>(dlg)->B_Delete->click();
-            });
-            BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick);
-        }
-        kepo::MessageBox::queueAnswer(QMessageBox::Ok);
-        f.board->B_Ok->click();
-    });
-    QVERIFY(f.board->planDay(f.day, [&] { boldAtRefresh = boldDays(f.db, f.day); }));
+    QVERIFY(f.planDay(
+        [&f](QWidget *) {
+            for (int left = f.board->visitPanels().size(); left > 0; --left)
+                inModal([&f] { BoardFixture::mouse(f.panel(0), QEvent::MouseButtonDblClick); },
+                        [](QWidget *dlg) {
+                            kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+                            qobject_cast<kepo::TF_YoteiDlg *>(dlg)->B_Delete->click();
+                        });
+            QVERIFY(f.board->visitPanels().isEmpty());
+            kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+            f.board->B_Ok->click();
+        },
+        [&] { boldAtRefresh = boldDays(f.db, f.day); }));
     QCOMPARE(f.db.scalar("SELECT count(*) FROM t_s WHERE sdate = '2016-02-01'").toInt(), 0);
     QCOMPARE(boldAtRefresh, QStringList({"12"}));
 }
@@ -291,25 +293,29 @@ void TestDaySave::failedRegisterTellsAndKeepsBoard() {
     failInsertsOf(f.db, b);
     int refreshed = 0;
     QString shownAgain;
-    whenModal([&f, &shownAgain](QWidget *) {
-        TMyPanel *p = f.panel(0);
-        f.press(p);
-        f.moveBy(p, QPoint(0, 100));
-        f.release(p);
-        // The board comes back with its changes after the error.
-        new WhenShown(f.board.get(), [&f, &shownAgain] {
-            shownAgain = QString("%1 car %2, %3 visits")
-                             .arg(f.panel(0)->getpm1())
-                             .arg(f.panel(0)->carid)
-                             .arg(f.board->visitPanels().size());
-            kepo::MessageBox::queueAnswer(QMessageBox::Ok);
-            f.board->B_Cancel->click();
-        });
-        kepo::MessageBox::queueAnswer(QMessageBox::Ok); // 登録 confirmed
-        kepo::MessageBox::queueAnswer(QMessageBox::Ok); // the error box
-        f.board->B_Ok->click();
-    });
-    QVERIFY(!f.board->planDay(f.day, [&refreshed] { ++refreshed; }));
+    bool saved = true;
+    const QStringList opened =
+        inModals([&] { saved = f.board->planDay(f.day, [&refreshed] { ++refreshed; }); },
+                 {[&f](QWidget *) {
+                      TMyPanel *p = f.panel(0);
+                      f.press(p);
+                      f.moveBy(p, QPoint(0, 100));
+                      f.release(p);
+                      kepo::MessageBox::queueAnswer(QMessageBox::Ok); // 登録 confirmed
+                      kepo::MessageBox::queueAnswer(QMessageBox::Ok); // the error box
+                      f.board->B_Ok->click();
+                  },
+                  // The board comes back with its changes after the error.
+                  [&f, &shownAgain](QWidget *) {
+                      shownAgain = QString("%1 car %2, %3 visits")
+                                       .arg(f.panel(0)->getpm1())
+                                       .arg(f.panel(0)->carid)
+                                       .arg(f.board->visitPanels().size());
+                      kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+                      f.board->B_Cancel->click();
+                  }});
+    QVERIFY(!saved);
+    QCOMPARE(opened, QStringList({"F_PlanCar", "F_PlanCar"}));
     const QStringList texts = kepo::MessageBox::takeShownTexts();
     QCOMPARE(texts.size(), 3);
     QVERIFY2(

@@ -1,6 +1,7 @@
 // The schedule menu: bold days of the plan calendar (shown months and their
 // neighbours, refreshed after every change made from here), the masking
 // switch, the print range and the hooks of the board and the printing.
+#include "ModalSteps.h"
 #include "TestDb.h"
 
 #include "plan/TF_ShowPlan.h"
@@ -13,8 +14,10 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 using kepo::MessageBox::queueAnswer;
@@ -27,6 +30,7 @@ private slots:
     void monthBoldInfo_data();
     void monthBoldInfo();
     void calendarMarksShownAndNeighbouringMonths();
+    void holidaysRedWithTheirNames();
     void expansionRefreshesBoldDaysAndKeepsTheDate();
     void planListRefreshesBoldDays();
     void boardHookGetsTheDayAndBoldDaysFollow();
@@ -39,14 +43,6 @@ private:
     }
     void click(QWidget *in, const char *button) {
         QTest::mouseClick(in->findChild<QPushButton *>(button), Qt::LeftButton);
-    }
-    // Runs `steps` inside the modal dialog `d`, which `open` shows.
-    void inside(QDialog *d, const std::function<void()> &steps) {
-        QTimer::singleShot(0, d, [d, steps] {
-            steps();
-            if (d->isVisible())
-                d->done(QDialog::Rejected);
-        });
     }
 
     std::unique_ptr<TestDb> db;
@@ -121,6 +117,68 @@ void TestPlanMenu::calendarMarksShownAndNeighbouringMonths() {
     QVERIFY(!isBold(QDate(2024, 3, 15)));
 }
 
+// What the calendar's grid shows in the cell of day `day` of the shown
+// month (a day number that appears once in the grid).
+static QModelIndex dayCell(QCalendarWidget *calendar, int day) {
+    auto *view = calendar->findChild<QTableView *>("qt_calendar_calendarview");
+    const QAbstractItemModel *m = view->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->index(r, c).data().toInt() == day)
+                return m->index(r, c);
+    return {};
+}
+
+// January 2027: 成人の日 on Monday the 11th, in red with its name as tool tip,
+// and bold as well when it has visits; Saturdays blue.
+void TestPlanMenu::holidaysRedWithTheirNames() {
+    db->addVisit(QDate(2027, 1, 11), cid);
+    QCalendarWidget *cal = menu->calendar();
+    cal->setSelectedDate(QDate(2027, 1, 20));
+    menu->RefreshBoldDays();
+    QCOMPARE(cal->accessibleDescription(), QString());
+    const QColor sundayRed = cal->weekdayTextFormat(Qt::Sunday).foreground().color();
+
+    const QModelIndex holiday = dayCell(cal, 11);
+    QVERIFY(holiday.isValid());
+    QCOMPARE(holiday.data(Qt::ToolTipRole).toString(), QString("成人の日"));
+    QCOMPARE(holiday.data(Qt::ForegroundRole).value<QColor>(), sundayRed);
+    QVERIFY(holiday.data(Qt::FontRole).value<QFont>().bold());
+
+    const QModelIndex tuesday = dayCell(cal, 12);
+    QCOMPARE(tuesday.data(Qt::ToolTipRole).toString(), QString());
+    QVERIFY(tuesday.data(Qt::ForegroundRole).value<QColor>() != sundayRed);
+    const QColor saturday = dayCell(cal, 9).data(Qt::ForegroundRole).value<QColor>();
+    QVERIFY(saturday.blue() > 150 && saturday.red() < 80);
+
+    // Hovering the day shows the name.
+    menu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    auto *view = cal->findChild<QTableView *>("qt_calendar_calendarview");
+    const QPoint at = view->visualRect(holiday).center();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), QString("成人の日"));
+    QToolTip::hideText();
+
+    // Choosing the day (by keyboard as well) names it for a screen reader.
+    cal->setFocus();
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(cal->selectedDate(), QDate(2027, 1, 12));
+    QCOMPARE(cal->accessibleDescription(), QString());
+    QTest::keyClick(view, Qt::Key_Left);
+    QCOMPARE(cal->selectedDate(), QDate(2027, 1, 11));
+    QCOMPARE(cal->accessibleDescription(), QString("成人の日"));
+    menu->hide();
+
+    // Another month marks its own holidays; January's marks go.
+    cal->setCurrentPage(2027, 5);
+    QCOMPARE(cal->dateTextFormat(QDate(2027, 5, 3)).toolTip(), QString("憲法記念日"));
+    QCOMPARE(cal->dateTextFormat(QDate(2027, 5, 5)).toolTip(), QString("こどもの日"));
+    QCOMPARE(cal->dateTextFormat(QDate(2027, 1, 11)).toolTip(), QString());
+}
+
 void TestPlanMenu::expansionRefreshesBoldDaysAndKeepsTheDate() {
     db->exec("insert into t_w (cid, wno4, ws1, ws2, wss, nid, carid) values (?, 1, 9, 0, 45, 1, 1)",
              {cid});
@@ -129,11 +187,12 @@ void TestPlanMenu::expansionRefreshesBoldDaysAndKeepsTheDate() {
     QVERIFY(isBold(QDate(2024, 3, 2)));
     QVERIFY(!isBold(QDate(2024, 3, 6)));
     menu->weekToPlan()->selectMonth(2024, 3);
-    inside(menu->weekToPlan(), [&] {
-        queueAnswer(QMessageBox::Yes);
-        click(menu->weekToPlan(), "B_WeekToPlanGo");
-    });
-    click(menu.get(), "B_WeekToPlan");
+    inModalWindow(
+        menu->weekToPlan(), [&] { click(menu.get(), "B_WeekToPlan"); },
+        [&] {
+            queueAnswer(QMessageBox::Yes);
+            click(menu->weekToPlan(), "B_WeekToPlanGo");
+        });
     for (int d : {6, 13, 20, 27}) // the Wednesdays of March 2024
         QVERIFY2(isBold(QDate(2024, 3, d)), qPrintable(QString::number(d)));
     QVERIFY(!isBold(QDate(2024, 3, 2)));
@@ -148,17 +207,18 @@ void TestPlanMenu::planListRefreshesBoldDays() {
     menu->calendar()->setSelectedDate(day);
     menu->RefreshBoldDays(); // as showing the menu does
     QVERIFY(isBold(day));
-    inside(menu->showPlan(), [&] {
-        QCOMPARE(db->dm()->FD_Plan->recordCount(), 1);
-        auto *del = menu->showPlan()
-                        ->findChild<QWidget *>("DBNavigator_plan")
-                        ->findChildren<QPushButton *>()
-                        .at(4);
-        queueAnswer(QMessageBox::Ok);
-        QTest::mouseClick(del, Qt::LeftButton);
-        click(menu->showPlan(), "B_Close");
-    });
-    click(menu.get(), "B_ShowPlan");
+    inModalWindow(
+        menu->showPlan(), [&] { click(menu.get(), "B_ShowPlan"); },
+        [&] {
+            QCOMPARE(db->dm()->FD_Plan->recordCount(), 1);
+            auto *del = menu->showPlan()
+                            ->findChild<QWidget *>("DBNavigator_plan")
+                            ->findChildren<QPushButton *>()
+                            .at(4);
+            queueAnswer(QMessageBox::Ok);
+            QTest::mouseClick(del, Qt::LeftButton);
+            click(menu->showPlan(), "B_Close");
+        });
     QCOMPARE(db->scalar("select count(*) from t_s").toInt(), 0);
     QVERIFY(!isBold(day));
     QVERIFY(!db->dm()->FD_Plan->isOpen());

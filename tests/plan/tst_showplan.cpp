@@ -1,11 +1,14 @@
 // The plan list editor: the month filter's bounds, panel counts from the
 // window's height, a new visit's defaults, saving on close, and a visit
 // moved to another month leaving the list.
+#include "ModalSteps.h"
 #include "TestDb.h"
 
 #include "plan/TF_ShowPlan.h"
 #include "ui/RecordPanelList.h"
+#include "ui/Theme.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -23,17 +26,20 @@ private slots:
     void choosingAnotherMonthRefilters();
     void panelCount_data();
     void panelCount();
+    void panelsAddedByEnlargingShowTheirRows();
     void newVisitDefaultsAndSaveOnClose();
     void visitMovedToAnotherMonthLeavesTheList();
+    void holidayDatesRedWithTheirNames(); // last: it loads the program's theme
 
 private:
-    int open(const std::function<void()> &steps) {
-        QTimer::singleShot(0, w.get(), [this, steps] {
-            steps();
-            if (w->isVisible())
-                w->done(QDialog::Rejected);
-        });
-        return w->execute();
+    // Opens the list as the schedule menu does and runs `steps` in it; the
+    // test fails when it does not open.
+    int open(const std::function<void()> &steps,
+             std::source_location where = std::source_location::current()) {
+        int result = -1;
+        inModalWindow(
+            w.get(), [&] { result = w->execute(); }, steps, where);
+        return result;
     }
     template <typename T> T *control(int panel, const char *name) {
         return w->panels()->panel(panel)->findChild<T *>(name);
@@ -141,6 +147,50 @@ void TestShowPlan::panelCount() {
     });
 }
 
+// Panels that come into being when the window grows have the same choice
+// lists as the first ones and show their own visits.
+void TestShowPlan::panelsAddedByEnlargingShowTheirRows() {
+    const QList<int> cids = {cid, db->addCustomer("乙", "乙川", "イ"),
+                             db->addCustomer("丙", "丙田", "ウ", true)};
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    for (int i = 0; i < 15; ++i)
+        db->addVisit(first, cids.at(i % 3), 1 + i % 11, 1, 8 + i % 12, 0, 45,
+                     QString("メモ%1").arg(i));
+    const int customers = db->scalar("select count(*) from t_c").toInt();
+    const int cars = db->scalar("select count(*) from tm_car").toInt();
+    const int services = db->scalar("select count(*) from tm_n").toInt();
+    open([&] {
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->panels()->panelCount(), 10);
+        w->resize(859, 754);
+        QCOMPARE(w->panels()->panelCount(), 12);
+        kepo::Dataset *plan = db->dm()->FD_Plan;
+        for (int i = 0; i < 12; ++i) {
+            kepo::RecordPanel *p = w->panels()->panel(i);
+            QTRY_COMPARE(p->visibleRegion().boundingRect().size(), p->size()); // shown whole
+            const int row = p->row();
+            QCOMPARE(row, w->panels()->topRow() + i);
+            const struct {
+                const char *combo;
+                const char *field;
+                int entries;
+            } lists[] = {{"C_cid", "cid", customers},
+                         {"C_carid", "carid", cars},
+                         {"C_nid", "nid", services}};
+            for (const auto &l : lists) {
+                auto *box = p->findChild<QComboBox *>(l.combo);
+                QCOMPARE(box->count(), l.entries);
+                QCOMPARE(box->currentData().toInt(), plan->valueAt(row, l.field).toInt());
+            }
+            QCOMPARE(p->findChild<QComboBox *>("C_cid")->currentText(),
+                     db->scalar("select cname1 from t_c where cid = ?", {plan->valueAt(row, "cid")})
+                         .toString());
+            QCOMPARE(p->findChild<QLineEdit *>("C_setc1")->text(),
+                     plan->valueAt(row, "setc1").toString());
+        }
+    });
+}
+
 void TestShowPlan::newVisitDefaultsAndSaveOnClose() {
     const int flagged = db->addCustomer("乙", "乙川", "イ", true);
     db->dm()->FD_Plan->setDefault("sss", 60); // the office's duration, as start-up sets it
@@ -186,6 +236,58 @@ void TestShowPlan::visitMovedToAnotherMonthLeavesTheList() {
     });
     QCOMPARE(db->scalar("select sdate from t_s where sid = ?", {moved}).toString(),
              first.addMonths(1).toString(Qt::ISODate));
+}
+
+// Pixels of the holiday red (the theme's #d00000, antialiased) in a picture.
+static int redPixels(const QImage &image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 150 && c.green() < 70 && c.blue() < 70;
+        }
+    return n;
+}
+
+// A visit on a holiday shows its date in red with the holiday's name as tool
+// tip; the date's pop-up calendar marks holidays too.
+void TestShowPlan::holidayDatesRedWithTheirNames() {
+    kepo::applyTheme(*qApp);
+    db->addVisit(QDate(2027, 1, 11), cid);
+    db->addVisit(QDate(2027, 1, 12), cid);
+    w->selectMonth(2027, 1);
+    w->SetFilter();
+    QVERIFY(db->dm()->FD_Plan->open());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto *holiday = control<QDateEdit>(0, "C_sid");
+    auto *ordinary = control<QDateEdit>(1, "C_sid");
+    QCOMPARE(holiday->date(), QDate(2027, 1, 11));
+    QCOMPARE(ordinary->date(), QDate(2027, 1, 12));
+    QCOMPARE(holiday->toolTip(), QString("成人の日"));
+    QCOMPARE(ordinary->toolTip(), QString());
+    QCOMPARE(holiday->accessibleDescription(), QString("成人の日"));
+    QCOMPARE(ordinary->accessibleDescription(), QString());
+    QVERIFY(redPixels(holiday->grab().toImage()) > 10);
+    QCOMPARE(redPixels(ordinary->grab().toImage()), 0);
+
+    // The mark follows a date the user enters.
+    ordinary->setDate(QDate(2027, 3, 22));
+    QCOMPARE(ordinary->toolTip(), QString("振替休日"));
+    QTRY_VERIFY(redPixels(ordinary->grab().toImage()) > 10);
+    ordinary->setDate(QDate(2027, 1, 12));
+    QCOMPARE(ordinary->toolTip(), QString());
+    QTRY_COMPARE(redPixels(ordinary->grab().toImage()), 0);
+
+    QCalendarWidget *popup = holiday->calendarWidget();
+    popup->setCurrentPage(2027, 1);
+    QCOMPARE(popup->dateTextFormat(QDate(2027, 1, 11)).toolTip(), QString("成人の日"));
+    QCOMPARE(popup->dateTextFormat(QDate(2027, 1, 12)).toolTip(), QString());
+
+    db->dm()->FD_Plan->cancel();
+    w->hide();
+    db->dm()->FD_Plan->close();
+    qApp->setStyleSheet(QString());
 }
 
 QTEST_MAIN(TestShowPlan)

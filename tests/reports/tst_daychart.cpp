@@ -253,6 +253,12 @@ void TestDayChart::dayHeadings_data() {
                             << "2016/02/07（日）";
     QTest::newRow("leap day") << "20160229"
                               << "2016/02/29（月）";
+    QTest::newRow("holiday") << "20270111"
+                             << "2027/01/11（月・成人の日）";
+    QTest::newRow("holiday on a sunday") << "20270321"
+                                         << "2027/03/21（日・春分の日）";
+    QTest::newRow("substitute holiday") << "20270322"
+                                        << "2027/03/22（月・振替休日）";
 }
 
 void TestDayChart::dayHeadings() {

@@ -70,6 +70,7 @@ private slots:
     void dayChartWithoutVisitsSaysSo();
     void dayChartRunCanBeCancelled_data();
     void dayChartRunCanBeCancelled();
+    void holidayNamedInDateHeadings();
 
 private:
     std::unique_ptr<TestDb> db;
@@ -316,6 +317,25 @@ void TestPrinting::dayChartRunCanBeCancelled() {
     QCOMPARE(catcher.shown, 0);
     QVERIFY(MessageBox::takeShownTexts().isEmpty());
     QVERIFY(jpgFiles().isEmpty()); // the run's pictures are gone
+}
+
+// The visit lists' date cells and the day chart's heading name a holiday.
+void TestPrinting::holidayNamedInDateHeadings() {
+    db->addVisit(QDate(2027, 1, 11), sato, 1, 1, 9, 0, 45);
+    db->addVisit(QDate(2027, 1, 12), sato, 1, 1, 9, 0, 45);
+    for (int tag : {1, 2, 3}) {
+        const QStringList texts =
+            allTexts(*visitListReport(tag, QDate(2027, 1, 11), QDate(2027, 1, 12)));
+        QCOMPARE(texts.count(QStringLiteral("2027/01/11(月・成人の日)")), 1);
+        QCOMPARE(texts.count(QStringLiteral("2027/01/12(火)")), 1);
+    }
+    QStringList datestl;
+    const std::optional<ReportDocument> doc =
+        dayChartReport(QDate(2027, 1, 11), QDate(2027, 1, 12), &datestl, QDate(2027, 1, 1));
+    QVERIFY(doc);
+    QCOMPARE(doc->pages.size(), 2);
+    QCOMPARE(doc->texts(0).first(), QStringLiteral("2027/01/11（月・成人の日）"));
+    QCOMPARE(doc->texts(1).first(), QStringLiteral("2027/01/12（火）"));
 }
 
 QTEST_MAIN(TestPrinting)

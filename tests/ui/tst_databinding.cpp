@@ -102,10 +102,9 @@ void TestDataBinding::refusedSaveKeepsRowAndInput() {
     const QString longNote(25, QChar(u'x'));
     QTest::keyClicks(f.note, longNote); // the edit takes 40, the store 20
     f.clickRow(1);
-    QTest::qWait(20);
-    QCOMPARE(db.errors.size(), 1);
+    QTRY_COMPARE(db.errors.size(), 1);
     QCOMPARE(db.dm()->FD_cust->recNo(), 0);
-    QCOMPARE(f.grid->currentIndex().row(), 0);
+    QTRY_COMPARE(f.grid->currentIndex().row(), 0);
     QCOMPARE(f.note->text(), longNote);
     QCOMPARE(db.dm()->FD_cust->state(), Dataset::Edit);
     f.nav->button(DBNavigator::Cancel)->click();

@@ -1,5 +1,10 @@
 // The expansion window: confirmation, cancel, ticks edited in the grid,
 // Ctrl+Delete of a candidate, and the chosen month kept between runs.
+<<<<<<< HEAD
+#include "ModalSteps.h"
+=======
+#include "PartlyVisibleRow.h"
+>>>>>>> fb
 #include "TestDb.h"
 
 #include "ui/DatasetGrid.h"
@@ -21,9 +26,13 @@ private slots:
     void noKeepsTheWindowAndCancelChangesNothing();
     void ticksAndDeletedCandidatesDecideWhoIsExpanded();
     void noYearChosenIsRefused();
+    void partlyVisibleCandidateIsTheOneDeleted();
 
 private:
-    bool run(const std::function<void()> &steps);
+    // Opens the expansion window and runs `steps` in it; the test fails when
+    // it does not open.
+    bool run(const std::function<void()> &steps,
+             std::source_location where = std::source_location::current());
     void click(const char *button) {
         QTest::mouseClick(w->findChild<QPushButton *>(button), Qt::LeftButton);
     }
@@ -56,13 +65,11 @@ void TestWeekToPlan::cleanup() {
     db.reset();
 }
 
-bool TestWeekToPlan::run(const std::function<void()> &steps) {
-    QTimer::singleShot(0, w.get(), [this, steps] {
-        steps();
-        if (w->isVisible())
-            w->done(QDialog::Rejected);
-    });
-    return w->runExpansion();
+bool TestWeekToPlan::run(const std::function<void()> &steps, std::source_location where) {
+    bool rebuilt = false;
+    inModalWindow(
+        w.get(), [&] { rebuilt = w->runExpansion(); }, steps, where);
+    return rebuilt;
 }
 
 QString TestWeekToPlan::monthVisits() {
@@ -136,6 +143,37 @@ void TestWeekToPlan::noYearChosenIsRefused() {
     QVERIFY(stillOpen);
     QCOMPARE(takeShownTexts(), QStringList{"展開する年と月を選択してください。"});
     QCOMPARE(monthVisits(), before);
+}
+
+// A click on the half-shown last candidate scrolls the list while the
+// button is down: Ctrl+Delete then removes the candidate highlighted, which
+// is the one clicked.
+void TestWeekToPlan::partlyVisibleCandidateIsTheOneDeleted() {
+    for (int i = 0; i < 40; ++i) {
+        const int cid = db->addCustomer(QString("客%1").arg(i), QString("顧客%1").arg(i));
+        db->exec("insert into t_w (cid, wno3, ws1, ws2, wss, nid, carid) values (?, 1, 9, 0, 45, "
+                 "1, 1)",
+                 {cid});
+    }
+    int clicked = 0;
+    run([&] {
+        QVERIFY(w->isVisible());
+        kepo::DatasetGrid *grid = w->grid();
+        const int row = clickPartlyVisibleRow(grid);
+        QVERIFY2(row > 0, "the candidate list shows no partly visible row");
+        clicked =
+            grid->model()->index(row, db->dm()->DS_createplan->fieldColumn("cid")).data().toInt();
+        const QString disagreement = rowDisagreement(grid, row);
+        QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+        queueAnswer(QMessageBox::Ok);
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(takeShownTexts(), QStringList{"レコードを削除しますか？"});
+        click("B_WeekToPlanCancel");
+    });
+    QVERIFY(clicked > 0);
+    QCOMPARE(db->scalar("select count(*) from t_createplan where cid = ?", {clicked}).toInt(), 0);
+    QCOMPARE(db->scalar("select count(*) from t_createplan").toInt(),
+             42); // 43 candidates, one removed
 }
 
 QTEST_MAIN(TestWeekToPlan)

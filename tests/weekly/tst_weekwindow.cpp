@@ -1,5 +1,7 @@
 // The weekly pattern register through its real window: opening refusal,
 // the defaults of a new row, panels bound to their own rows, saving.
+#include "ModalSteps.h"
+#include "PartlyVisibleRow.h"
 #include "TestDb.h"
 #include "TypeText.h"
 
@@ -31,10 +33,14 @@ private slots:
     void movingToAnotherCustomerSavesTheRow();
     void deleteAsksFirst();
     void refusedSaveKeepsTheWindowOpen();
+    void partlyVisibleCustomerIsTheOneEdited();
 
 private:
     // Opens the register and runs `steps` inside it; closes it if they did not.
-    int open(const std::function<void()> &steps);
+    // Opens the register and runs `steps` in it; the test fails when it does
+    // not open.
+    int open(const std::function<void()> &steps,
+             std::source_location where = std::source_location::current());
     QWidget *panelControl(int panel, const char *name);
     void click(const char *button);
     int addWeekly(int cid, int hour);
@@ -56,13 +62,11 @@ void TestWeekWindow::cleanup() {
     db.reset();
 }
 
-int TestWeekWindow::open(const std::function<void()> &steps) {
-    QTimer::singleShot(0, w.get(), [this, steps] {
-        steps();
-        if (w->isVisible())
-            w->done(QDialog::Rejected);
-    });
-    return w->execute();
+int TestWeekWindow::open(const std::function<void()> &steps, std::source_location where) {
+    int result = -1;
+    inModalWindow(
+        w.get(), [&] { result = w->execute(); }, steps, where);
+    return result;
 }
 
 QWidget *TestWeekWindow::panelControl(int panel, const char *name) {
@@ -235,6 +239,39 @@ void TestWeekWindow::refusedSaveKeepsTheWindowOpen() {
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(db->errors.size(), 1);
     QVERIFY(db->scalar("select wetc2 from t_w").isNull());
+}
+
+// A click on the half-shown last customer scrolls the list while the
+// button is down: the weekly rows shown and a new row saved belong to the
+// customer highlighted, which is the one clicked.
+void TestWeekWindow::partlyVisibleCustomerIsTheOneEdited() {
+    for (int i = 0; i < 40; ++i) {
+        const int cid = db->addCustomer(QString("客%1").arg(i), QString("顧客%1").arg(i));
+        db->exec("insert into t_w (cid, ws1, ws2, wss, nid, carid, wetc2) values (?, 9, 0, 45, 1, "
+                 "1, ?)",
+                 {cid, QString("顧客%1の週間").arg(i)});
+    }
+    int clicked = 0;
+    open([&] {
+        QVERIFY(w->isVisible());
+        kepo::DatasetGrid *grid = w->customerGrid();
+        const int row = clickPartlyVisibleRow(grid);
+        QVERIFY2(row > 0, "the customer list shows no partly visible row");
+        clicked = grid->model()->index(row, db->dm()->DS_cust->fieldColumn("cid")).data().toInt();
+        const QString disagreement = rowDisagreement(grid, row);
+        QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+        QCOMPARE(
+            static_cast<QLineEdit *>(panelControl(0, "E_wetc2"))->text(),
+            db->scalar("select cname2 || 'の週間' from t_c where cid = ?", {clicked}).toString());
+        click("B_AddNew");
+        kepo::RecordPanel *added = w->panels()->panelForRow(db->dm()->FD_w->recNo());
+        QVERIFY(added);
+        typeText(added->findChild<QLineEdit *>("E_wetc2"), "追加");
+        click("B_Close");
+    });
+    QVERIFY(clicked > 0);
+    QCOMPARE(db->scalar("select group_concat(cid) from t_w where wetc2 = '追加'").toString(),
+             QString::number(clicked));
 }
 
 QTEST_MAIN(TestWeekWindow)

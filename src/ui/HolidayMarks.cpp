@@ -1,0 +1,75 @@
+#include "HolidayMarks.h"
+
+#include "data/Holidays.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QStyle>
+#include <QTextCharFormat>
+
+namespace kepo {
+
+namespace {
+
+void showHolidayOf(QDateEdit *edit) {
+    const QString name = holidayName(edit->date());
+    edit->setToolTip(name);
+    edit->setAccessibleDescription(name);
+    if (edit->property("holiday").toBool() == !name.isEmpty())
+        return;
+    edit->setProperty("holiday", !name.isEmpty());
+    edit->style()->unpolish(edit);
+    edit->style()->polish(edit);
+    edit->update();
+}
+
+} // namespace
+
+QTextCharFormat holidayFormat(const QCalendarWidget *calendar, const QString &name) {
+    QTextCharFormat f;
+    f.setForeground(calendar->weekdayTextFormat(Qt::Sunday).foreground());
+    f.setToolTip(name);
+    return f;
+}
+
+void markCalendarDays(QCalendarWidget *calendar,
+                      const std::function<quint32(int month, int year)> &boldDays) {
+    calendar->setDateTextFormat(QDate(), QTextCharFormat());
+    const QDate shown(calendar->yearShown(), calendar->monthShown(), 1);
+    for (int offset = -1; offset <= 1; ++offset) {
+        const QDate month = shown.addMonths(offset);
+        const quint32 bold = boldDays ? boldDays(month.month(), month.year()) : 0;
+        for (QDate d = month; d.month() == month.month(); d = d.addDays(1)) {
+            const QString name = holidayName(d);
+            const bool isBold = bold & (1u << (d.day() - 1));
+            if (name.isEmpty() && !isBold)
+                continue;
+            QTextCharFormat f = name.isEmpty() ? QTextCharFormat() : holidayFormat(calendar, name);
+            if (isBold)
+                f.setFontWeight(QFont::Bold);
+            calendar->setDateTextFormat(d, f);
+        }
+    }
+}
+
+void useOfficeWeekColours(QCalendarWidget *calendar) {
+    QTextCharFormat saturday = calendar->weekdayTextFormat(Qt::Saturday);
+    saturday.setForeground(QColor(0x00, 0x40, 0xd0));
+    calendar->setWeekdayTextFormat(Qt::Saturday, saturday);
+}
+
+void followHolidays(QCalendarWidget *calendar) {
+    useOfficeWeekColours(calendar);
+    markCalendarDays(calendar);
+    QObject::connect(calendar, &QCalendarWidget::currentPageChanged, calendar,
+                     [calendar] { markCalendarDays(calendar); });
+}
+
+void followHolidays(QDateEdit *edit) {
+    showHolidayOf(edit);
+    QObject::connect(edit, &QDateEdit::dateChanged, edit, [edit] { showHolidayOf(edit); });
+    if (QCalendarWidget *popup = edit->calendarWidget())
+        followHolidays(popup);
+}
+
+} // namespace kepo
