@@ -1,10 +1,7 @@
 // The expansion window: confirmation, cancel, ticks edited in the grid,
 // Ctrl+Delete of a candidate, and the chosen month kept between runs.
-<<<<<<< HEAD
 #include "ModalSteps.h"
-=======
 #include "PartlyVisibleRow.h"
->>>>>>> fb
 #include "TestDb.h"
 
 #include "ui/DatasetGrid.h"
