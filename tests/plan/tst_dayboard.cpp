@@ -546,25 +546,26 @@ void TestDayBoard::pickerPartlyVisibleRowIsTheOneAdded() {
     QVERIFY(f.board->buildBoard(f.day));
     int clicked = 0;
     QString dialogShows;
-    whenModal([&](QWidget *w) {
-        auto *picker = qobject_cast<kepo::TF_SearchCust *>(w);
-        QVERIFY(picker && picker->isVisible());
-        const int row = clickPartlyVisibleRow(picker->DBG_Cust);
-        clicked = picker->DBG_Cust->model()
-                      ->index(row, f.db.dm()->DS_cust->fieldColumn("cid"))
-                      .data()
-                      .toInt();
-        const QString disagreement = rowDisagreement(picker->DBG_Cust, row);
-        whenModal([&](QWidget *w2) {
-            auto *dlg = qobject_cast<TF_YoteiDlg *>(w2);
-            dialogShows = dlg->L_cid->text() + " " + dlg->L_cname->text();
-            dlg->B_Ok->click();
-        });
-        picker->B_Ok->click();
-        QVERIFY2(row > 0, "the picker shows no partly visible row");
-        QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
-    });
-    f.board->B_AddCust->click();
+    inModals([&] { f.board->B_AddCust->click(); },
+             {[&](QWidget *w) {
+                  auto *picker = qobject_cast<kepo::TF_SearchCust *>(w);
+                  QVERIFY(picker && picker->isVisible());
+                  const int row = clickPartlyVisibleRow(picker->DBG_Cust);
+                  clicked = picker->DBG_Cust->model()
+                                ->index(row, f.db.dm()->DS_cust->fieldColumn("cid"))
+                                .data()
+                                .toInt();
+                  const QString disagreement = rowDisagreement(picker->DBG_Cust, row);
+                  picker->B_Ok->click();
+                  QVERIFY2(row > 0, "the picker shows no partly visible row");
+                  QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+              },
+              [&](QWidget *w) {
+                  auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
+                  QVERIFY(dlg);
+                  dialogShows = dlg->L_cid->text() + " " + dlg->L_cname->text();
+                  dlg->B_Ok->click();
+              }});
     QVERIFY(clicked > 0);
     QCOMPARE(dialogShows,
              QString::number(clicked) + " " +
