@@ -14,15 +14,6 @@ bool spansOverlap(const VisitSpan &a, const VisitSpan &b) {
            (b1 <= a1 && a2 <= b2);
 }
 
-QList<bool> overlapsPairwise(const QList<VisitSpan> &visits) {
-    QList<bool> red(visits.size(), false);
-    for (qsizetype i = 0; i < visits.size(); ++i)
-        for (qsizetype j = i + 1; j < visits.size(); ++j)
-            if (visits[i].carid == visits[j].carid && spansOverlap(visits[i], visits[j]))
-                red[i] = red[j] = true;
-    return red;
-}
-
 namespace {
 
 // One car's visits (indices into `visits`, sorted by start).

@@ -18,11 +18,8 @@ struct VisitSpan {
 // visits with the same start always do.
 bool spansOverlap(const VisitSpan &a, const VisitSpan &b);
 
-// For each visit, whether it overlaps another visit of its car: the rule
-// above applied to every pair. Quadratic; kept as the reference.
-QList<bool> overlapsPairwise(const QList<VisitSpan> &visits);
-
-// The same result in O(n log n): visits sorted by car and start, each one
+// For each visit, whether it overlaps another visit of its car, in
+// O(n log n): visits sorted by car and start, each one
 // compared with the latest end before it and the next start after it. A car
 // with a visit of no positive length is checked pair by pair instead.
 QList<bool> overlaps(const QList<VisitSpan> &visits);

@@ -1,3 +1,5 @@
+#include "DragCases.h"
+
 #include "plan/BoardDrag.h"
 #include "plan/BoardGeometry.h"
 #include "plan/BoardOverlap.h"
@@ -9,6 +11,44 @@
 using namespace kepo::board;
 
 Q_DECLARE_METATYPE(QList<bool>)
+
+namespace {
+
+// The overlap rule written out plainly, as the office states it: two visits
+// of one car overlap when some minute belongs to both. A span of no
+// positive length (the store accepts one, the board never makes one) counts
+// when one visit lies within the other, ends included, or an end of one lies
+// strictly inside the other.
+bool plainOverlap(const VisitSpan &a, const VisitSpan &b) {
+    if (a.carid != b.carid)
+        return false;
+    if (a.length > 0 && b.length > 0) {
+        for (int minute = a.start; minute < a.start + a.length; ++minute)
+            if (minute >= b.start && minute < b.start + b.length)
+                return true;
+        return false;
+    }
+    const int a1 = a.start, a2 = a.start + a.length;
+    const int b1 = b.start, b2 = b.start + b.length;
+    const bool bWithinA = a1 <= b1 && b2 <= a2;
+    const bool aWithinB = b1 <= a1 && a2 <= b2;
+    const bool bStartsInsideA = a1 < b1 && b1 < a2;
+    const bool bEndsInsideA = a1 < b2 && b2 < a2;
+    return bWithinA || aWithinB || bStartsInsideA || bEndsInsideA;
+}
+
+QList<bool> plainOverlaps(const QList<VisitSpan> &visits) {
+    QList<bool> red;
+    for (const VisitSpan &v : visits) {
+        int others = 0;
+        for (const VisitSpan &w : visits)
+            others += int(&v != &w && plainOverlap(v, w));
+        red << (others > 0);
+    }
+    return red;
+}
+
+} // namespace
 
 // The day board's arithmetic: where a visit sits, which visits overlap,
 // where a drag lands, and how a note is stored.
@@ -22,7 +62,7 @@ private slots:
 
     void overlap_data();
     void overlap();
-    void fastOverlapMatchesPairwiseRule();
+    void fastOverlapMatchesPlainRule();
 
     void drag_data();
     void drag();
@@ -123,13 +163,13 @@ void TestBoardLogic::overlap_data() {
 void TestBoardLogic::overlap() {
     QFETCH(QList<VisitSpan>, visits);
     QFETCH(QList<bool>, red);
-    QCOMPARE(overlapsPairwise(visits), red);
+    QCOMPARE(plainOverlaps(visits), red);
     QCOMPARE(overlaps(visits), red);
 }
 
-// The sweep colours exactly as the pairwise rule on many random days,
+// The sweep colours exactly as the plain rule on many random days,
 // crowded enough for chains and ties, with some degenerate spans mixed in.
-void TestBoardLogic::fastOverlapMatchesPairwiseRule() {
+void TestBoardLogic::fastOverlapMatchesPlainRule() {
     QRandomGenerator rng(20160201);
     int redSeen = 0, clearSeen = 0;
     for (int day = 0; day < 5000; ++day) {
@@ -142,7 +182,7 @@ void TestBoardLogic::fastOverlapMatchesPairwiseRule() {
             const int length = degenerate ? rng.bounded(-10, 20) : 30 + 5 * rng.bounded(0, 13);
             visits.append({rng.bounded(1, cars + 1), start, length});
         }
-        const QList<bool> expected = overlapsPairwise(visits);
+        const QList<bool> expected = plainOverlaps(visits);
         const QList<bool> got = overlaps(visits);
         if (got != expected) {
             QString dump;
@@ -159,41 +199,19 @@ void TestBoardLogic::fastOverlapMatchesPairwiseRule() {
 }
 
 void TestBoardLogic::drag_data() {
-    QTest::addColumn<QPoint>("panel");
-    QTest::addColumn<QPoint>("move");
-    QTest::addColumn<bool>("shift");
-    QTest::addColumn<QPoint>("expected");
-
-    const QPoint p(90, 100); // 09:30, car 3
-    QTest::newRow("no move") << p << QPoint(0, 0) << false << p;
-    QTest::newRow("4 px right stays") << p << QPoint(4, 0) << false << p;
-    QTest::newRow("5 px right, 5 min later") << p << QPoint(5, 0) << false << QPoint(95, 100);
-    QTest::newRow("12 px right, 10 min later") << p << QPoint(12, 0) << false << QPoint(100, 100);
-    QTest::newRow("7 px left, 5 min earlier") << p << QPoint(-7, 0) << false << QPoint(85, 100);
-    QTest::newRow("4 px left stays") << p << QPoint(-4, 0) << false << p;
-    QTest::newRow("49 px down stays") << p << QPoint(0, 49) << false << p;
-    QTest::newRow("50 px down, next car") << p << QPoint(0, 50) << false << QPoint(90, 150);
-    QTest::newRow("120 px down, two cars") << p << QPoint(0, 120) << false << QPoint(90, 200);
-    QTest::newRow("49 px up stays") << p << QPoint(0, -49) << false << p;
-    QTest::newRow("60 px up, car before") << p << QPoint(0, -60) << false << QPoint(90, 50);
-    QTest::newRow("far left stops at 08:00") << p << QPoint(-500, 0) << false << QPoint(0, 100);
-    QTest::newRow("far right stops at 20:55") << p << QPoint(2000, 0) << false << QPoint(775, 100);
-    QTest::newRow("far down stops at car 11") << p << QPoint(0, 900) << false << QPoint(90, 500);
-    QTest::newRow("far up stops at car 1") << p << QPoint(0, -900) << false << QPoint(90, 0);
-    QTest::newRow("shift keeps the time") << p << QPoint(37, 55) << true << QPoint(90, 150);
-    QTest::newRow("shift, sideways only") << p << QPoint(200, 10) << true << p;
-    QTest::newRow("diagonal") << p << QPoint(-23, 101) << false << QPoint(70, 200);
+    addDragRows();
 }
 
 void TestBoardLogic::drag() {
-    QFETCH(QPoint, panel);
-    QFETCH(QPoint, move);
+    QFETCH(QPoint, travel);
     QFETCH(bool, shift);
-    QFETCH(QPoint, expected);
+    QFETCH(QString, start);
+    QFETCH(int, carid);
+    const QPoint panel = boardPlace(QStringLiteral("09:30"), 3);
     // The press point on the screen does not matter, only the travel.
     for (const QPoint press : {QPoint(0, 0), QPoint(640, 480), QPoint(-300, 1200)}) {
-        const DragStart start{panel, press};
-        QCOMPARE(dragPosition(start, press + move, shift), expected);
+        const DragStart from{panel, press};
+        QCOMPARE(dragPosition(from, press + travel, shift), boardPlace(start, carid));
     }
 }
 

@@ -2,6 +2,7 @@
 // marking, dragging with exact cursor travel, and the visit dialog and the
 // customer picker driven through their buttons.
 #include "BoardFixture.h"
+#include "DragCases.h"
 #include "PartlyVisibleRow.h"
 
 #include "data/ProgramValues.h"
@@ -197,24 +198,7 @@ void TestDayBoard::overlapOnLoad() {
 }
 
 void TestDayBoard::drag_data() {
-    QTest::addColumn<QPoint>("travel");
-    QTest::addColumn<bool>("shift");
-    QTest::addColumn<QString>("start");
-    QTest::addColumn<int>("carid");
-
-    // The visit starts at 09:30 in car 3.
-    QTest::newRow("4 px right stays") << QPoint(4, 0) << false << "09:30" << 3;
-    QTest::newRow("5 px right") << QPoint(5, 0) << false << "09:35" << 3;
-    QTest::newRow("12 px right") << QPoint(12, 0) << false << "09:40" << 3;
-    QTest::newRow("7 px left") << QPoint(-7, 0) << false << "09:25" << 3;
-    QTest::newRow("49 px down stays") << QPoint(0, 49) << false << "09:30" << 3;
-    QTest::newRow("50 px down") << QPoint(0, 50) << false << "09:30" << 4;
-    QTest::newRow("120 px down") << QPoint(0, 120) << false << "09:30" << 5;
-    QTest::newRow("far left") << QPoint(-1000, 0) << false << "08:00" << 3;
-    QTest::newRow("far right") << QPoint(1000, 0) << false << "20:55" << 3;
-    QTest::newRow("far down") << QPoint(0, 1000) << false << "09:30" << 11;
-    QTest::newRow("far up") << QPoint(0, -1000) << false << "09:30" << 1;
-    QTest::newRow("shift keeps the time") << QPoint(60, 50) << true << "09:30" << 4;
+    addDragRows();
 }
 
 void TestDayBoard::drag() {
@@ -234,7 +218,7 @@ void TestDayBoard::drag() {
     QCOMPARE(p->getpm1(), start);
     QCOMPARE(p->carid, carid);
     QCOMPARE(p->sss, 45);
-    QCOMPARE(p->geometry(), QRect(kepo::board::timeToX(p->ss1, p->ss2), (carid - 1) * 50, 45, 50));
+    QCOMPARE(p->geometry(), QRect(boardPlace(start, carid), QSize(45, 50)));
     QCOMPARE(p->caption().section("\r\n", 0, 0), start);
     // After the release further moves do nothing.
     f.moveBy(p, QPoint(100, 100));
@@ -546,6 +530,7 @@ void TestDayBoard::pickerPartlyVisibleRowIsTheOneAdded() {
     QVERIFY(f.board->buildBoard(f.day));
     int clicked = 0;
     QString dialogShows;
+    // The picker, then the visit dialog once the picker has closed.
     inModals([&] { f.board->B_AddCust->click(); },
              {[&](QWidget *w) {
                   auto *picker = qobject_cast<kepo::TF_SearchCust *>(w);
