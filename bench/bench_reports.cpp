@@ -2,6 +2,7 @@
 // the cost of its JPEG encoding alone (the floor a chart can reach).
 #include "ReportSamples.h"
 #include "TestDb.h"
+#include "data/ProgramValues.h"
 #include "reports/DayChart.h"
 #include "reports/Printing.h"
 #include "reports/ReportPainter.h"
@@ -10,6 +11,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -58,27 +60,81 @@ void BM_VisitListPdf(benchmark::State &state) {
 }
 BENCHMARK(BM_VisitListPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The process's peak resident memory in MB (0 where the system does not say).
+double peakMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 // A month's chart run as the schedule menu starts it: 31 days of 60
-// visits read from the database, pictures written, pages built and written
-// as PDF (each page reads its picture when drawn).
+// visits read from the database, pictures encoded and written on the
+// worker threads, pages built and written as PDF (lines and text).
 void BM_DayChartRun31(benchmark::State &state) {
     officeWith(31 * 60, 31);
     QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("chart.pdf"));
     QStringList datestl;
     int pages = 0;
     for (auto _ : state) {
         std::optional<kepo::ReportDocument> doc =
             kepo::dayChartReport(QDate(2023, 1, 1), QDate(2023, 1, 31), &datestl);
         QString error;
-        if (!doc || !kepo::writePdf(*doc, dir.filePath(QStringLiteral("chart.pdf")), &error)) {
+        if (!doc || !kepo::writePdf(*doc, file, &error)) {
             state.SkipWithError("the chart run failed");
             return;
         }
         pages = int(doc->pages.size());
     }
     state.counters["pages"] = pages;
+    state.counters["bytes"] = double(QFileInfo(file).size());
+    state.counters["peak_MB"] = peakMegabytes();
 }
-BENCHMARK(BM_DayChartRun31)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DayChartRun31)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The PDF of a month's chart alone, once as the pages draw it (lines and
+// text) and once with the day's JPEG picture in place of the drawing, as
+// the chart used to be printed.
+void dayChartPdf31(benchmark::State &state, bool pictures) {
+    officeWith(31 * 60, 31);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("chart.pdf"));
+    QStringList datestl;
+    std::optional<kepo::ReportDocument> doc =
+        kepo::dayChartReport(QDate(2023, 1, 1), QDate(2023, 1, 31), &datestl);
+    if (!doc) {
+        state.SkipWithError("the chart run failed");
+        return;
+    }
+    if (pictures) {
+        for (int i = 0; i < doc->pages.size(); ++i) {
+            kepo::ReportItem &item = doc->pages[i].items.last();
+            item.kind = kepo::ReportItem::Picture;
+            item.text = kepo::chartFileName(kepo::JpgFolder, datestl.at(i));
+        }
+    }
+    for (auto _ : state) {
+        QString error;
+        if (!kepo::writePdf(*doc, file, &error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+    }
+    state.counters["pages"] = double(doc->pages.size());
+    state.counters["bytes"] = double(QFileInfo(file).size());
+}
+void BM_DayChartPdf31(benchmark::State &state) {
+    dayChartPdf31(state, false);
+}
+BENCHMARK(BM_DayChartPdf31)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_DayChartPicturePdf31(benchmark::State &state) {
+    dayChartPdf31(state, true);
+}
+BENCHMARK(BM_DayChartPicturePdf31)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 QByteArray encode(const QImage &picture) {
     QByteArray bytes;

@@ -49,6 +49,9 @@ TF_NyuMain::TF_NyuMain(QWidget *parent) : QMainWindow(parent) {
     QString error;
     L_DBPath->setText(QDir::toNativeSeparators(DbFileName));
     if (layOutDataFolder(&error)) {
+        // Chart pictures of a run that ended without the program's own exit
+        // (killed, power lost) are of no use now.
+        DeleteAllJpgFiles(JpgFolder);
         L_DBPath->setText(QDir::toNativeSeparators(DbFileName));
         showDbSize();
         const QStringList removed = removeLeftovers(DbFileName);

@@ -21,6 +21,7 @@ public:
     explicit ChartText(const QFont &font);
 
     int ascent() const { return m_ascent; }
+    const QFont &font() const { return m_font; }
 
     // Draws `text` with its baseline at `baseline`, starting at `x`; what
     // falls outside the picture is lost. `painter` is active on `picture`.

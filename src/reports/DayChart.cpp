@@ -1,6 +1,8 @@
 #include "DayChart.h"
 
+#include "ChartCanvas.h"
 #include "ChartText.h"
+#include "PictureWriter.h"
 
 #include "data/DataHooks.h"
 #include "data/DatabaseFile.h"
@@ -8,6 +10,7 @@
 #include "ui/Fonts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -19,86 +22,45 @@ using namespace chart;
 
 namespace {
 
-void drawLaneTitles(QPainter &p, const QList<CarRow> &cars) {
-    p.setPen(QPen(Qt::black, kThickPen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.setBrush(Qt::white);
+void drawLaneTitles(ChartCanvas &c, const QList<CarRow> &cars) {
     const int lanes = int(qMin<qsizetype>(cars.size(), kLanes));
     for (int i = 0; i < lanes; ++i) {
         const int top = kTopBand + kLaneHeight * i;
-        p.drawRect(QRect(QPoint(kLeftMargin, top), QPoint(kTimeX0, top + kLaneHeight)));
+        c.titleBox(QRect(QPoint(kLeftMargin, top), QPoint(kTimeX0, top + kLaneHeight)));
         const int left = kLeftMargin + kTitleInset;
         const int right = kTimeX0 - kTitleInset;
         // Each text is cut at its own rectangle.
-        p.drawText(QRect(QPoint(left, top + kTitleInset), QPoint(right, top + 44)),
-                   Qt::AlignLeft | Qt::AlignTop, cars[i].carname1);
-        p.drawText(QRect(QPoint(left, top + 50), QPoint(right, top + kLaneHeight - kTitleInset)),
-                   Qt::AlignLeft | Qt::AlignTop, cars[i].caretc1);
+        c.clippedText(QRect(QPoint(left, top + kTitleInset), QPoint(right, top + 44)),
+                      cars[i].carname1);
+        c.clippedText(QRect(QPoint(left, top + 50), QPoint(right, top + kLaneHeight - kTitleInset)),
+                      cars[i].caretc1);
     }
 }
 
-// The grid and the visit boxes use a dotted line 2 pixels wide: dots of
-// 2 pixels every 6, as a dotted 2-pixel pen draws them. Lines are only ever
-// horizontal or vertical, so they are set straight into the picture's
-// bytes, which keeps a day's boxes far cheaper than its JPEG encoding.
-constexpr int kDotOn = 2;
-constexpr int kDotPeriod = 6;
-
-void setBlack(QImage &picture, int x, int y) {
-    if (x >= 0 && y >= 0 && x < picture.width() && y < picture.height())
-        std::memset(picture.scanLine(y) + x * 3, 0, 3);
-}
-
-// Rows y - 1 and y, from x0 to x1.
-void dottedHLine(QImage &picture, int x0, int x1, int y) {
-    for (int x = x0; x <= x1; ++x) {
-        if ((x - x0) % kDotPeriod < kDotOn) {
-            setBlack(picture, x, y - 1);
-            setBlack(picture, x, y);
-        }
-    }
-}
-
-// Columns x - 1 and x, from y0 to y1.
-void dottedVLine(QImage &picture, int x, int y0, int y1) {
-    for (int y = y0; y <= y1; ++y) {
-        if ((y - y0) % kDotPeriod < kDotOn) {
-            setBlack(picture, x - 1, y);
-            setBlack(picture, x, y);
-        }
-    }
-}
-
-void fillWhite(QImage &picture, QRect r) {
-    r &= picture.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memset(picture.scanLine(y) + r.left() * 3, 0xFF, size_t(r.width()) * 3);
-}
-
-void drawGrid(QImage &picture, QPainter &p) {
+void drawGrid(ChartCanvas &c) {
     for (int h = kFirstHour; h <= kLastHourLabel; ++h) {
         const int x = timeX(h, 0);
-        p.drawText(QRect(x - kHourWidth / 5, kTopBand / 2, kHourWidth, kLineHeight),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                   QString::number(h) + QStringLiteral("時"));
-        dottedVLine(picture, x, kTopBand / 2 + kLineHeight, kHeight);
+        c.label(QPoint(x - kHourWidth / 5, kTopBand / 2),
+                QString::number(h) + QStringLiteral("時"));
+        c.dottedVLine(x, kTopBand / 2 + kLineHeight, kHeight);
     }
     const int right = timeX(kLastHourLabel, 0);
     for (int j = 0; j <= kLanes; ++j)
-        dottedHLine(picture, kTimeX0, right, kTopBand + kLaneHeight * j);
+        c.dottedHLine(kTimeX0, right, kTopBand + kLaneHeight * j);
 }
 
-void drawVisit(QImage &picture, QPainter &p, ChartText &text, const VisitRow &v) {
+void drawVisit(ChartCanvas &c, const VisitRow &v) {
     const int left = timeX(v.ss1, 0) + v.ss2 * kHourWidth / 60;
     const int top = laneTop(v.carid);
     const int right = left + v.sss * kHourWidth / 60;
     const int bottom = top + kLaneHeight;
     // A white box with a dotted frame; its white covers the grid and
     // whatever earlier boxes left there.
-    fillWhite(picture, QRect(QPoint(left, top), QPoint(right, bottom)));
-    dottedHLine(picture, left, right, top);
-    dottedHLine(picture, left, right, bottom);
-    dottedVLine(picture, left, top, bottom);
-    dottedVLine(picture, right, top, bottom);
+    c.whiteBox(QRect(QPoint(left, top), QPoint(right, bottom)));
+    c.dottedHLine(left, right, top);
+    c.dottedHLine(left, right, bottom);
+    c.dottedVLine(left, top, bottom);
+    c.dottedVLine(right, top, bottom);
     // The texts are not cut at the box: a long name runs on to the right.
     const QString lines[] = {
         QStringLiteral("%1:%2")
@@ -108,32 +70,37 @@ void drawVisit(QImage &picture, QPainter &p, ChartText &text, const VisitRow &v)
         v.nname1,
         v.setc1,
     };
-    int y = top + kBoxInset + text.ascent();
+    int y = top + kBoxInset + c.ascent();
     for (const QString &line : lines) {
-        text.draw(picture, p, left + kBoxInset, y, line);
+        c.text(left + kBoxInset, y, line);
         y += kLineHeight;
     }
+}
+
+void drawVisits(ChartCanvas &c, const QList<VisitRow> &visits) {
+    for (const VisitRow &v : visits)
+        drawVisit(c, v);
 }
 
 } // namespace
 
 DayChartPainter::DayChartPainter(const QList<CarRow> &cars)
     : m_background(kWidth, kHeight, QImage::Format_RGB888),
-      m_picture(kWidth, kHeight, QImage::Format_RGB888),
       m_text(std::make_unique<ChartText>(gothicFont(kFontPx))) {
     m_background.fill(Qt::white);
-    QPainter p(&m_background);
-    p.setFont(gothicFont(kFontPx));
-    drawLaneTitles(p, cars);
-    drawGrid(m_background, p);
+    PictureCanvas canvas(m_background, *m_text);
+    drawLaneTitles(canvas, cars);
+    drawGrid(canvas);
 }
 
 const QImage &DayChartPainter::draw(const QList<VisitRow> &visits) {
+    // A picture still held elsewhere (being written) is left alone.
+    if (m_picture.isNull() || !m_picture.isDetached())
+        m_picture = QImage(kWidth, kHeight, QImage::Format_RGB888);
     // Every day starts from the same titles and grid.
     std::memcpy(m_picture.bits(), m_background.constBits(), size_t(m_picture.sizeInBytes()));
-    QPainter p(&m_picture); // for texts that need shaping
-    for (const VisitRow &v : visits)
-        drawVisit(m_picture, p, *m_text, v);
+    PictureCanvas canvas(m_picture, *m_text);
+    drawVisits(canvas, visits);
     return m_picture;
 }
 
@@ -143,6 +110,18 @@ QImage drawDayChart(const QList<CarRow> &cars, const QList<VisitRow> &visits) {
     DayChartPainter painter(cars);
     QImage picture = painter.draw(visits); // shares the data, which outlives the painter
     return picture;
+}
+
+void paintDayChart(QPainter &painter, const QList<CarRow> &cars, const QList<VisitRow> &visits) {
+    painter.save();
+    painter.setClipRect(QRect(0, 0, kWidth, kHeight), Qt::IntersectClip);
+    painter.fillRect(QRect(0, 0, kWidth, kHeight), Qt::white);
+    painter.setFont(gothicFont(kFontPx));
+    PainterCanvas canvas(painter);
+    drawLaneTitles(canvas, cars);
+    drawGrid(canvas);
+    drawVisits(canvas, visits);
+    painter.restore();
 }
 
 bool writeChartPicture(const QImage &picture, const QString &fileName, QString *error) {
@@ -172,52 +151,74 @@ QString chartFileName(const QString &folder, const QString &key) {
     return QDir(folder).filePath(key + QStringLiteral(".jpg"));
 }
 
-std::optional<QStringList> writeDayCharts(QDate first, QDate last, const QString &folder,
-                                          const CarReader &readCars,
-                                          const DayVisitReader &readVisits,
-                                          const ChartProgress &progress) {
+QStringList ChartRun::keys() const {
+    QStringList out;
+    out.reserve(days.size());
+    for (const ChartDay &day : days)
+        out.append(day.key);
+    return out;
+}
+
+std::optional<ChartRun> writeDayCharts(QDate first, QDate last, const QString &folder,
+                                       const CarReader &readCars, const DayVisitReader &readVisits,
+                                       const ChartProgress &progress) {
     DeleteAllJpgFiles(folder);
     if (first > last)
         std::swap(first, last);
-    QList<CarRow> cars;
-    if (!readCars(&cars))
+    ChartRun run;
+    if (!readCars(&run.cars))
         return std::nullopt;
     const int total = int(first.daysTo(last)) + 1;
-    DayChartPainter painter(cars);
-    QStringList keys;
+    DayChartPainter painter(run.cars);
+    PictureWriter writer;
+    bool cancelled = false;
+    bool readFailed = false;
     int done = 0;
-    for (QDate d = first; d <= last; d = d.addDays(1)) {
-        QList<VisitRow> visits;
-        if (!readVisits(d, &visits))
-            return std::nullopt;
-        if (!visits.isEmpty()) {
-            const QString key = dayKey(d);
-            QString error;
-            // Drawn and written before the next day is drawn over it.
-            if (!writeChartPicture(painter.draw(visits), chartFileName(folder, key), &error)) {
-                reportError(error);
-                return std::nullopt;
-            }
-            keys.append(key);
+    for (QDate d = first; d <= last && !writer.failed(); d = d.addDays(1)) {
+        ChartDay day;
+        if (!readVisits(d, &day.visits)) {
+            readFailed = true;
+            break;
         }
-        if (progress)
-            progress(++done, total);
+        if (!day.visits.isEmpty()) {
+            day.key = dayKey(d);
+            writer.write(painter.draw(day.visits), chartFileName(folder, day.key));
+            run.days.append(std::move(day));
+        }
+        if (progress && !progress(++done, total)) {
+            cancelled = true;
+            break;
+        }
     }
-    return keys;
+    QString error;
+    const bool written = writer.finish(&error);
+    if (cancelled) {
+        // A cancelled run leaves nothing behind.
+        for (const ChartDay &day : std::as_const(run.days))
+            QFile::remove(chartFileName(folder, day.key));
+        return std::nullopt;
+    }
+    if (!written) {
+        reportError(error);
+        return std::nullopt;
+    }
+    if (readFailed)
+        return std::nullopt;
+    return run;
 }
 
-ReportDocument buildDayPlan(const QStringList &datestl, const QString &folder, QDate printDate) {
+ReportDocument buildDayPlan(const ChartRun &run, QDate printDate) {
     ReportDocument doc;
     doc.name = QStringLiteral("frxr_DayPlan");
     doc.title = QStringLiteral("日別訪問入浴予定表");
     doc.orientation = PageOrientation::Landscape;
     const QString printed = printDate.toString(QStringLiteral("yyyy年MM月dd日"));
-    // One page per row of the day list, as the rows are read in order.
-    for (int pagecount = 1; !(datestl.size() < pagecount); ++pagecount) {
-        const QString &key = datestl.at(pagecount - 1);
+    // The pages share the lane titles; each holds its own day's visits.
+    const auto cars = std::make_shared<const QList<CarRow>>(run.cars);
+    for (const ChartDay &day : run.days) {
         ReportPage page;
         page.items.append(
-            textCell(15.11812, 3.77953, 234.33086, 26.45671, dayHeading(key), 21, false));
+            textCell(15.11812, 3.77953, 234.33086, 26.45671, dayHeading(day.key), 21, false));
         page.items.append(textCell(249.44898, 3.77953, 211.65368, 26.45671,
                                    QStringLiteral("日別訪問入浴予定表"), 21, false));
         page.items.append(textCell(699.21305, 22.67718, 94.48825, 18.89765,
@@ -233,11 +234,17 @@ ReportDocument buildDayPlan(const QStringList &datestl, const QString &folder, Q
             page.items.append(head);
             page.items.append(textCell(boxX[i], 22.67718, 41.57483, 41.57483, {}, 13, true));
         }
-        ReportItem picture;
-        picture.kind = ReportItem::Picture;
-        picture.rect = QRectF(3.77953, 68.03154, 1031.81169, 646.29963);
-        picture.text = chartFileName(folder, key);
-        page.items.append(picture);
+        // The chart, scaled into its box with its proportions kept.
+        ReportItem chartItem;
+        chartItem.kind = ReportItem::Drawing;
+        chartItem.rect = QRectF(3.77953, 68.03154, 1031.81169, 646.29963);
+        chartItem.draw = [cars, visits = day.visits](QPainter &p, const QRectF &box) {
+            const double scale = qMin(box.width() / kWidth, box.height() / kHeight);
+            p.translate(box.topLeft());
+            p.scale(scale, scale);
+            paintDayChart(p, *cars, visits);
+        };
+        page.items.append(chartItem);
         doc.pages.append(page);
     }
     return doc;

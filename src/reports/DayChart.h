@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QStringList>
 
+class QPainter;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,8 +49,7 @@ inline int laneTop(int carid) {
 
 // Draws the pictures of one run. The lane titles (from `cars`, in carid
 // order, at most 11), hour labels and grid are the same every day: they are
-// drawn once, and each day starts from a copy of them. The day's picture is
-// drawn into one reused image, so a run holds one picture however long.
+// drawn once, and each day starts from a copy of them.
 class DayChartPainter {
 public:
     explicit DayChartPainter(const QList<CarRow> &cars);
@@ -56,7 +57,8 @@ public:
     DayChartPainter(const DayChartPainter &) = delete;
     DayChartPainter &operator=(const DayChartPainter &) = delete;
     // The day's picture: a box per visit in the given order, a later box
-    // covering an earlier one. Valid until the next draw().
+    // covering an earlier one. The picture is reused by the next draw()
+    // unless a copy of it is still held elsewhere.
     const QImage &draw(const QList<VisitRow> &visits);
 
 private:
@@ -67,6 +69,10 @@ private:
 
 // One day's picture on its own.
 QImage drawDayChart(const QList<CarRow> &cars, const QList<VisitRow> &visits);
+
+// The same chart drawn as lines and text by `painter`, whose coordinates
+// are picture pixels (0, 0 to 1888, 1200); nothing is drawn outside them.
+void paintDayChart(QPainter &painter, const QList<CarRow> &cars, const QList<VisitRow> &visits);
 
 // JPEG, quality 100. False with the writer's message on failure.
 bool writeChartPicture(const QImage &picture, const QString &fileName, QString *error);
@@ -79,21 +85,35 @@ QString chartFileName(const QString &folder, const QString &key); // folder/2016
 // failed (the reader has told the user).
 using CarReader = std::function<bool(QList<CarRow> *cars)>;
 using DayVisitReader = std::function<bool(QDate day, QList<VisitRow> *visits)>;
-// Told after each day: days done so far, days in all.
-using ChartProgress = std::function<void(int done, int total)>;
+// Told after each day: days done so far, days in all. Returning false
+// cancels the run.
+using ChartProgress = std::function<bool(int done, int total)>;
+
+// A day of a chart run that has visits.
+struct ChartDay {
+    QString key; // yyyyMMdd
+    QList<VisitRow> visits;
+};
+
+// What a run read: the lane titles and every charted day in date order.
+struct ChartRun {
+    QList<CarRow> cars;
+    QList<ChartDay> days;
+    QStringList keys() const;
+};
 
 // Draws and writes the picture of every day from `first` to `last` (either
-// order) that has visits, one picture in memory at a time, after deleting
-// every earlier picture in `folder`. Returns the day keys written in date
-// order, or nothing when reading or writing failed (told to the user;
-// pictures already written stay).
-std::optional<QStringList> writeDayCharts(QDate first, QDate last, const QString &folder,
-                                          const CarReader &readCars,
-                                          const DayVisitReader &readVisits,
-                                          const ChartProgress &progress = {});
+// order) that has visits, after deleting every earlier picture in `folder`.
+// The pictures are encoded on worker threads, a few at a time, so memory
+// does not grow with the range. Nothing is returned when reading or writing
+// failed (told to the user; pictures already written stay) or when the run
+// was cancelled (its pictures are removed).
+std::optional<ChartRun> writeDayCharts(QDate first, QDate last, const QString &folder,
+                                       const CarReader &readCars, const DayVisitReader &readVisits,
+                                       const ChartProgress &progress = {});
 
-// The printed chart: one page per day key, heading, title, print date,
-// approval boxes and the day's picture from `folder`.
-ReportDocument buildDayPlan(const QStringList &datestl, const QString &folder, QDate printDate);
+// The printed chart: one page per charted day, heading, title, print date,
+// approval boxes and the day's chart, drawn as lines and text.
+ReportDocument buildDayPlan(const ChartRun &run, QDate printDate);
 
 } // namespace kepo

@@ -49,22 +49,25 @@ std::optional<ReportDocument> dayChartReport(QDate from, QDate to, QStringList *
     if (progressParent) {
         const int days = int(qAbs(from.daysTo(to))) + 1;
         progressWindow = std::make_unique<QProgressDialog>(
-            QStringLiteral("日別訪問入浴予定表を作成しています..."), QString(), 0, days,
-            progressParent);
+            QStringLiteral("日別訪問入浴予定表を作成しています..."), QStringLiteral("キャンセル"),
+            0, days, progressParent);
         progressWindow->setWindowTitle(QStringLiteral("日別訪問入浴予定表"));
         progressWindow->setWindowModality(Qt::WindowModal);
         progressWindow->setMinimumDuration(300);
-        progress = [w = progressWindow.get()](int done, int) { w->setValue(done); };
+        progress = [w = progressWindow.get()](int done, int) {
+            w->setValue(done); // lets the cancel button be pressed
+            return !w->wasCanceled();
+        };
     }
     BusyScope busy;
-    std::optional<QStringList> keys = writeDayCharts(
+    std::optional<ChartRun> run = writeDayCharts(
         from, to, JpgFolder, readCarRows,
         [](QDate day, QList<VisitRow> *visits) { return readVisitRows(day, day, visits); },
         progress);
-    if (!keys)
+    if (!run)
         return std::nullopt;
-    *datestl = *keys;
-    return buildDayPlan(*datestl, JpgFolder, printDate);
+    *datestl = run->keys();
+    return buildDayPlan(*run, printDate);
 }
 
 void showCustomerList(QWidget *parent) {

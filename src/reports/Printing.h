@@ -23,7 +23,8 @@ void showWeeklyPatterns(QWidget *parent);
 void showVisitList(QWidget *parent, int tag, QDate from, QDate to);
 
 // Schedule menu: the daily visit chart of a date range (either order).
-// Returns the day keys (yyyyMMdd) of the days that got a picture.
+// Returns the day keys (yyyyMMdd) of the days that got a picture; none when
+// the run was cancelled.
 QStringList showDayCharts(QWidget *parent, QDate from, QDate to);
 
 // The same reports built without a preview (export, tests). Nothing when
@@ -35,7 +36,8 @@ std::optional<ReportDocument> visitListReport(int tag, QDate from, QDate to);
 // The chart run: deletes the old pictures in JpgFolder, writes one picture
 // per day with visits, and builds the pages. `datestl` receives the day keys
 // written; an empty list means no day had a visit. `progressParent`, when
-// given, gets a progress window for the run.
+// given, gets a progress window for the run, whose cancel button ends the
+// run with nothing (its pictures removed).
 std::optional<ReportDocument> dayChartReport(QDate from, QDate to, QStringList *datestl,
                                              QDate printDate = QDate::currentDate(),
                                              QWidget *progressParent = nullptr);

@@ -5,6 +5,10 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
+class QPainter;
+
 // The page table of a printed report: every page as a list of framed text
 // cells, lines and pictures at fixed positions. Layout produces it without
 // any window or printer; painting (screen, printer, PDF) only reads it.
@@ -26,6 +30,7 @@ struct ReportItem {
         Text,    // a text cell, optionally framed
         Line,    // from rect.topLeft() to rect.bottomRight()
         Picture, // an image file scaled into rect with its proportions kept
+        Drawing, // painted by `draw` into rect (lines and text, not a picture)
     };
     Kind kind = Text;
     QRectF rect;
@@ -34,6 +39,9 @@ struct ReportItem {
     bool framed = false;
     bool hCenter = false; // otherwise left-aligned
     bool vCenter = false; // otherwise top-aligned
+    // Drawing: paints into the box given in layout units; the painter's
+    // state is restored afterwards.
+    std::function<void(QPainter &painter, const QRectF &box)> draw;
 };
 
 // Field markers resolved once the page count is known.

@@ -129,6 +129,13 @@ void paintPage(QPainter &painter, const ReportPage &page, CellTextCache &cells) 
         case ReportItem::Picture:
             drawPicture(painter, item);
             break;
+        case ReportItem::Drawing:
+            if (item.draw) {
+                painter.save();
+                item.draw(painter, item.rect);
+                painter.restore();
+            }
+            break;
         }
     }
     painter.restore();

@@ -1,6 +1,7 @@
 #include "ReportPreview.h"
 
 #include "CellText.h"
+#include "PrintJob.h"
 #include "ReportPainter.h"
 #include "ui/MessageBox.h"
 
@@ -268,13 +269,13 @@ bool ReportPreview::findNext(const QString &text) {
 
 void ReportPreview::print(QPrinter &printer) {
     QString error;
-    if (!printDocument(m_doc, printer, &error))
+    if (!printReport(m_doc, printer, &error))
         MessageBox::critical(this, error);
 }
 
 void ReportPreview::printToDefault() {
     if (QPrinterInfo::defaultPrinter().isNull()) {
-        MessageBox::critical(this, QStringLiteral("通常使うプリンタが設定されていません。"));
+        MessageBox::critical(this, noDefaultPrinterMessage());
         return;
     }
     QPrinter printer(QPrinter::HighResolution);

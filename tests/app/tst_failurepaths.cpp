@@ -13,6 +13,7 @@
 #include "masters/TF_Naiyo.h"
 #include "masters/TF_cust.h"
 #include "plan/BoardSaveDay.h"
+#include "reports/PrintQueue.h"
 #include "reports/Printing.h"
 #include "ui/DatasetGrid.h"
 #include "ui/MessageBox.h"
@@ -244,7 +245,13 @@ void TestFailurePaths::printingWithoutDefaultPrinter() {
                 shown = takeShownTexts();
                 stillOpen = preview->isVisible();
             });
-    QCOMPARE(shown, QStringList{QStringLiteral("通常使うプリンタが設定されていません。")});
+    // Where no print server answers, that is the cause the user is told.
+    QCOMPARE(shown.size(), 1);
+    if (kepo::printServerAnswers())
+        QCOMPARE(shown[0], QStringLiteral("通常使うプリンタが設定されていません。"));
+    else
+        QVERIFY2(shown[0].startsWith(QStringLiteral("印刷サーバーに接続できません。")),
+                 qPrintable(shown[0]));
     QVERIFY(stillOpen);
 }
 

@@ -63,6 +63,7 @@ private slots:
     void leftoversAreRemovedAtStart();
     void readOnlyFileIsToldAtStart();
     void exitDeletesChartPictures();
+    void startDeletesLeftOverChartPictures();
     void standardButtonsSpeakJapanese();
 };
 
@@ -377,6 +378,20 @@ void TestStartup::exitDeletesChartPictures() {
     }
     QCOMPARE(QDir(jpg).entryList(QDir::Files), QStringList{"keep.png"});
     QVERIFY(QFileInfo(jpg + "/sub.jpg").isDir());
+}
+
+void TestStartup::startDeletesLeftOverChartPictures() {
+    // A run whose program was ended from outside left its pictures behind.
+    TestDataFolder folder;
+    const QString jpg = folder.root() + "/kepo/vezadud/jpg";
+    QVERIFY(QDir().mkpath(jpg));
+    for (const char *name : {"20240201.jpg", "20240202.jpg", "keep.png"}) {
+        QFile f(jpg + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    Started s;
+    QCOMPARE(JpgFolder, jpg);
+    QCOMPARE(QDir(jpg).entryList(QDir::Files), QStringList{"keep.png"});
 }
 
 void TestStartup::standardButtonsSpeakJapanese() {

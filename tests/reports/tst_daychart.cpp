@@ -88,6 +88,9 @@ private slots:
     void failedWriteIsToldAndStopsTheRun();
     void failedReadStopsTheRun();
     void dayPlanPages();
+    void cancelledRunLeavesNothing();
+    void paperChartMatchesThePicture_data();
+    void paperChartMatchesThePicture();
 
 private:
     QTemporaryDir m_dir;
@@ -286,28 +289,32 @@ void TestDayChart::runWritesOnePicturePerDayWithVisits() {
     const QString folder = m_dir.filePath(QStringLiteral("run1"));
     QVERIFY(QDir().mkpath(folder));
     QList<int> progress;
-    const std::optional<QStringList> keys =
+    const std::optional<ChartRun> keys =
         writeDayCharts(QDate(2016, 2, 1), QDate(2016, 2, 10), folder, readCars, readFebruary,
                        [&progress](int done, int total) {
-                           QCOMPARE(total, 10);
-                           progress.append(done);
+                           progress.append(total == 10 ? done : -1);
+                           return true;
                        });
     QVERIFY(keys);
     const QStringList expected{"20160202", "20160205", "20160209"};
-    QCOMPARE(*keys, expected);
+    QCOMPARE(keys->keys(), expected);
+    QCOMPARE(keys->days[1].visits.size(), 2); // the run keeps what it read for the pages
+    QCOMPARE(keys->cars.size(), samples::cars().size());
     QCOMPARE(jpgFiles(folder), (QStringList{"20160202.jpg", "20160205.jpg", "20160209.jpg"}));
     QCOMPARE(progress.size(), 10);
     QCOMPARE(progress.last(), 10);
 
     // A backward range gives the same days in ascending order.
-    const std::optional<QStringList> backward =
+    const std::optional<ChartRun> backward =
         writeDayCharts(QDate(2016, 2, 10), QDate(2016, 2, 1), folder, readCars, readFebruary);
     QVERIFY(backward);
-    QCOMPARE(*backward, expected);
+    QCOMPARE(backward->keys(), expected);
     // Equal ends: at most one day.
-    QCOMPARE(*writeDayCharts(QDate(2016, 2, 5), QDate(2016, 2, 5), folder, readCars, readFebruary),
+    QCOMPARE(writeDayCharts(QDate(2016, 2, 5), QDate(2016, 2, 5), folder, readCars, readFebruary)
+                 ->keys(),
              QStringList{"20160205"});
-    QCOMPARE(*writeDayCharts(QDate(2016, 2, 6), QDate(2016, 2, 6), folder, readCars, readFebruary),
+    QCOMPARE(writeDayCharts(QDate(2016, 2, 6), QDate(2016, 2, 6), folder, readCars, readFebruary)
+                 ->keys(),
              QStringList{});
 }
 
@@ -328,7 +335,7 @@ void TestDayChart::failedWriteIsToldAndStopsTheRun() {
     QStringList errors;
     setErrorHandler([&errors](const QString &m) { errors.append(m); });
     const QString folder = m_dir.filePath(QStringLiteral("missing/folder"));
-    const std::optional<QStringList> keys =
+    const std::optional<ChartRun> keys =
         writeDayCharts(QDate(2016, 2, 1), QDate(2016, 2, 10), folder, readCars, readFebruary);
     setErrorHandler({});
     QVERIFY(!keys);
@@ -340,7 +347,7 @@ void TestDayChart::failedReadStopsTheRun() {
     const QString folder = m_dir.filePath(QStringLiteral("run3"));
     QVERIFY(QDir().mkpath(folder));
     int reads = 0;
-    const std::optional<QStringList> keys =
+    const std::optional<ChartRun> keys =
         writeDayCharts(QDate(2016, 2, 1), QDate(2016, 2, 10), folder, readCars,
                        [&reads](QDate day, QList<VisitRow> *visits) {
                            ++reads;
@@ -353,27 +360,100 @@ void TestDayChart::failedReadStopsTheRun() {
 }
 
 void TestDayChart::dayPlanPages() {
-    const QStringList keys{"20160202", "20160205", "20160209"};
-    const ReportDocument doc = buildDayPlan(keys, QStringLiteral("/pictures"), QDate(2016, 1, 31));
+    ChartRun run;
+    run.cars = samples::cars();
+    for (const char *key : {"20160202", "20160205", "20160209"})
+        run.days.append({QString::fromLatin1(key), samples::visits(3)});
+    const ReportDocument doc = buildDayPlan(run, QDate(2016, 1, 31));
     QCOMPARE(doc.name, QStringLiteral("frxr_DayPlan"));
     QCOMPARE(doc.orientation, PageOrientation::Landscape);
     QCOMPARE(doc.pages.size(), 3);
     for (int i = 0; i < 3; ++i) {
         const QStringList texts = doc.texts(i);
-        QCOMPARE(texts.first(), dayHeading(keys[i]));
+        QCOMPARE(texts.first(), dayHeading(run.days[i].key));
         QVERIFY(texts.contains(QStringLiteral("日別訪問入浴予定表")));
         QVERIFY(texts.contains(QStringLiteral("2016年01月31日")));
-        const ReportItem &picture = doc.pages[i].items.last();
-        QCOMPARE(picture.kind, ReportItem::Picture);
-        QCOMPARE(picture.text, QDir(QStringLiteral("/pictures")).filePath(keys[i] + ".jpg"));
-        QCOMPARE(picture.rect, QRectF(3.77953, 68.03154, 1031.81169, 646.29963));
+        const ReportItem &chartItem = doc.pages[i].items.last();
+        QCOMPARE(chartItem.kind, ReportItem::Drawing);
+        QVERIFY(chartItem.draw);
+        QCOMPARE(chartItem.rect, QRectF(3.77953, 68.03154, 1031.81169, 646.29963));
     }
     int boxes = 0;
     for (const ReportItem &item : doc.pages[0].items)
         if (item.framed && item.rect.width() == 41.57483 && item.rect.height() == 41.57483)
             ++boxes;
     QCOMPARE(boxes, 3);
-    QVERIFY(buildDayPlan({}, QStringLiteral("/pictures"), QDate(2016, 1, 31)).pages.isEmpty());
+    QVERIFY(buildDayPlan({}, QDate(2016, 1, 31)).pages.isEmpty());
+}
+
+void TestDayChart::cancelledRunLeavesNothing() {
+    const QString folder = m_dir.filePath(QStringLiteral("cancel"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile other(QDir(folder).filePath(QStringLiteral("note.txt")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+    QStringList errors;
+    setErrorHandler([&errors](const QString &m) { errors.append(m); });
+    int reads = 0;
+    const std::optional<ChartRun> run = writeDayCharts(
+        QDate(2016, 2, 1), QDate(2016, 2, 29), folder, readCars,
+        [&reads](QDate day, QList<VisitRow> *visits) {
+            ++reads;
+            return readFebruary(day, visits);
+        },
+        [](int done, int) { return done < 7; }); // cancelled after the 7th day
+    setErrorHandler({});
+    QVERIFY(!run);
+    QCOMPARE(reads, 7);
+    QVERIFY(errors.isEmpty()); // a cancel is no error
+    // The 2nd and 5th had been written; nothing of the run is left.
+    QCOMPARE(jpgFiles(folder), QStringList{});
+    QVERIFY(other.exists());
+}
+
+namespace {
+// Dark pixels of each 16 x 16 block of the chart.
+QList<int> inkMap(const QImage &image) {
+    QList<int> map;
+    for (int by = 0; by < chart::kHeight; by += 16)
+        for (int bx = 0; bx < chart::kWidth; bx += 16)
+            map.append(darkInRect(image, QRect(bx, by, 16, 16).intersected(image.rect())));
+    return map;
+}
+} // namespace
+
+void TestDayChart::paperChartMatchesThePicture_data() {
+    QTest::addColumn<QList<VisitRow>>("visits");
+    QTest::newRow("empty day") << QList<VisitRow>{};
+    QTest::newRow("sixty visits") << samples::visits(60);
+    QTest::newRow("past ten pm") << QList<VisitRow>{bareVisit(5, 20, 55, 90)};
+}
+
+void TestDayChart::paperChartMatchesThePicture() {
+    // The drawing for paper, painted at picture size, puts its ink where the
+    // JPEG's picture has it: the same titles, grid, boxes and texts.
+    QFETCH(QList<VisitRow>, visits);
+    const QImage picture = drawDayChart(samples::cars(), visits);
+    QImage paper(chart::kWidth + 40, chart::kHeight + 40, QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    {
+        QPainter p(&paper);
+        paintDayChart(p, samples::cars(), visits);
+    }
+    // Nothing outside the chart's own area.
+    QCOMPARE(darkInRect(paper, QRect(chart::kWidth, 0, 40, paper.height())), 0);
+    QCOMPARE(darkInRect(paper, QRect(0, chart::kHeight, paper.width(), 40)), 0);
+    const QList<int> a = inkMap(picture);
+    const QList<int> b = inkMap(paper.copy(0, 0, chart::kWidth, chart::kHeight));
+    int total = 0, differ = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        total += a[i];
+        differ += qAbs(a[i] - b[i]);
+    }
+    QVERIFY(total > 5000);
+    // Text is rendered whole by the painter and glyph by glyph into the
+    // picture: a few pixels differ at the edges of letters, no more.
+    QVERIFY2(differ * 50 < total, qPrintable(QStringLiteral("%1 of %2").arg(differ).arg(total)));
 }
 
 QTEST_MAIN(TestDayChart)

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -70,6 +72,8 @@ private slots:
     void failingQueryShowsNoPreview();
     void dayChartRunOverRangeWithGaps();
     void dayChartWithoutVisitsSaysSo();
+    void dayChartRunCanBeCancelled_data();
+    void dayChartRunCanBeCancelled();
     void holidayNamedInDateHeadings();
 
 private:
@@ -312,6 +316,52 @@ void TestPrinting::dayChartWithoutVisitsSaysSo() {
     QCOMPARE(MessageBox::takeShownIcons(), QList<QMessageBox::Icon>{QMessageBox::Information});
     QCOMPARE(catcher.shown, 0);
     QVERIFY(jpgFiles().isEmpty()); // the run still cleaned the folder
+}
+
+void TestPrinting::dayChartRunCanBeCancelled_data() {
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("cancel button") << false;
+    QTest::newRow("escape") << true;
+}
+
+void TestPrinting::dayChartRunCanBeCancelled() {
+    // Half a year with a visit every day: long enough for the progress
+    // window to come up.
+    QFETCH(bool, byKeyboard);
+    for (QDate d(2017, 1, 1); d < QDate(2017, 7, 1); d = d.addDays(1))
+        db->addVisit(d, sato, 1 + d.day() % 11, 1, 9, 0, 45);
+    QWidget menu;
+    menu.show();
+    PreviewCatcher catcher;
+    QTimer canceller;
+    int cancelled = 0;
+    QString buttonText;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(w);
+            if (!progress || !progress->isVisible() || cancelled)
+                continue;
+            ++cancelled;
+            auto *button = progress->findChild<QPushButton *>();
+            if (!button)
+                return;
+            buttonText = button->text();
+            if (byKeyboard) {
+                QApplication::setActiveWindow(progress); // where the user's keys go
+                QTest::keyClick(progress, Qt::Key_Escape);
+            } else
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    canceller.start(10);
+    const QStringList keys = showDayCharts(&menu, QDate(2017, 1, 1), QDate(2017, 6, 30));
+    canceller.stop();
+    QCOMPARE(cancelled, 1);
+    QCOMPARE(buttonText, QStringLiteral("キャンセル"));
+    QVERIFY(keys.isEmpty());
+    QCOMPARE(catcher.shown, 0);
+    QVERIFY(MessageBox::takeShownTexts().isEmpty());
+    QVERIFY(jpgFiles().isEmpty()); // the run's pictures are gone
 }
 
 // The visit lists' date cells and the day chart's heading name a holiday.

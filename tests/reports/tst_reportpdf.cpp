@@ -3,6 +3,8 @@
 #include "reports/ListReports.h"
 #include "reports/ReportPainter.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -239,32 +241,65 @@ void TestReportPdf::layoutsReadBack() {
 }
 
 void TestReportPdf::dayPlanReadBack() {
+    // A month of charts: 20 visits a day, one customer of its own on the
+    // first and on the last day.
     const QString folder = m_dir.filePath(QStringLiteral("jpg"));
     QVERIFY(QDir().mkpath(folder));
-    QString error;
-    QVERIFY(writeChartPicture(drawDayChart(samples::cars(), samples::visits(20)),
-                              chartFileName(folder, QStringLiteral("20160201")), &error));
-    // The second day's picture is missing: its page prints without it.
-    const ReportDocument doc = buildDayPlan(
-        {QStringLiteral("20160201"), QStringLiteral("20160203")}, folder, QDate(2016, 1, 29));
+    const QDate first(2016, 2, 1), last(2016, 3, 2);
+    const std::optional<ChartRun> chartRun = writeDayCharts(
+        first, last, folder,
+        [](QList<CarRow> *cars) {
+            *cars = samples::cars();
+            return true;
+        },
+        [&](QDate day, QList<VisitRow> *visits) {
+            *visits = samples::visits(20, day, 20);
+            if (day == first)
+                visits->append(samples::visit(day, 3, 10, 0, 60, 7, QStringLiteral("鈴木花子")));
+            if (day == last)
+                visits->append(samples::visit(day, 7, 15, 30, 45, 8, QStringLiteral("高橋一郎")));
+            return true;
+        });
+    QVERIFY(chartRun);
+    QCOMPARE(chartRun->days.size(), 31);
+    const ReportDocument doc = buildDayPlan(*chartRun, QDate(2016, 1, 29));
     const QString file = m_dir.filePath(QStringLiteral("dayplan.pdf"));
+    QString error;
     QVERIFY2(writePdf(doc, file, &error), qPrintable(error));
-    QCOMPARE(pdfInfo(file, QStringLiteral("Pages")).toInt(), 2);
+    QCOMPARE(pdfInfo(file, QStringLiteral("Pages")).toInt(), 31);
     QVERIFY(pdfInfo(file, QStringLiteral("Page size")).startsWith(QStringLiteral("842 x 595")));
-    const QString first = pageText(file, 1);
+    const QString firstPage = pageText(file, 1);
     const QStringList expected{"2016/02/01（月）",
                                "日別訪問入浴予定表",
                                "印刷日：",
                                "2016年01月29日",
                                "承認１",
                                "承認２",
-                               "承認３"};
+                               "承認３",
+                               "入浴車両1",
+                               "未割り当て",
+                               "9時",
+                               "21時",
+                               "鈴木花子",
+                               "10:00"};
     for (const QString &t : expected)
-        QVERIFY2(first.contains(t), qPrintable(t));
-    QVERIFY(pageText(file, 2).contains(QStringLiteral("2016/02/03（水）")));
-    // The picture is in the file on page 1 only.
+        QVERIFY2(firstPage.contains(t), qPrintable(t + QStringLiteral(" not in: ") + firstPage));
+    QVERIFY(!firstPage.contains(QStringLiteral("高橋一郎")));
+    const QString lastPage = pageText(file, 31);
+    QVERIFY(lastPage.contains(QStringLiteral("2016/03/02（水）")));
+    QVERIFY(lastPage.contains(QStringLiteral("高橋一郎")));
+    // Lines and text, no pictures: a small file next to the pictures the
+    // run wrote.
     const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
-    QCOMPARE(images.count(QStringLiteral("1888  1200")), 1);
+    QVERIFY(!images.isEmpty());
+    QCOMPARE(images.count(QLatin1Char('\n')), 2); // the list's two heading lines only
+    qint64 pictures = 0;
+    for (const QFileInfo &jpg : QDir(folder).entryInfoList({QStringLiteral("*.jpg")}))
+        pictures += jpg.size();
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.jpg")}).size(), 31);
+    const qint64 pdfSize = QFileInfo(file).size();
+    QVERIFY2(pdfSize * 10 < pictures,
+             qPrintable(QStringLiteral("%1 / %2").arg(pdfSize).arg(pictures)));
 }
 
 void TestReportPdf::unwritablePdfIsTold() {

@@ -1,0 +1,55 @@
+#include "PictureWriter.h"
+
+#include "DayChart.h"
+
+#include <QThread>
+
+#include <memory>
+
+namespace kepo {
+
+namespace {
+int workers() {
+    return qMax(1, QThread::idealThreadCount());
+}
+} // namespace
+
+// Each worker encodes one picture while one more waits for it.
+PictureWriter::PictureWriter() : m_slots(2 * workers()) {
+    m_pool.setMaxThreadCount(workers());
+}
+
+PictureWriter::~PictureWriter() {
+    m_pool.waitForDone();
+}
+
+void PictureWriter::write(const QImage &picture, const QString &fileName) {
+    m_slots.acquire();
+    const int index = m_queued++;
+    auto held = std::make_shared<QImage>(picture);
+    m_pool.start([this, held, fileName, index] {
+        QString error;
+        if (!writeChartPicture(*held, fileName, &error)) {
+            QMutexLocker lock(&m_mutex);
+            if (m_failedIndex < 0 || index < m_failedIndex) {
+                m_failedIndex = index;
+                m_error = error;
+            }
+            m_failed = true;
+        }
+        *held = QImage(); // its memory is free before the next one is queued
+        m_slots.release();
+    });
+}
+
+bool PictureWriter::finish(QString *error) {
+    m_pool.waitForDone();
+    QMutexLocker lock(&m_mutex);
+    if (m_failedIndex < 0)
+        return true;
+    if (error)
+        *error = m_error;
+    return false;
+}
+
+} // namespace kepo
