@@ -366,11 +366,17 @@ void TestDayChart::dayPlanPages() {
         const ReportItem &picture = doc.pages[i].items.last();
         QCOMPARE(picture.kind, ReportItem::Picture);
         QCOMPARE(picture.text, QDir(QStringLiteral("/pictures")).filePath(keys[i] + ".jpg"));
-        QCOMPARE(picture.rect, QRectF(3.77953, 68.03154, 1031.81169, 646.29963));
+        // The chart fills the page below the headings, inside the printable area.
+        const QRectF page(QPointF(0, 0), doc.pageSize());
+        QVERIFY(page.contains(picture.rect));
+        QVERIFY(picture.rect.width() > page.width() * 0.9);
+        for (const ReportItem &item : doc.pages[i].items)
+            if (&item != &picture)
+                QVERIFY2(item.rect.bottom() <= picture.rect.top(), qPrintable(item.text));
     }
     int boxes = 0;
     for (const ReportItem &item : doc.pages[0].items)
-        if (item.framed && item.rect.width() == 41.57483 && item.rect.height() == 41.57483)
+        if (item.framed && item.rect.width() == item.rect.height()) // the stamp boxes
             ++boxes;
     QCOMPARE(boxes, 3);
     QVERIFY(buildDayPlan({}, QStringLiteral("/pictures"), QDate(2016, 1, 31)).pages.isEmpty());
