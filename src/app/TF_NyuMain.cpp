@@ -7,6 +7,7 @@
 #include "data/TDM.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
+#include "ui/ScreenPlacement.h"
 
 #include <QDir>
 #include <QFrame>
@@ -36,7 +37,7 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
 
 } // namespace
 
-TF_NyuMain::TF_NyuMain(QWidget *parent) : QWidget(parent) {
+TF_NyuMain::TF_NyuMain(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("TF_NyuMain"));
     setWindowTitle(QStringLiteral("Kepo's 訪問入浴配車管理アプリケーション"));
     setFont(gothicFont(13));
@@ -70,18 +71,21 @@ TF_NyuMain::~TF_NyuMain() {
 
 void TF_NyuMain::buildUi() {
     setFixedSize(598, 609);
-    auto *root = new QVBoxLayout(this);
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    auto *root = new QVBoxLayout(client);
     root->setContentsMargins(8, 8, 8, 8);
     root->setSpacing(8);
 
-    auto *title = band(this);
+    auto *title = band(client);
     auto *titleLayout = new QVBoxLayout(title);
     auto *titleLabel = new QLabel(QStringLiteral("メインメニュー"), title);
     titleLabel->setFont(gothicFont(19));
     titleLayout->addWidget(titleLabel);
     root->addWidget(title);
 
-    auto *daily = band(this);
+    auto *daily = band(client);
     auto *dailyLayout = new QGridLayout(daily);
     b_cust = button(QStringLiteral("b_cust"), QStringLiteral("顧客情報登録"), daily);
     b_cust_r = button(QStringLiteral("b_cust_r"), QStringLiteral("印刷"), daily);
@@ -100,7 +104,7 @@ void TF_NyuMain::buildUi() {
     dailyLayout->setColumnStretch(1, 1);
     root->addWidget(daily);
 
-    auto *masters = band(this);
+    auto *masters = band(client);
     auto *mastersLayout = new QGridLayout(masters);
     mastersLayout->addWidget(new QLabel(QStringLiteral("マスタ編集"), masters), 0, 0, 1, 3);
     b_jigyo = button(QStringLiteral("b_jigyo"), QStringLiteral("事業所情報設定"), masters);
@@ -111,7 +115,7 @@ void TF_NyuMain::buildUi() {
     mastersLayout->addWidget(B_car, 1, 2);
     root->addWidget(masters);
 
-    auto *dbBand = band(this);
+    auto *dbBand = band(client);
     auto *dbLayout = new QVBoxLayout(dbBand);
     dbLayout->addWidget(new QLabel(QStringLiteral("データベースファイル"), dbBand));
     L_DBPath = new QLabel(dbBand);
@@ -135,6 +139,15 @@ void TF_NyuMain::buildUi() {
     dbLayout->addWidget(note);
     dbLayout->addStretch();
     root->addWidget(dbBand, 1);
+}
+
+void TF_NyuMain::showEvent(QShowEvent *event) {
+    // Placed once; where the user moves it afterwards is theirs.
+    if (!m_placed) {
+        centreOnScreen(this);
+        m_placed = true;
+    }
+    QMainWindow::showEvent(event);
 }
 
 void TF_NyuMain::Timer_InitializeTimer() {

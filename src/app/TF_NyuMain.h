@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QMainWindow>
 
 class QLabel;
 class QPushButton;
@@ -10,8 +10,9 @@ namespace kepo {
 
 // The main menu: opens every register, prints the two register lists, and
 // looks after the database file (its path, its size, compaction). Closing it
-// ends the program.
-class TF_NyuMain : public QWidget {
+// ends the program. It is the program's main window (as screen readers
+// announce it) and opens in the middle of the screen.
+class TF_NyuMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TF_NyuMain(QWidget *parent = nullptr);
@@ -38,9 +39,14 @@ public:
     QLabel *L_DBSize;
     QTimer *Timer_Initialize;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void Timer_InitializeTimer();
     void buildUi();
+
+    bool m_placed = false;
 };
 
 } // namespace kepo

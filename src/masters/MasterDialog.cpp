@@ -5,16 +5,16 @@
 #include "ui/DataBinding.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/ScreenPlacement.h"
+#include "ui/ValueLabel.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace kepo {
@@ -74,11 +74,7 @@ void MasterDialog::closeEvent(QCloseEvent *event) {
 }
 
 void MasterDialog::showEvent(QShowEvent *event) {
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
     QDialog::showEvent(event);
 }
 
@@ -132,7 +128,7 @@ QLabel *fieldValue(Dataset *dataset, const QString &field, const QString &captio
     l->setFrameShape(QFrame::StyledPanel);
     l->setFrameShadow(QFrame::Sunken);
     l->setFixedWidth(width);
-    l->setAccessibleName(caption);
+    setValueCaption(l, caption);
     bindLabel(l, dataset, field);
     return l;
 }

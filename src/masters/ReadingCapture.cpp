@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/FullWidth.h"
+#include "ui/DataBinding.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -140,7 +141,7 @@ void ReadingCapture::endComposition() {
 }
 
 void ReadingCapture::appendReading(const QString &kana) {
-    if (!m_dataset->isOpen() || m_dataset->recNo() < 0)
+    if (!ensureInputRow(m_dataset)) // an empty register starts a row, as typing does
         return;
     QString text = m_dataset->asString(m_field) + readingAsKatakana(kana);
     // The column holds a limited number of characters: keep what fits

@@ -4,10 +4,8 @@
 #include "ui/DataBinding.h"
 #include "ui/DatasetGrid.h"
 
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,20 +21,11 @@ QLineEdit *textEdit(const QString &field, int width) {
     return e;
 }
 
-QLineEdit *numberEdit(const QString &field, bool integer) {
+QLineEdit *numberEdit(const QString &field) {
     auto *e = new QLineEdit;
     e->setObjectName(QStringLiteral("DBE_") + field);
     e->setFixedWidth(120);
     e->setAlignment(Qt::AlignRight);
-    if (integer) {
-        e->setValidator(new QIntValidator(e));
-    } else {
-        auto *v = new QDoubleValidator(e);
-        v->setNotation(QDoubleValidator::StandardNotation);
-        v->setLocale(QLocale::c()); // the edit shows "1.5"; accept what it shows
-        e->setValidator(v);
-    }
-    e->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     bindNumber(e, DM->FD_n, field);
     return e;
 }
@@ -47,6 +36,8 @@ TF_Naiyo::TF_Naiyo(QWidget *parent)
     : MasterDialog(QStringLiteral("サービス内容マスタ登録"), QSize(649, 564), parent) {
     setObjectName(QStringLiteral("F_Naiyo"));
     Dataset *ds = DM->FD_n;
+    // A service content stands alone: typing with no row shown starts one.
+    setInputStartsRow(ds);
 
     B_New = dialogButton(QStringLiteral("新規レコード(&N)"), "B_New");
     B_Cancel = dialogButton(QStringLiteral("選択データ変更のキャンセル(&C)"), "B_Cancel");
@@ -64,10 +55,10 @@ TF_Naiyo::TF_Naiyo(QWidget *parent)
     DBE_nname1 = textEdit(QStringLiteral("nname1"), 80);
     DBE_nname2 = textEdit(QStringLiteral("nname2"), 160);
     DBE_netc = textEdit(QStringLiteral("netc"), 420);
-    DBE_netcn1 = numberEdit(QStringLiteral("netcn1"), true);
-    DBE_netcn2 = numberEdit(QStringLiteral("netcn2"), true);
-    DBE_netcd1 = numberEdit(QStringLiteral("netcd1"), false);
-    DBE_netcd2 = numberEdit(QStringLiteral("netcd2"), false);
+    DBE_netcn1 = numberEdit(QStringLiteral("netcn1"));
+    DBE_netcn2 = numberEdit(QStringLiteral("netcn2"));
+    DBE_netcd1 = numberEdit(QStringLiteral("netcd1"));
+    DBE_netcd2 = numberEdit(QStringLiteral("netcd2"));
     DBE_netcc1 = textEdit(QStringLiteral("netcc1"), 80);
     DBE_netcc2 = textEdit(QStringLiteral("netcc2"), 420);
 

@@ -1,5 +1,6 @@
 #include "TF_cust.h"
 
+#include "CustomerDeletion.h"
 #include "ReadingCapture.h"
 
 #include "data/TDM.h"
@@ -32,6 +33,8 @@ TF_cust::TF_cust(QWidget *parent)
     : MasterDialog(QStringLiteral("顧客情報登録"), QSize(754, 475), parent) {
     setObjectName(QStringLiteral("F_cust"));
     Dataset *ds = DM->FD_cust;
+    // A customer stands alone: typing into an empty register starts one.
+    setInputStartsRow(ds);
 
     B_Close = dialogButton(QStringLiteral("閉じる(&X)"), "B_Close");
     DBGrid1 =
@@ -43,6 +46,8 @@ TF_cust::TF_cust(QWidget *parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("顧客一覧"));
     DBGrid1->setDeleteAllowed(true);
+    DBGrid1->setDeleteQuestion(
+        [ds] { return customerDeleteQuestion(DM, ds->asInt(QStringLiteral("cid"))); });
     DBNavigator1 = recordNavigator(ds);
     B_AddNew = dialogButton(QStringLiteral("新しい顧客の追加"), "B_AddNew");
     B_Cancel = dialogButton(QStringLiteral("選択データ変更のキャンセル"), "B_Cancel");

@@ -3,6 +3,7 @@
 #include "data/TDM.h"
 #include "ui/DataBinding.h"
 #include "ui/MessageBox.h"
+#include "ui/TextInput.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,7 +20,7 @@ namespace {
 
 QLineEdit *officeEdit(const QString &field, int maxLength, ImeMode mode) {
     QLineEdit *e = fieldEdit(DM->FD_jigyo, field, mode);
-    e->setMaxLength(maxLength); // below the column's width
+    limitInput(e, maxLength); // below the column's width
     return e;
 }
 

@@ -365,7 +365,7 @@ void TF_PlanCar::B_OkClick() {
 }
 
 void TF_PlanCar::B_CancelClick() {
-    if (MessageBox::question(
+    if (MessageBox::riskyQuestion(
             this, QStringLiteral("キャンセルします。変更は登録されませんが宜しいですか？"),
             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoIcon) == QMessageBox::Ok)
         QDialog::reject();

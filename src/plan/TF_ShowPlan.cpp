@@ -142,6 +142,9 @@ TF_ShowPlan::TF_ShowPlan(QWidget *parent) : QDialog(parent) {
     m_panels = new RecordPanelList(DM->FD_Plan, {kPanelWidth, kPanelHeight}, buildVisitPanel,
                                    panelCountFor(655), this);
     m_panels->setObjectName(QStringLiteral("DBCtrlGrid_plan"));
+    m_panels->setNoRowHint(
+        QStringLiteral("この月の訪問予定はありません。訪問予定は顧客を選んで作る行なので、"
+                       "「新規レコード」で行を追加してから入力してください。"));
 
     auto *bottom = new QFrame(this);
     bottom->setObjectName(QStringLiteral("band"));

@@ -5,6 +5,8 @@
 #include "data/TDM.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/TextInput.h"
+#include "ui/ValueLabel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -63,7 +65,10 @@ void selectId(QComboBox *box, QStringList &ids, int id, const QString &name) {
 QLabel *caption(const char *text, QWidget *buddy) {
     auto *l = new QLabel(QString::fromUtf8(text));
     l->setBuddy(buddy);
-    buddy->setAccessibleName(l->text());
+    if (auto *value = qobject_cast<QLabel *>(buddy))
+        setValueCaption(value, l->text());
+    else
+        buddy->setAccessibleName(l->text());
     return l;
 }
 
@@ -86,10 +91,10 @@ TF_YoteiDlg::TF_YoteiDlg(QWidget *parent) : QDialog(parent) {
     CB_sss = stepsBox(kDurations, "CB_sss");
     E_setc1 = new QLineEdit;
     E_setc1->setObjectName(QStringLiteral("E_setc1"));
-    E_setc1->setMaxLength(4);
+    limitInput(E_setc1, 4);
     E_setc2 = new QLineEdit;
     E_setc2->setObjectName(QStringLiteral("E_setc2"));
-    E_setc2->setMaxLength(20);
+    limitInput(E_setc2, 20);
 
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -211,9 +216,9 @@ void TF_YoteiDlg::readInto(TMyPanel &visit) const {
 }
 
 void TF_YoteiDlg::B_DeleteClick() {
-    if (MessageBox::question(this, QStringLiteral("この予定を削除してよろしいですか？"),
-                             QMessageBox::Ok | QMessageBox::Cancel,
-                             QMessageBox::Information) == QMessageBox::Ok)
+    if (MessageBox::riskyQuestion(this, QStringLiteral("この予定を削除してよろしいですか？"),
+                                  QMessageBox::Ok | QMessageBox::Cancel,
+                                  QMessageBox::Information) == QMessageBox::Ok)
         done(DeleteResult);
 }
 

@@ -77,8 +77,8 @@ void DBNavigator::run(Button b) {
         m_dataset->cancel();
         break;
     case Delete:
-        if (MessageBox::question(this, QStringLiteral("レコードを削除しますか？"),
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+        if (MessageBox::riskyQuestion(this, QStringLiteral("レコードを削除しますか？"),
+                                      QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
             m_dataset->deleteRecord();
         break;
     }

@@ -1,13 +1,15 @@
 #include "DataBinding.h"
 
+#include "MessageBox.h"
+#include "NumberInput.h"
+#include "TextInput.h"
+
 #include "data/Dataset.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QPointer>
 #include <QSignalBlocker>
 
 #include <memory>
@@ -15,6 +17,14 @@
 namespace kepo {
 
 namespace {
+
+const char *const kStartsRow = "kepoInputStartsRow";
+const char *const kNoRowHint = "kepoNoRowHint";
+
+QString noRowHint(const Dataset *ds) {
+    const QString hint = ds->property(kNoRowHint).toString();
+    return hint.isEmpty() ? QStringLiteral("表示している行がないため入力できません。") : hint;
+}
 
 // Calls `show` whenever the dataset's current row or the field changes.
 template <typename Widget, typename Show>
@@ -30,7 +40,49 @@ void follow(Widget *w, Dataset *ds, const QString &field, Show show) {
     show();
 }
 
+// An input control is usable while what it takes has a row to go to; else
+// it is disabled and its tool tip says why.
+void followRow(QWidget *w, Dataset *ds) {
+    const QString ownTip = w->toolTip();
+    auto update = [w, ds, ownTip] {
+        const bool usable = ds->recNo() >= 0 || (ds->isOpen() && ds->property(kStartsRow).toBool());
+        w->setEnabled(usable);
+        w->setToolTip(usable ? ownTip : noRowHint(ds));
+    };
+    QObject::connect(ds, &Dataset::currentChanged, w, update);
+    QObject::connect(ds, &Dataset::rowsReset, w, update);
+    QObject::connect(ds, &Dataset::closed, w, update);
+    update();
+}
+
+// Stores what the user entered into the current row (starting one where
+// the rows stand alone); while it does, `busy` keeps the control's own
+// refresh from overwriting the input. Returns false when the row did not
+// take it.
+bool store(Dataset *ds, const QString &field, const QVariant &value, bool *busy) {
+    *busy = true;
+    const bool ok = ensureInputRow(ds) && ds->setValue(field, value);
+    *busy = false;
+    return ok;
+}
+
 } // namespace
+
+void setInputStartsRow(Dataset *dataset) {
+    dataset->setProperty(kStartsRow, true);
+}
+
+void setNoRowHint(Dataset *dataset, const QString &why) {
+    dataset->setProperty(kNoRowHint, why);
+}
+
+bool ensureInputRow(Dataset *dataset) {
+    if (dataset->recNo() >= 0)
+        return true;
+    if (!dataset->isOpen() || !dataset->property(kStartsRow).toBool())
+        return false;
+    return dataset->append();
+}
 
 QString formatNumber(const QVariant &value) {
     if (value.isNull() || !value.isValid())
@@ -41,26 +93,38 @@ QString formatNumber(const QVariant &value) {
 }
 
 void bindEdit(QLineEdit *edit, Dataset *dataset, const QString &field) {
-    if (const FieldDef *def = dataset->fieldDef(field); def && def->size > 0)
-        edit->setMaxLength(def->size);
-    follow(edit, dataset, field, [edit, dataset, field] {
+    const FieldDef *def = dataset->fieldDef(field);
+    limitInput(edit, def ? def->size : 0);
+    auto typing = std::make_shared<bool>(false);
+    auto show = [edit, dataset, field, typing] {
+        if (*typing)
+            return;
         const QString text = dataset->asString(field);
         if (edit->text() != text) {
             QSignalBlocker block(edit);
             edit->setText(text);
         }
-    });
-    QObject::connect(edit, &QLineEdit::textEdited, dataset, [dataset, field](const QString &t) {
-        dataset->setValue(field,
-                          t.isEmpty() && dataset->value(field).isNull() ? QVariant() : QVariant(t));
+    };
+    follow(edit, dataset, field, show);
+    followRow(edit, dataset);
+    QObject::connect(edit, &QLineEdit::textEdited, dataset, [edit, dataset, field, typing, show] {
+        const QString t = edit->text(); // as the input limit left it
+        const QVariant v = t.isEmpty() && dataset->value(field).isNull() ? QVariant() : QVariant(t);
+        if (!store(dataset, field, v, typing.get()))
+            show();
     });
 }
 
 void bindNumber(QLineEdit *edit, Dataset *dataset, const QString &field) {
+    const FieldDef *def = dataset->fieldDef(field);
+    const FieldDef::Type type = def ? def->type : FieldDef::Integer;
+    edit->setValidator(makeNumberValidator(type, edit));
+    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     // While the user types, the edit keeps their text ("-", "2.") even where
-    // the number it stands for reads differently; other changes are shown.
+    // the number it stands for reads differently; other changes are shown,
+    // and so is the stored value once the edit is left.
     auto typing = std::make_shared<bool>(false);
-    follow(edit, dataset, field, [edit, dataset, field, typing] {
+    auto show = [edit, dataset, field, typing] {
         if (*typing)
             return;
         const QString text = formatNumber(dataset->value(field));
@@ -68,13 +132,23 @@ void bindNumber(QLineEdit *edit, Dataset *dataset, const QString &field) {
             QSignalBlocker block(edit);
             edit->setText(text);
         }
-    });
+    };
+    follow(edit, dataset, field, show);
+    followRow(edit, dataset);
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, show);
     QObject::connect(edit, &QLineEdit::textEdited, dataset,
-                     [dataset, field, typing](const QString &t) {
-                         const QString s = t.trimmed();
-                         *typing = true;
-                         dataset->setValue(field, s.isEmpty() ? QVariant() : QVariant(s));
-                         *typing = false;
+                     [edit, dataset, field, type, typing, show](const QString &t) {
+                         const NumberReading r = readNumber(t, type);
+                         if (r.kind == NumberReading::OutOfRange) {
+                             QString caption = edit->accessibleName();
+                             if (caption.isEmpty())
+                                 caption = field;
+                             MessageBox::warning(edit->window(), numberRangeMessage(caption, type));
+                             show();
+                             return;
+                         }
+                         if (!store(dataset, field, r.value, typing.get()))
+                             show();
                      });
 }
 
@@ -84,12 +158,19 @@ void bindLabel(QLabel *label, Dataset *dataset, const QString &field) {
 }
 
 void bindCheck(QCheckBox *check, Dataset *dataset, const QString &field) {
-    follow(check, dataset, field, [check, dataset, field] {
+    auto typing = std::make_shared<bool>(false);
+    auto show = [check, dataset, field, typing] {
+        if (*typing)
+            return;
         QSignalBlocker block(check);
         check->setChecked(dataset->asBool(field));
+    };
+    follow(check, dataset, field, show);
+    followRow(check, dataset);
+    QObject::connect(check, &QCheckBox::toggled, dataset, [dataset, field, typing, show](bool on) {
+        if (!store(dataset, field, on, typing.get()))
+            show();
     });
-    QObject::connect(check, &QCheckBox::clicked, dataset,
-                     [dataset, field](bool on) { dataset->setValue(field, on); });
 }
 
 void bindCombo(QComboBox *combo, Dataset *dataset, const QString &field) {
@@ -100,12 +181,13 @@ void bindCombo(QComboBox *combo, Dataset *dataset, const QString &field) {
         combo->setCurrentIndex(i);
     };
     follow(combo, dataset, field, show);
+    followRow(combo, dataset);
     // Entries may be filled after binding (on every opening of a window).
     QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, combo, show);
     QObject::connect(combo->model(), &QAbstractItemModel::modelReset, combo, show);
-    QObject::connect(combo, &QComboBox::activated, dataset, [combo, dataset, field](int i) {
-        if (i >= 0)
-            dataset->setValue(field, combo->itemData(i));
+    QObject::connect(combo, &QComboBox::activated, dataset, [combo, dataset, field, show](int i) {
+        if (i >= 0 && !(ensureInputRow(dataset) && dataset->setValue(field, combo->itemData(i))))
+            show();
     });
 }
 

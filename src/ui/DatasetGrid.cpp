@@ -117,8 +117,10 @@ void DatasetGrid::mouseReleaseEvent(QMouseEvent *event) {
 void DatasetGrid::keyPressEvent(QKeyEvent *event) {
     if (m_deleteAllowed && event->key() == Qt::Key_Delete &&
         (event->modifiers() & Qt::ControlModifier) && dataset()->recNo() >= 0) {
-        if (MessageBox::question(this, QStringLiteral("レコードを削除しますか？"),
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+        const QString question =
+            m_deleteQuestion ? m_deleteQuestion() : QStringLiteral("レコードを削除しますか？");
+        if (MessageBox::riskyQuestion(this, question, QMessageBox::Ok | QMessageBox::Cancel) ==
+            QMessageBox::Ok)
             dataset()->deleteRecord();
         return;
     }

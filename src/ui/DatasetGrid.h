@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTableView>
 
+#include <functional>
+
 namespace kepo {
 
 class Dataset;
@@ -21,7 +23,7 @@ struct GridColumn {
 // post is refused the selection stays). The highlighted row and the
 // dataset's current row are always the same, also when a click on a
 // half-shown row would scroll the grid. Ctrl+Delete deletes the selected row
-// after "レコードを削除しますか？" where deletion is allowed.
+// after a question whose default answer keeps it, where deletion is allowed.
 class DatasetGrid : public QTableView {
     Q_OBJECT
 public:
@@ -29,6 +31,11 @@ public:
 
     Dataset *dataset() const;
     void setDeleteAllowed(bool allowed) { m_deleteAllowed = allowed; }
+    // The question asked before Ctrl+Delete removes the current row, made
+    // when it is asked; without one, "レコードを削除しますか？".
+    void setDeleteQuestion(std::function<QString()> question) {
+        m_deleteQuestion = std::move(question);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -42,6 +49,7 @@ private:
     class CaptionProxy *m_proxy;
     QList<GridColumn> m_columns;
     bool m_deleteAllowed = false;
+    std::function<QString()> m_deleteQuestion;
     bool m_syncing = false;
     bool m_picking = false; // the dataset moves to a row picked in the grid
 };

@@ -20,8 +20,11 @@ QStringList &shown() {
 }
 
 QMessageBox::StandardButton run(QMessageBox::Icon icon, QWidget *parent, const QString &title,
-                                const QString &text, QMessageBox::StandardButtons buttons) {
+                                const QString &text, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     QMessageBox box(icon, title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     const bool answered = !answers().isEmpty();
     const QMessageBox::StandardButton answer =
         answered ? answers().dequeue() : QMessageBox::NoButton;
@@ -61,6 +64,14 @@ void critical(QWidget *parent, const QString &text) {
 QMessageBox::StandardButton question(QWidget *parent, const QString &text,
                                      QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
     return run(icon, parent, QStringLiteral("確認"), text, buttons);
+}
+
+QMessageBox::StandardButton riskyQuestion(QWidget *parent, const QString &text,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::Icon icon) {
+    const QMessageBox::StandardButton harmless =
+        buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
+    return run(icon, parent, QStringLiteral("確認"), text, buttons, harmless);
 }
 
 void queueAnswer(QMessageBox::StandardButton answer) {

@@ -16,6 +16,12 @@ void critical(QWidget *parent, const QString &text);
 QMessageBox::StandardButton question(QWidget *parent, const QString &text,
                                      QMessageBox::StandardButtons buttons,
                                      QMessageBox::Icon icon = QMessageBox::Question);
+// A question whose OK or Yes deletes or throws work away: the harmless
+// answer (Cancel or No) is the default button, so that Enter alone, or
+// Escape followed by Enter, never discards anything.
+QMessageBox::StandardButton riskyQuestion(QWidget *parent, const QString &text,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::Icon icon = QMessageBox::Question);
 
 // Tests: the next box is answered with `answer`. A box without that button
 // is closed unanswered and noted among the shown texts.

@@ -1,5 +1,7 @@
 #include "RecordPanelList.h"
 
+#include "TextInput.h"
+
 #include "data/Dataset.h"
 
 #include <QCheckBox>
@@ -96,6 +98,8 @@ void RecordPanel::mousePressEvent(QMouseEvent *event) {
 void RecordPanel::setRow(int row) {
     m_row = row;
     setVisible(row >= 0);
+    setEnabled(true);
+    setToolTip(QString());
     const bool current = isCurrent();
     if (property("current").toBool() != current) {
         setProperty("current", current);
@@ -103,6 +107,17 @@ void RecordPanel::setRow(int row) {
         style()->polish(this);
     }
     showAll();
+}
+
+void RecordPanel::showEmpty(const QString &why) {
+    m_row = -1;
+    m_showing = true;
+    for (const Binding &b : std::as_const(m_bindings))
+        b.show(); // no row: every control shows nothing
+    m_showing = false;
+    setEnabled(false);
+    setToolTip(why);
+    setVisible(true);
 }
 
 void RecordPanel::showAll() {
@@ -125,14 +140,15 @@ void RecordPanel::showField(const QString &field) {
 }
 
 void RecordPanel::bindEdit(QLineEdit *edit, const QString &field) {
-    if (const FieldDef *def = m_dataset->fieldDef(field); def && def->size > 0)
-        edit->setMaxLength(def->size);
+    const FieldDef *def = m_dataset->fieldDef(field);
+    limitInput(edit, def ? def->size : 0);
     m_bindings.append({edit, field, [this, edit, field] {
                            const QString text = toText(rowValue(field));
                            if (edit->text() != text)
                                edit->setText(text);
                        }});
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &t) {
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, field] {
+        const QString t = edit->text(); // as the input limit left it
         store(field, t.isEmpty() && rowValue(field).isNull() ? QVariant() : QVariant(t));
     });
     watch(edit);
@@ -141,7 +157,9 @@ void RecordPanel::bindEdit(QLineEdit *edit, const QString &field) {
 void RecordPanel::bindCheck(QCheckBox *check, const QString &field) {
     m_bindings.append(
         {check, field, [this, check, field] { check->setChecked(rowValue(field).toBool()); }});
-    connect(check, &QCheckBox::clicked, this, [this, field](bool on) { store(field, on); });
+    // Every change is stored, however it came: a click, the keyboard, a
+    // screen reader's toggle.
+    connect(check, &QCheckBox::toggled, this, [this, field](bool on) { store(field, on); });
     watch(check);
 }
 
@@ -321,6 +339,15 @@ void RecordPanelList::showRows() {
         const int row = m_top + i;
         m_panels.at(i)->setRow(i < m_visible && row < count ? row : -1);
     }
+    // With no row the first panel stays in view, disabled, saying why: a
+    // row of this list cannot stand on its own, so input needs one first.
+    if (count == 0 && m_dataset->isOpen() && !m_panels.isEmpty())
+        m_panels.first()->showEmpty(m_noRowHint);
+}
+
+void RecordPanelList::setNoRowHint(const QString &why) {
+    m_noRowHint = why;
+    showRows();
 }
 
 void RecordPanelList::scrollBy(int rows) {

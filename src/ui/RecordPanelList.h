@@ -51,6 +51,9 @@ private:
     };
     void watch(QWidget *w);
     void setRow(int row);
+    // Shown while the list has no row at all: empty, disabled, `why` as
+    // its tool tip.
+    void showEmpty(const QString &why);
     void showAll();
     void showField(const QString &field);
     // Makes this panel's row current; false when the move was refused.
@@ -89,6 +92,10 @@ public:
     int topRow() const { return m_top; }
     void scrollToTop(int row);
     QScrollBar *scrollBar() const { return m_scroll; }
+    // While the dataset has no row, the first panel shows empty and
+    // disabled with `why` as its tool tip (rows of such a list are added
+    // by the window's button, never by typing into nothing).
+    void setNoRowHint(const QString &why);
 
     // Fills the combo named `objectName` in every panel: display texts and,
     // as item data, the stored values. Panels added later get the same lists.
@@ -127,6 +134,7 @@ private:
     QScrollBar *m_scroll;
     int m_visible = 0;
     int m_top = 0;
+    QString m_noRowHint;
 };
 
 } // namespace kepo

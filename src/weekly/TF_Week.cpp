@@ -123,6 +123,9 @@ TF_Week::TF_Week(QWidget *parent) : QDialog(parent) {
     m_panels = new RecordPanelList(DM->FD_w, {kPanelWidth, kPanelHeight}, buildWeeklyPanel,
                                    kVisiblePanels, this);
     m_panels->setObjectName(QStringLiteral("DBCtrlGrid_week"));
+    m_panels->setNoRowHint(
+        QStringLiteral("この顧客の週間予定はまだありません。週間予定は顧客ごとの行なので、"
+                       "「新規レコード」で行を追加してから入力してください。"));
     m_panels->setFixedHeight(kPanelHeight * kVisiblePanels);
 
     m_weekNavigator = new DBNavigator(DM->FD_w,

@@ -96,7 +96,7 @@ void TF_WeekToPlan::B_WeekToPlanGoClick() {
         MessageBox::warning(this, QStringLiteral("展開する年と月を選択してください。"));
         return;
     }
-    if (MessageBox::question(
+    if (MessageBox::riskyQuestion(
             this, QStringLiteral("予定が既にある場合は消去して再作成します。\r\nよろしいですか？"),
             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         accept();

@@ -185,7 +185,9 @@ void TestFailurePaths::refusedDeleteKeepsTheCustomer() {
             QTest::mouseClick(w.B_Close, Qt::LeftButton);
         });
     QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown.first(), QStringLiteral("レコードを削除しますか？"));
+    // The question for a customer goes on to say what stays behind.
+    QVERIFY2(shown.first().startsWith(QStringLiteral("レコードを削除しますか？")),
+             qPrintable(shown.first()));
     QVERIFY2(shown.last().contains(QStringLiteral("customer is kept")), qPrintable(shown.last()));
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_c")).toInt(), 1);
 }

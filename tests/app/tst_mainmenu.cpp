@@ -9,9 +9,11 @@
 #include "data/TDM.h"
 #include "ui/MessageBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -23,6 +25,7 @@ private slots:
     void initTestCase() { installErrorDisplay(); }
     void buttonsOpenTheirWindows_data();
     void buttonsOpenTheirWindows();
+    void mainWindowIsAWindowInTheMiddleOfTheScreen();
 };
 
 void TestMainMenu::buttonsOpenTheirWindows_data() {
@@ -75,6 +78,28 @@ void TestMainMenu::buttonsOpenTheirWindows() {
         QVERIFY2(!d->isOpen(), qPrintable(d->name()));
     if (button == "b_jigyo")
         QCOMPARE(DefaultServiceMinutes, 75);
+}
+
+void TestMainMenu::mainWindowIsAWindowInTheMiddleOfTheScreen() {
+    TestDataFolder folder;
+    Program program;
+    TF_NyuMain *main = program.mainWindow();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    // Screen readers announce it as the program's window.
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(main);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::Window);
+    QCOMPARE(a->text(QAccessible::Name), main->windowTitle());
+    // In the middle of the screen, its client area still 598 x 609.
+    QCOMPARE(main->size(), QSize(598, 609));
+    const QRect screen = main->screen()->availableGeometry();
+    QTRY_VERIFY2((main->frameGeometry().center() - screen.center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("window at %1,%2, screen centre %3,%4")
+                                .arg(main->frameGeometry().center().x())
+                                .arg(main->frameGeometry().center().y())
+                                .arg(screen.center().x())
+                                .arg(screen.center().y())));
 }
 
 QTEST_MAIN(TestMainMenu)

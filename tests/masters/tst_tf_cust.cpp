@@ -192,7 +192,9 @@ void TestTFCust::ctrlDeleteRemovesAfterConfirmation() {
         clickRow(w.DBGrid1, 1);
         queueAnswer(QMessageBox::Cancel);
         QTest::keyClick(w.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(takeShownTexts(), QStringList{QStringLiteral("レコードを削除しますか？")});
+        const QStringList asked = takeShownTexts();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked.first().startsWith(QStringLiteral("レコードを削除しますか？")));
         QCOMPARE(w.DBGrid1->model()->rowCount(), 2);
 
         queueAnswer(QMessageBox::Ok);

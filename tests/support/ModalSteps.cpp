@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 void fail(const QString &message, const std::source_location &where) {
@@ -101,4 +103,23 @@ bool inModalWindow(QWidget *expected, const std::function<void()> &open,
             steps();
         },
         where);
+}
+
+void pressKeyInNextMessageBox(Qt::Key key) {
+    auto *watcher = new QTimer(qApp);
+    watcher->setInterval(10);
+    auto turns = std::make_shared<int>(0);
+    QObject::connect(watcher, &QTimer::timeout, watcher, [watcher, key, turns] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            if (++*turns > 3000) // no box came: stop watching
+                watcher->deleteLater();
+            return;
+        }
+        watcher->stop();
+        watcher->deleteLater();
+        // After the box's own first turn, in which it counts as shown.
+        QTimer::singleShot(0, box, [box, key] { QTest::keyClick(box, key); });
+    });
+    watcher->start();
 }

@@ -40,3 +40,8 @@ QString windowClass(const QWidget *w);
 
 // Closes a modal window as its window-system close does, unanswered.
 void closeModal(QWidget *w);
+
+// Presses `key` in the next message box once it is up, as a user at the
+// keyboard answers it (Enter takes its default button). For checking what
+// the keys answer; plain answers go through MessageBox::queueAnswer.
+void pressKeyInNextMessageBox(Qt::Key key);

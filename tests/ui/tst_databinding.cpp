@@ -80,8 +80,10 @@ void TestDataBinding::typingSavesOnRowChange() {
     QVERIFY(db.dm()->FD_cust->open());
     Form f(db.dm());
     QCOMPARE(f.name->text(), QString("顧客A"));
-    QCOMPARE(f.name->maxLength(), 10);
-    QCOMPARE(f.note->maxLength(), 40);
+    // The edit takes the field's size, 10 characters.
+    f.name->selectAll();
+    typeText(f.name, QString(12, QChar(u'x')));
+    QCOMPARE(f.name->text(), QString(10, QChar(u'x')));
     f.name->selectAll();
     typeText(f.name, "山田'花子😀");
     QCOMPARE(db.dm()->FD_cust->state(), Dataset::Edit);

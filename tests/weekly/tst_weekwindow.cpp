@@ -193,7 +193,9 @@ void TestWeekWindow::movingToAnotherCustomerSavesTheRow() {
         w->customerGrid()->selectRow(1);
         QCOMPARE(db->dm()->FD_cust->asInt("cid"), b);
         QCOMPARE(db->dm()->FD_w->recordCount(), 0);
-        QVERIFY(!w->panels()->panel(0)->isVisible());
+        // No row to edit: the first panel stands empty and disabled.
+        QVERIFY(!w->panels()->panel(0)->isEnabled());
+        QVERIFY(!w->panels()->panel(1)->isVisible());
     });
     QCOMPARE(
         db->scalar("select group_concat(cid || ':' || ifnull(wetc1, '-')) from t_w").toString(),

@@ -1,0 +1,117 @@
+#include "TextInput.h"
+
+#include <QLineEdit>
+#include <QTextBoundaryFinder>
+
+namespace kepo {
+
+namespace {
+
+const char *const kLimitProperty = "kepoMaxCharacters";
+
+bool becomesSpace(char32_t c) {
+    return c == U'\t' || c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || c == 0x85 ||
+           c == 0x2028 || c == 0x2029;
+}
+
+bool isRemoved(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) // C0 and C1 controls, DEL
+        return true;
+    return c == 0x061C || c == 0x200E || c == 0x200F // direction marks
+           || (c >= 0x202A && c <= 0x202E)           // embeddings and overrides
+           || (c >= 0x2066 && c <= 0x2069)           // isolates
+           || c == 0xFFFE || c == 0xFFFF;
+}
+
+// The positions (in UTF-16 units) where a grapheme cluster starts, and the
+// end of the text.
+QList<int> clusterBoundaries(const QString &text) {
+    QList<int> bounds;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (int p = 0; p >= 0; p = int(finder.toNextBoundary()))
+        bounds << p;
+    if (bounds.isEmpty() || bounds.last() != text.size())
+        bounds << int(text.size());
+    return bounds;
+}
+
+} // namespace
+
+QString cleanTypedText(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    const int n = int(text.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+            continue;
+        }
+        if (c.isSurrogate())
+            continue; // half of a character: nothing anyone can read
+        if (code == U'\r' && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            continue; // CR LF is one line break
+        if (becomesSpace(code))
+            out += QLatin1Char(' ');
+        else if (!isRemoved(code))
+            out += c;
+    }
+    return out;
+}
+
+int characterCount(const QString &text) {
+    int count = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        ++count;
+    }
+    return count;
+}
+
+QString leftCharacters(const QString &text, int max) {
+    if (characterCount(text) <= max)
+        return text;
+    const QList<int> bounds = clusterBoundaries(text);
+    int keep = 0;
+    int count = 0;
+    for (int i = 1; i < bounds.size(); ++i) {
+        count += characterCount(text.mid(bounds.at(i - 1), bounds.at(i) - bounds.at(i - 1)));
+        if (count > max)
+            break;
+        keep = bounds.at(i);
+    }
+    return text.left(keep);
+}
+
+void limitInput(QLineEdit *edit, int max) {
+    const bool installed = edit->property(kLimitProperty).isValid();
+    edit->setProperty(kLimitProperty, max);
+    if (installed)
+        return;
+    // The limit is counted here in whole characters; the edit's own limit
+    // counts UTF-16 units and would cut an emoji in half.
+    edit->setMaxLength(32767);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](QString typed) {
+        const int max = edit->property(kLimitProperty).toInt();
+        const int cursor = edit->cursorPosition();
+        QString before = cleanTypedText(typed.left(cursor));
+        const QString after = cleanTypedText(typed.mid(cursor));
+        if (max > 0 && characterCount(before + after) > max) {
+            // What was just inserted ends at the cursor: leave out its end.
+            const int room = max - characterCount(after);
+            before = room > 0 ? leftCharacters(before, room) : QString();
+        }
+        QString text = before + after;
+        if (max > 0)
+            text = leftCharacters(text, max);
+        if (text == typed)
+            return;
+        edit->setText(text);
+        edit->setCursorPosition(int(qMin(before.size(), text.size())));
+    });
+}
+
+} // namespace kepo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+
+namespace kepo {
+
+// What a one-line edit hands on is what it shows: control characters (NUL,
+// ESC, bidirectional overrides and isolates, unpaired surrogates) are
+// removed, and a Tab or a line break becomes one space.
+QString cleanTypedText(const QString &text);
+
+// The number of characters (code points) of `text`, counted as the store
+// counts them: an emoji outside the BMP is one character.
+int characterCount(const QString &text);
+
+// The longest start of `text` with at most `max` characters that ends
+// between two grapheme clusters: a character is never cut in half, nor a
+// letter parted from its marks.
+QString leftCharacters(const QString &text, int max);
+
+// Makes `edit` take at most `max` characters (0: no limit) and no control
+// characters, whether typed, committed by the input method or pasted. Past
+// the limit the end of what was just inserted is left out, whole clusters
+// at a time, as a length limit does. Connect to textEdited after this call
+// to see the text as it stays. Called again, it only changes the limit.
+void limitInput(QLineEdit *edit, int max);
+
+} // namespace kepo
