@@ -1,4 +1,5 @@
 #include "DragCases.h"
+#include "OverlapCases.h"
 
 #include "plan/BoardDrag.h"
 #include "plan/BoardGeometry.h"
@@ -9,8 +10,6 @@
 #include <QTest>
 
 using namespace kepo::board;
-
-Q_DECLARE_METATYPE(QList<bool>)
 
 namespace {
 
@@ -127,44 +126,17 @@ void TestBoardLogic::endTime() {
 }
 
 void TestBoardLogic::overlap_data() {
-    QTest::addColumn<QList<VisitSpan>>("visits");
-    QTest::addColumn<QList<bool>>("red");
-
-    auto at = [](int car, int h, int m, int len) { return VisitSpan{car, h * 60 + m, len}; };
-    QTest::newRow("touching spans")
-        << QList{at(1, 9, 0, 60), at(1, 10, 0, 30)} << QList{false, false};
-    QTest::newRow("five minutes into the next")
-        << QList{at(1, 9, 0, 60), at(1, 9, 55, 30)} << QList{true, true};
-    QTest::newRow("same times, different cars")
-        << QList{at(1, 9, 0, 60), at(2, 9, 55, 30)} << QList{false, false};
-    QTest::newRow("same start, different lengths")
-        << QList{at(3, 9, 0, 30), at(3, 9, 0, 60)} << QList{true, true};
-    QTest::newRow("identical visits")
-        << QList{at(3, 9, 0, 45), at(3, 9, 0, 45)} << QList{true, true};
-    QTest::newRow("one inside another")
-        << QList{at(1, 9, 0, 90), at(1, 9, 30, 30)} << QList{true, true};
-    QTest::newRow("same end") << QList{at(1, 9, 0, 60), at(1, 9, 30, 30)} << QList{true, true};
-    QTest::newRow("middle overlaps both neighbours")
-        << QList{at(1, 9, 0, 60), at(1, 9, 45, 60), at(1, 10, 30, 60)} << QList{true, true, true};
-    QTest::newRow("only the pair that overlaps")
-        << QList{at(1, 9, 0, 30), at(1, 10, 0, 45), at(1, 10, 30, 30), at(1, 12, 0, 30)}
-        << QList{false, true, true, false};
-    QTest::newRow("long visit covers a later one past a short one")
-        << QList{at(2, 8, 0, 90), at(2, 8, 30, 30), at(2, 9, 10, 30)} << QList{true, true, true};
-    QTest::newRow("no visits") << QList<VisitSpan>{} << QList<bool>{};
-    // A span of no length (never made by the board, but the store accepts it)
-    // follows the rule's letter: at the start of another visit it counts as inside.
-    QTest::newRow("empty span at another's start")
-        << QList{at(1, 9, 0, 0), at(1, 9, 0, 60)} << QList{true, true};
-    QTest::newRow("empty span at another's end")
-        << QList{at(1, 10, 0, 0), at(1, 9, 0, 60)} << QList{true, true};
+    addOverlapRows();
 }
 
 void TestBoardLogic::overlap() {
-    QFETCH(QList<VisitSpan>, visits);
+    QFETCH(QList<OverlapVisit>, visits);
     QFETCH(QList<bool>, red);
-    QCOMPARE(plainOverlaps(visits), red);
-    QCOMPARE(overlaps(visits), red);
+    QList<VisitSpan> spans;
+    for (const OverlapVisit &v : visits)
+        spans.append({v.carid, v.hour * 60 + v.minute, v.minutes});
+    QCOMPARE(plainOverlaps(spans), red);
+    QCOMPARE(overlaps(spans), red);
 }
 
 // The sweep colours exactly as the plain rule on many random days,

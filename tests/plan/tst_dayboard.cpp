@@ -3,6 +3,7 @@
 // customer picker driven through their buttons.
 #include "BoardFixture.h"
 #include "DragCases.h"
+#include "OverlapCases.h"
 #include "PartlyVisibleRow.h"
 
 #include "data/ProgramValues.h"
@@ -175,26 +176,29 @@ void TestDayBoard::titleNamesAHoliday() {
 }
 
 void TestDayBoard::overlapOnLoad_data() {
-    QTest::addColumn<QList<int>>("first"); // car, hour, minute, minutes
-    QTest::addColumn<QList<int>>("second");
-    QTest::addColumn<bool>("red");
-    QTest::newRow("touching") << QList{1, 9, 0, 60} << QList{1, 10, 0, 30} << false;
-    QTest::newRow("five minutes over") << QList{1, 9, 0, 60} << QList{1, 9, 55, 30} << true;
-    QTest::newRow("other car") << QList{1, 9, 0, 60} << QList{2, 9, 55, 30} << false;
-    QTest::newRow("same start") << QList{4, 9, 0, 30} << QList{4, 9, 0, 60} << true;
+    addOverlapRows();
 }
 
 void TestDayBoard::overlapOnLoad() {
-    QFETCH(QList<int>, first);
-    QFETCH(QList<int>, second);
-    QFETCH(bool, red);
+    QFETCH(QList<OverlapVisit>, visits);
+    QFETCH(QList<bool>, red);
     BoardFixture f;
     const int a = f.customer("山田");
-    for (const QList<int> &v : {first, second})
-        f.db.addVisit(f.day, a, v[0], 1, v[1], v[2], v[3]);
+    for (const OverlapVisit &v : visits)
+        f.db.addVisit(f.day, a, v.carid, 1, v.hour, v.minute, v.minutes);
     QVERIFY(f.board->buildBoard(f.day));
-    QCOMPARE(BoardFixture::red(f.panel(0)), red);
-    QCOMPARE(BoardFixture::red(f.panel(1)), red);
+    QCOMPARE(f.board->visitPanels().size(), visits.size());
+    // Each panel shows the colour of the visit it stands for.
+    for (int i = 0; i < visits.size(); ++i) {
+        const TMyPanel *p = f.panel(i);
+        qsizetype match = -1;
+        for (qsizetype k = 0; k < visits.size(); ++k)
+            if (visits[k].carid == p->carid && visits[k].minutes == p->sss &&
+                QTime(visits[k].hour, visits[k].minute).toString("hh:mm") == p->getpm1())
+                match = k;
+        QVERIFY2(match >= 0, qPrintable(p->getpm1()));
+        QCOMPARE(BoardFixture::red(p), red[match]);
+    }
 }
 
 void TestDayBoard::drag_data() {

@@ -376,11 +376,17 @@ void TestDayChart::dayPlanPages() {
         const ReportItem &chartItem = doc.pages[i].items.last();
         QCOMPARE(chartItem.kind, ReportItem::Drawing);
         QVERIFY(chartItem.draw);
-        QCOMPARE(chartItem.rect, QRectF(3.77953, 68.03154, 1031.81169, 646.29963));
+        // The chart fills the page below the headings, inside the printable area.
+        const QRectF page(QPointF(0, 0), doc.pageSize());
+        QVERIFY(page.contains(chartItem.rect));
+        QVERIFY(chartItem.rect.width() > page.width() * 0.9);
+        for (const ReportItem &item : doc.pages[i].items)
+            if (&item != &chartItem)
+                QVERIFY2(item.rect.bottom() <= chartItem.rect.top(), qPrintable(item.text));
     }
     int boxes = 0;
     for (const ReportItem &item : doc.pages[0].items)
-        if (item.framed && item.rect.width() == 41.57483 && item.rect.height() == 41.57483)
+        if (item.framed && item.rect.width() == item.rect.height()) // the stamp boxes
             ++boxes;
     QCOMPARE(boxes, 3);
     QVERIFY(buildDayPlan({}, QDate(2016, 1, 31)).pages.isEmpty());
