@@ -96,7 +96,7 @@ WeekRow widestWeekRow(int cid, int fontPx) {
     w.carname1 = widest(6);
     w.nname1 = widest(4);
     w.ws = widestStart(fontPx);
-    w.wss = widestDuration(fontPx);
+    w.wss = QString::number(widestDuration(fontPx));
     for (QString &day : w.w)
         day = QStringLiteral("○");
     w.wetc1 = widest(4);
@@ -118,7 +118,7 @@ QSet<QString> printedValues(const CustomerRow &c) {
 }
 
 QSet<QString> printedValues(const WeekRow &w) {
-    QSet<QString> out{w.carname1, w.nname1, w.ws, QString::number(w.wss), w.wetc1};
+    QSet<QString> out{w.carname1, w.nname1, w.ws, w.wss, w.wetc1};
     for (const QString &day : w.w)
         out.insert(day);
     return out;
