@@ -8,6 +8,7 @@
 #include "data/TDM.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
+#include "ui/ScreenFit.h"
 #include "ui/ScreenPlacement.h"
 
 #include <QDir>
@@ -86,6 +87,7 @@ TF_NyuMain::~TF_NyuMain() {
 
 void TF_NyuMain::buildUi() {
     setFixedSize(598, 609);
+    fitToScreen(this);
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);

@@ -12,6 +12,7 @@
 #include "ui/FixedDialog.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
+#include "ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -63,7 +64,9 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     // No close box: the board is left through 登録 or キャンセル only.
     setUpFixedDialog(this, QStringLiteral("F_PlanCar"), QStringLiteral("訪問予定調整"),
                      QSize(kWidth, kHeight));
-    cursorPos = [] { return QCursor::pos(); };
+    // Screen distances count as board pixels also while the board is drawn
+    // zoomed to fit a small screen.
+    cursorPos = [this] { return QCursor::pos() / screenZoom(this); };
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

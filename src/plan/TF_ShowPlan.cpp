@@ -5,6 +5,7 @@
 #include "ui/Fonts.h"
 #include "ui/HolidayMarks.h"
 #include "ui/RecordPanelList.h"
+#include "ui/ScreenFit.h"
 #include "weekly/TF_WeekToPlan.h"
 #include "weekly/WindowParts.h"
 
@@ -175,6 +176,7 @@ TF_ShowPlan::TF_ShowPlan(QWidget *parent) : QDialog(parent) {
 
     setMinimumSize(kPanelWidth + 20, kTopHeight + kBottomHeight + kPanelHeight);
     resize(859, 655);
+    fitToScreen(this);
 
     const QDate today = QDate::currentDate();
     selectMonth(today.year(), today.month());
