@@ -86,8 +86,11 @@ void TMyPanel::paintEvent(QPaintEvent *) {
     p.setClipRect(textRect);
     p.setPen(pal.color(QPalette::ButtonText));
     p.setFont(font());
+    // A visit sharing its lane in a strip shows its lines on one line.
+    const QString lineBreak =
+        height() < board::kLaneHeight && isVisit() ? QStringLiteral(" ") : QStringLiteral("\n");
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-               QString(m_caption).replace(kLineBreak, QStringLiteral("\n")));
+               QString(m_caption).replace(kLineBreak, lineBreak));
 }
 
 } // namespace kepo
