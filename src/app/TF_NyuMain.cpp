@@ -6,6 +6,7 @@
 #include "data/DatabaseFile.h"
 #include "data/ProgramValues.h"
 #include "data/TDM.h"
+#include "ui/EnterClicks.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/ScreenFit.h"
@@ -34,6 +35,7 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setMinimumHeight(34);
+    enterClicks(b);
     return b;
 }
 

@@ -328,6 +328,7 @@ void TF_PlanCar::B_AddCustClick() {
     const bool chosen = opened && cust->recNo() >= 0;
     const int cid = cust->asInt(QStringLiteral("cid"));
     const QString cname1 = cust->asString(QStringLiteral("cname1"));
+    const QString cname2 = cust->asString(QStringLiteral("cname2"));
     const QString cetc1 = cust->asString(QStringLiteral("cetc1"));
     const QString cetc2 = cust->asString(QStringLiteral("cetc2"));
     cust->close();
@@ -341,6 +342,7 @@ void TF_PlanCar::B_AddCustClick() {
         return;
     F_YoteiDlg->L_cid->setText(QString::number(cid));
     F_YoteiDlg->L_cname->setText(cname1);
+    F_YoteiDlg->L_cname2->setText(cname2);
     F_YoteiDlg->E_setc1->setText(cetc1);
     F_YoteiDlg->E_setc2->setText(cetc2);
     F_YoteiDlg->B_Delete->hide();
@@ -350,6 +352,7 @@ void TF_PlanCar::B_AddCustClick() {
     TMyPanel *p = newVisitPanel(0);
     p->cid = F_YoteiDlg->L_cid->text().toInt();
     p->cname1 = F_YoteiDlg->L_cname->text();
+    p->cname2 = F_YoteiDlg->L_cname2->text();
     F_YoteiDlg->readInto(*p);
     p->setc1 = ToFullWidth(F_YoteiDlg->E_setc1->text());
     p->setc2 = ToFullWidth(F_YoteiDlg->E_setc2->text());
