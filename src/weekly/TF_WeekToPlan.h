@@ -7,6 +7,7 @@ class QComboBox;
 
 namespace kepo {
 
+class CustomerSearch;
 class DatasetGrid;
 
 // "週間から月間展開": the year and month to expand and the candidate
@@ -43,6 +44,7 @@ private:
     QComboBox *CB_Month;
     DatasetGrid *m_grid;
     QByteArray m_monthAsRead;
+    CustomerSearch *m_search;
 };
 
 } // namespace kepo
