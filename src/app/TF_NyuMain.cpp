@@ -1,5 +1,8 @@
 #include "TF_NyuMain.h"
 
+#include "InUseNotice.h"
+#include "ThisCopy.h"
+
 #include "data/Compaction.h"
 #include "data/DataHooks.h"
 #include "data/DataLocation.h"
@@ -53,11 +56,12 @@ TF_NyuMain::TF_NyuMain(QWidget *parent) : QMainWindow(parent) {
     L_DBPath->setText(QDir::toNativeSeparators(DbFileName));
     if (layOutDataFolder(&error)) {
         // Chart pictures of a run that ended without the program's own exit
-        // (killed, power lost) are of no use now.
-        DeleteAllJpgFiles(JpgFolder);
+        // (killed, power lost) are of no use now; other copies keep theirs.
+        m_copy = std::make_unique<ThisCopy>();
+        const QStringList removed = m_copy->start();
+        L_InUse->watch(DbFileName, m_copy->id());
         L_DBPath->setText(QDir::toNativeSeparators(DbFileName));
         showDbSize();
-        const QStringList removed = removeLeftovers(DbFileName);
         if (!removed.isEmpty())
             MessageBox::warning(
                 nullptr,
@@ -82,10 +86,7 @@ TF_NyuMain::TF_NyuMain(QWidget *parent) : QMainWindow(parent) {
     Timer_Initialize->start();
 }
 
-TF_NyuMain::~TF_NyuMain() {
-    if (!JpgFolder.isEmpty())
-        DeleteAllJpgFiles(JpgFolder);
-}
+TF_NyuMain::~TF_NyuMain() = default; // this copy's pictures and mark go with m_copy
 
 void TF_NyuMain::buildUi() {
     setFixedSize(598, 609);
@@ -145,6 +146,8 @@ void TF_NyuMain::buildUi() {
     L_DBSize->setObjectName(QStringLiteral("L_DBSize"));
     dbLayout->addWidget(L_DBPath);
     dbLayout->addWidget(L_DBSize);
+    L_InUse = new InUseNotice(dbBand);
+    dbLayout->addWidget(L_InUse);
     auto *dbButtons = new QHBoxLayout;
     Button1 = button(QStringLiteral("Button1"), QStringLiteral("最新のサイズ取得"), dbBand);
     B_Compact = button(QStringLiteral("B_Compact"), QStringLiteral("最適化"), dbBand);

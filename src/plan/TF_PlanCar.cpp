@@ -6,8 +6,11 @@
 #include "TF_SearchCust.h"
 #include "TF_YoteiDlg.h"
 #include "TMyPanel.h"
+#include "data/ChangeCheck.h"
+#include "data/DataHooks.h"
 #include "data/FullWidth.h"
 #include "data/Holidays.h"
+#include "data/StoreErrors.h"
 #include "data/TDM.h"
 #include "ui/FixedDialog.h"
 #include "ui/Fonts.h"
@@ -130,11 +133,19 @@ bool TF_PlanCar::planDay(const QDate &date, const std::function<void()> &refresh
         return false;
     while (exec() == QDialog::Accepted) {
         QString error;
-        if (DM->FDConnection1.ensureOpen() &&
-            saveDay(DM->FDConnection1.database(), date, plannedVisits(), &error)) {
+        DaySave saved = DaySave::Failed;
+        if (DM->FDConnection1.ensureOpen())
+            saved = saveDayAsRead(DM->FDConnection1.database(), date, m_asRead, plannedVisits(),
+                                  &error);
+        if (saved == DaySave::Saved) {
             if (refreshBoldDays)
                 refreshBoldDays();
             return true;
+        }
+        if (saved == DaySave::ChangedElsewhere) {
+            if (askAfterChangeElsewhere() && !buildBoard(date))
+                return false;
+            continue;
         }
         if (error.isEmpty())
             error = DM->FDConnection1.lastError();
@@ -146,11 +157,22 @@ bool TF_PlanCar::planDay(const QDate &date, const std::function<void()> &refresh
     return false;
 }
 
+bool TF_PlanCar::askAfterChangeElsewhere() {
+    QList<BoardVisit> now;
+    for (const TMyPanel *p : std::as_const(m_visits))
+        now.append(boardVisitOf(*p));
+    const QString text = changedElsewhereMessage(
+        QStringLiteral("この日（%1）の予定").arg(m_date.toString(QStringLiteral("yyyy/MM/dd"))), {},
+        describeBoardChanges(m_loaded, now, m_carNames));
+    return MessageBox::readAnewQuestion(this, text);
+}
+
 bool TF_PlanCar::buildBoard(const QDate &date) {
     Dataset *cars = DM->FD_car;
     if (cars->isOpen())
         cars->close();
     DeleteCarPanel();
+    m_carNames.clear();
     m_date = date;
     if (!cars->open())
         return false;
@@ -169,9 +191,18 @@ bool TF_PlanCar::buildBoard(const QDate &date) {
         label->setTag(-1);
         label->show();
         carp[size_t(i)] = label;
+        m_carNames.insert(cars->asInt(QStringLiteral("carid")),
+                          cars->asString(QStringLiteral("carname1")));
     }
     cars->close();
 
+    // What the day is before it is read: registering checks it again.
+    QSqlError unread;
+    m_asRead = fingerprintOf(DM->FDConnection1.database(), dayVisits(date), &unread);
+    if (m_asRead.isEmpty()) {
+        reportError(describeStoreError(unread));
+        return false;
+    }
     Dataset *plan = DM->FDQ_Plan;
     if (plan->isOpen())
         plan->close();
@@ -201,6 +232,9 @@ bool TF_PlanCar::buildBoard(const QDate &date) {
         p->calchn();
     }
     plan->close();
+    m_loaded.clear();
+    for (const TMyPanel *p : std::as_const(m_visits))
+        m_loaded.append(boardVisitOf(*p));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 
 class QComboBox;
@@ -33,12 +34,16 @@ public:
     void reject() override; // Escape cancels as "キャンセル(&C)" does
 
 private:
+    // Takes the fingerprint of the chosen month's visits: the expansion
+    // replaces them only while they are still as they were then.
+    void readChosenMonth();
     void B_WeekToPlanGoClick();
     void B_WeekToPlanCancelClick();
 
     QComboBox *CB_Year;
     QComboBox *CB_Month;
     DatasetGrid *m_grid;
+    QByteArray m_monthAsRead;
     CustomerSearch *m_search;
 };
 
