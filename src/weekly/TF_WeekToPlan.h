@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Expansion.h"
+
 #include <QDialog>
 
 class QComboBox;
+class QRadioButton;
 
 namespace kepo {
 
@@ -29,6 +32,11 @@ public:
 
     DatasetGrid *grid() const { return m_grid; }
 
+    // Which visits the run replaces: the whole month, or the ticked
+    // customers' only. Each run starts with the office's default.
+    ExpansionScope scope() const;
+    void setScope(ExpansionScope scope);
+
     void reject() override; // Escape cancels as "キャンセル(&C)" does
 
 private:
@@ -37,6 +45,8 @@ private:
 
     QComboBox *CB_Year;
     QComboBox *CB_Month;
+    QRadioButton *RB_WholeMonth;
+    QRadioButton *RB_TickedOnly;
     DatasetGrid *m_grid;
 };
 
