@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace kepo {
 
+class CustomerPausePanel;
+
 class DatasetGrid;
 class DBNavigator;
 class ReadingCapture;
@@ -38,6 +40,7 @@ public:
     QLineEdit *DBE_cetc1;
     QLineEdit *DBE_cetc2;
     QCheckBox *DBC_cflag;
+    CustomerPausePanel *pauses;
 
 private:
     void B_CloseClick();
