@@ -6,6 +6,7 @@
 #include "ReadingCapture.h"
 
 #include "data/TDM.h"
+#include "ui/CustomerSearch.h"
 #include "ui/DBNavigator.h"
 #include "ui/DataBinding.h"
 #include "ui/DatasetGrid.h"
@@ -88,7 +89,8 @@ TF_cust::TF_cust(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(listBesideFields(DBGrid1, DBNavigator1, right, 270), 1);
+    layout->addLayout(
+        listBesideFields(listWithSearch(DBGrid1, &E_Search), DBNavigator1, right, 270), 1);
 
     m_capture = new ReadingCapture(DBE_cname2, ds, QStringLiteral("ckana"), this);
 
@@ -100,6 +102,7 @@ TF_cust::TF_cust(QWidget *parent)
     };
     connect(ds, &Dataset::currentChanged, this, followCustomer);
     connect(ds, &Dataset::stateChanged, this, followCustomer);
+    setCloseButton(B_Close);
     connect(B_Close, &QPushButton::clicked, this, &TF_cust::B_CloseClick);
     connect(B_AddNew, &QPushButton::clicked, this, &TF_cust::B_AddNewClick);
     connect(B_Cancel, &QPushButton::clicked, this, &TF_cust::B_CancelClick);

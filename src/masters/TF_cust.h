@@ -10,7 +10,7 @@ class QPushButton;
 namespace kepo {
 
 class CustomerPausePanel;
-
+class CustomerSearch;
 class DatasetGrid;
 class DBNavigator;
 class ReadingCapture;
@@ -32,6 +32,7 @@ public:
     QPushButton *B_AddNew;
     QPushButton *B_Cancel;
     DatasetGrid *DBGrid1;
+    CustomerSearch *E_Search;
     DBNavigator *DBNavigator1;
     QLabel *DBT_cid;
     QLineEdit *DBE_cname1;

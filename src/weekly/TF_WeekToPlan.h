@@ -9,6 +9,7 @@ class QRadioButton;
 
 namespace kepo {
 
+class CustomerSearch;
 class DatasetGrid;
 
 // "週間から月間展開": the year and month to expand and the candidate
@@ -48,6 +49,7 @@ private:
     QRadioButton *RB_WholeMonth;
     QRadioButton *RB_TickedOnly;
     DatasetGrid *m_grid;
+    CustomerSearch *m_search;
 };
 
 } // namespace kepo
