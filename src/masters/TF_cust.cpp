@@ -33,7 +33,7 @@ const QString kFullNameEmpty =
 } // namespace
 
 TF_cust::TF_cust(QWidget *parent)
-    : MasterDialog(QStringLiteral("顧客情報登録"), QSize(754, 600), parent) {
+    : MasterDialog(QStringLiteral("顧客情報登録"), QSize(754, 545), parent) {
     setObjectName(QStringLiteral("F_cust"));
     Dataset *ds = DM->FD_cust;
     // A customer stands alone: typing into an empty register starts one.
