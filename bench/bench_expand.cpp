@@ -1,6 +1,9 @@
 // Expanding a month of weekly patterns into an office of some years: 300
 // customers with two weekly rows of three weekdays each, January 2027 (31
-// days), into a database that already holds 100,000 visits. Beside the real
+// days), into a database that already holds 100,000 visits. The office
+// keeps its calendar: holidays closed, 20 closed-day entries (the year end
+// and summer ranges, 18 single dates, 2 of them in January) and 50 customers
+// with a pause that reaches into the month. Beside the real
 // expansion: the same visits with one committed statement each, and the
 // same rows through one prepared insert in one transaction (the floor).
 #include "TestDb.h"
@@ -10,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -42,6 +46,18 @@ Office &expandOffice() {
             "1, 1, 1 from t_c");
     db.exec("insert into t_w (cid, carid, nid, ws1, ws2, wss, wno3, wno5, wno7) "
             "select cid, 11, 2, 9 + cid % 10, 30, 60, 1, 1, 1 from t_c");
+    db.exec("update t_jcal set jholiday = 1");
+    db.exec("insert into t_closedrange (rfrom, rto, rnote) values ('12-29', '01-03', '年末年始'), "
+            "('08-13', '08-15', '夏季休業')");
+    for (int i = 0; i < 18; ++i)
+        db.exec("insert into t_closeddate (ddate, dnote) values (?, '研修')",
+                {QDate(2027, 1, 8).addDays(i * 19).toString(Qt::ISODate)});
+    for (int cid = 1; cid <= 50; ++cid)
+        db.exec("insert into t_pause (cid, pfrom, pto, pnote) values (?, ?, ?, '入院')",
+                {cid, QDate(2026, 12, 20).addDays(cid % 30).toString(Qt::ISODate),
+                 cid % 5 == 0
+                     ? QVariant()
+                     : QVariant(QDate(2027, 1, 5).addDays(cid % 20).toString(Qt::ISODate))});
     db.exec("COMMIT");
     kepo::refillCandidates();
     // The visits the expansion makes, read back from one run.

@@ -1,4 +1,4 @@
--- The database of the office: seven tables and the initial rows.
+-- The database of the office: eleven tables and the initial rows.
 -- Every rule is written so that any SQLite tool can read and write the file:
 -- widths, required columns and "no empty text" are CHECK and NOT NULL
 -- constraints whose names say what was refused; the Japanese sort order is a
@@ -8,7 +8,7 @@
 -- those). Integer columns hold 32-bit integers and nothing else.
 
 PRAGMA application_id = 1262833743; -- 'KEPO'
-PRAGMA user_version = 2; -- the schema's version: see src/data/SchemaMigration
+PRAGMA user_version = 3; -- the schema's version: see src/data/SchemaMigration
 
 CREATE TABLE t_c (
   cid    INTEGER PRIMARY KEY AUTOINCREMENT
@@ -52,7 +52,14 @@ CREATE TABLE t_w (
          CONSTRAINT wss_is_integer
          CHECK (wss IS NULL OR (typeof(wss) = 'integer' AND wss BETWEEN -2147483648 AND 2147483647)),
   wetc1 TEXT CONSTRAINT wetc1_max_4 CHECK (length(wetc1) <= 4),
-  wetc2 TEXT CONSTRAINT wetc2_max_20 CHECK (length(wetc2) <= 20)
+  wetc2 TEXT CONSTRAINT wetc2_max_20 CHECK (length(wetc2) <= 20),
+  -- Which weeks the row visits: 0 every week, 1 every other week counted
+  -- from the week of wstart, 2 the weeks of the month set in wweeks (bit 0 =
+  -- the first such weekday of the month ... bit 4 = the fifth).
+  wrule  INTEGER NOT NULL DEFAULT 0 CONSTRAINT wrule_in_range CHECK (wrule IN (0, 1, 2)),
+  wstart TEXT CONSTRAINT wstart_is_date CHECK (date(wstart, '+0 days') IS wstart),
+  wweeks INTEGER NOT NULL DEFAULT 0
+         CONSTRAINT wweeks_in_range CHECK (typeof(wweeks) = 'integer' AND wweeks BETWEEN 0 AND 31)
 );
 CREATE INDEX t_w_carid ON t_w (carid);
 CREATE INDEX t_w_cid ON t_w (cid);
@@ -141,8 +148,55 @@ CREATE TABLE t_createplan (
   ccheck INTEGER NOT NULL DEFAULT 1 CONSTRAINT ccheck_yes_no CHECK (ccheck IN (0, 1))
 );
 
+-- The office's own calendar ("休業日"). Yearly ranges are month and day
+-- 'mm-dd' of the first and the last closed day; a range whose end comes
+-- before its start runs across the year end (12-29 to 01-03).
+CREATE TABLE t_closedrange (
+  rid   INTEGER PRIMARY KEY AUTOINCREMENT
+         CONSTRAINT rid_is_integer CHECK (rid BETWEEN -2147483648 AND 2147483647),
+  rfrom TEXT NOT NULL CONSTRAINT rfrom_is_monthday
+             CHECK (length(rfrom) = 5 AND date('2000-' || rfrom, '+0 days') IS '2000-' || rfrom),
+  rto   TEXT NOT NULL CONSTRAINT rto_is_monthday
+             CHECK (length(rto) = 5 AND date('2000-' || rto, '+0 days') IS '2000-' || rto),
+  rnote TEXT CONSTRAINT rnote_max_20 CHECK (length(rnote) <= 20)
+);
+
+-- Single closed days.
+CREATE TABLE t_closeddate (
+  did   INTEGER PRIMARY KEY AUTOINCREMENT
+         CONSTRAINT did_is_integer CHECK (did BETWEEN -2147483648 AND 2147483647),
+  ddate TEXT NOT NULL CONSTRAINT ddate_is_date CHECK (date(ddate, '+0 days') IS ddate)
+             CONSTRAINT ddate_once UNIQUE,
+  dnote TEXT CONSTRAINT dnote_max_20 CHECK (length(dnote) <= 20)
+);
+
+-- The one row of calendar settings: "祝日は休業日とする" (jholiday) and
+-- whether the month's expansion keeps the visits of customers not ticked
+-- (jkeepothers; 0 replaces the whole month).
+CREATE TABLE t_jcal (
+  jid         INTEGER PRIMARY KEY CONSTRAINT jcal_one_row CHECK (jid = 1),
+  jholiday    INTEGER NOT NULL DEFAULT 0 CONSTRAINT jholiday_yes_no CHECK (jholiday IN (0, 1)),
+  jkeepothers INTEGER NOT NULL DEFAULT 0 CONSTRAINT jkeepothers_yes_no CHECK (jkeepothers IN (0, 1))
+);
+
+-- A customer's pauses ("休止期間"), such as a hospital stay: from and to
+-- both included; no end date means the pause goes on.
+CREATE TABLE t_pause (
+  pid   INTEGER PRIMARY KEY AUTOINCREMENT
+         CONSTRAINT pid_is_integer CHECK (pid BETWEEN -2147483648 AND 2147483647),
+  cid   INTEGER NOT NULL
+         CONSTRAINT cid_is_integer
+         CHECK (typeof(cid) = 'integer' AND cid BETWEEN -2147483648 AND 2147483647),
+  pfrom TEXT NOT NULL CONSTRAINT pfrom_is_date CHECK (date(pfrom, '+0 days') IS pfrom),
+  pto   TEXT CONSTRAINT pto_is_date CHECK (date(pto, '+0 days') IS pto)
+             CONSTRAINT pto_not_before_pfrom CHECK (pto IS NULL OR pto >= pfrom),
+  pnote TEXT CONSTRAINT pnote_max_20 CHECK (length(pnote) <= 20)
+);
+CREATE INDEX t_pause_cid ON t_pause (cid);
+
 INSERT INTO t_j (jid, jname, jadd, jtel, jfax, jtime)
 VALUES (1, '事業所名', '事業所住所', '00-0000-0000', '00-0000-0000', 45);
+INSERT INTO t_jcal (jid) VALUES (1);
 
 INSERT INTO tm_n (nid, nname1, nname2) VALUES (1, '入浴', '訪問入浴');
 INSERT INTO tm_n (nid, nname1, nname2) VALUES (2, '清拭', '清拭');

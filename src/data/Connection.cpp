@@ -153,6 +153,12 @@ bool Connection::open() {
     return true;
 }
 
+namespace {
+bool fitsThisVersion(sqlite3 *raw) {
+    return schemaCheck(raw).passed();
+}
+} // namespace
+
 // The checks of a freshly opened file: pages, version, tables and columns.
 bool Connection::checkOpened() {
     sqlite3 *raw = handle();
@@ -180,11 +186,12 @@ bool Connection::checkOpened() {
     const DbCheck pages = quickCheck(raw);
     if (!pages.passed())
         return refuse(pages);
+    MigrationResult migration;
     if (m_readOnlyReason.isEmpty()) {
-        const MigrationResult migration = migrateSchema(raw);
+        migration = migrateSchema(raw);
         if (migration.outcome == MigrationResult::Failed)
             return refuse({migration.code, migration.message});
-        if (migration.outcome == MigrationResult::RowsRefused)
+        if (migration.outcome == MigrationResult::RowsRefused && fitsThisVersion(raw))
             reportWarning(
                 QStringLiteral("データベースファイルに、このプログラムでは書き込まない値の行が"
                                "あります（別のソフトで書き込まれたものです）。\n%1\n"
@@ -194,6 +201,26 @@ bool Connection::checkOpened() {
                     .arg(QDir::toNativeSeparators(m_fileName), migration.message));
     }
     const DbCheck tables = schemaCheck(raw);
+    if (!tables.passed() && schemaVersion(raw) < kSchemaVersion) {
+        // A file of an earlier version that could not be brought up lacks
+        // tables or columns this version reads: it is not damaged, it is old.
+        const QString where = QDir::toNativeSeparators(m_fileName);
+        fail(Failure::Refused,
+             migration.outcome == MigrationResult::RowsRefused
+                 ? QStringLiteral("データベースファイルに、このプログラムでは書き込まない値の行が"
+                                  "あります（別のソフトで書き込まれたものです）。\n%1\n"
+                                  "このファイルは前の版のプログラムの形式で、新しい形にするには"
+                                  "次の行を正しい値に直すか削除する必要があります。ファイルは"
+                                  "変更していません。行を直してから、プログラムを起動し直して"
+                                  "ください。\n%2")
+                       .arg(where, migration.message)
+                 : QStringLiteral("データベースファイルは前の版のプログラムの形式で、書き込め"
+                                  "ないため新しい形にできません。\n%1\n%2\nファイルは変更して"
+                                  "いません。書き込めるようにしてから、プログラムを起動し直して"
+                                  "ください。")
+                       .arg(where, m_readOnlyReason));
+        return false;
+    }
     if (!tables.passed())
         return refuse(tables);
     if (!makeCandidateTableOwn(raw)) {

@@ -29,6 +29,7 @@ struct Step {
 
 constexpr Step kSteps[] = {
     {2, ":/migrations/0002.sql"},
+    {3, ":/migrations/0003.sql"},
 };
 
 struct Failure {

@@ -13,7 +13,7 @@ struct sqlite3;
 namespace kepo {
 
 // The version of the template (PRAGMA user_version in resources/schema.sql).
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 struct MigrationResult {
     enum Outcome {

@@ -53,6 +53,22 @@ QString columnCaption(const QString &column) {
         {"ss2", "開始分"},
         {"sss", "サービス提供時間"},
         {"ccheck", "作成する"},
+        {"wrule", "週の指定"},
+        {"wstart", "隔週の開始日"},
+        {"wweeks", "第何週"},
+        {"rid", "番号"},
+        {"rfrom", "休業の始まり"},
+        {"rto", "休業の終わり"},
+        {"rnote", "備考"},
+        {"did", "番号"},
+        {"ddate", "休業日"},
+        {"dnote", "備考"},
+        {"jholiday", "祝日は休業日とする"},
+        {"jkeepothers", "選択した顧客の予定のみ作り直す"},
+        {"pid", "番号"},
+        {"pfrom", "休止の開始日"},
+        {"pto", "休止の終了日"},
+        {"pnote", "備考"},
     };
     const QString c = column.startsWith(QLatin1String("createplan_")) ? column.mid(11) : column;
     return captions.value(c, c);
@@ -67,6 +83,10 @@ QString tableCaption(const QString &table) {
         {"tm_car", "車両"},
         {"t_j", "事業所情報"},
         {"t_createplan", "予定作成の対象者"},
+        {"t_closedrange", "毎年の休業日"},
+        {"t_closeddate", "休業日"},
+        {"t_jcal", "休業日の設定"},
+        {"t_pause", "休止期間"},
     };
     return captions.value(table, table);
 }
@@ -151,6 +171,15 @@ QString describeConstraint(const QString &driverText) {
     static const QRegularExpression isInteger(
         QStringLiteral("CHECK constraint failed: (\\w+)_is_integer"));
     static const QRegularExpression yesNo(QStringLiteral("CHECK constraint failed: (\\w+)_yes_no"));
+    static const QRegularExpression monthDay(
+        QStringLiteral("CHECK constraint failed: (\\w+)_is_monthday"));
+    static const QRegularExpression inRange(
+        QStringLiteral("CHECK constraint failed: (\\w+)_in_range"));
+    static const QRegularExpression notBefore(
+        QStringLiteral("CHECK constraint failed: (\\w+)_not_before_(\\w+)"));
+    static const QRegularExpression oneRow(QStringLiteral("CHECK constraint failed: \\w+_one_row"));
+    static const QRegularExpression uniqueValue(
+        QStringLiteral("UNIQUE constraint failed: \\w+\\.(\\w+)"));
     static const QRegularExpression unique(QStringLiteral("UNIQUE constraint failed"));
 
     QRegularExpressionMatch m;
@@ -166,6 +195,20 @@ QString describeConstraint(const QString &driverText) {
             .arg(columnCaption(m.captured(1)));
     if ((m = yesNo.match(driverText)).hasMatch())
         return QStringLiteral("「%1」は「はい」か「いいえ」のどちらかです。")
+            .arg(columnCaption(m.captured(1)));
+    if ((m = monthDay.match(driverText)).hasMatch())
+        return QStringLiteral("「%1」の月日が正しくありません。").arg(columnCaption(m.captured(1)));
+    if ((m = inRange.match(driverText)).hasMatch())
+        return QStringLiteral("「%1」の値が正しくありません。").arg(columnCaption(m.captured(1)));
+    if ((m = notBefore.match(driverText)).hasMatch())
+        return QStringLiteral("「%1」を「%2」より前にはできません。")
+            .arg(columnCaption(m.captured(1)), columnCaption(m.captured(2)));
+    if (oneRow.match(driverText).hasMatch())
+        return QStringLiteral("この設定は1行だけです。");
+    // A key repeated, or a value that may be stored once only (a closed day).
+    if ((m = uniqueValue.match(driverText)).hasMatch() &&
+        !m.captured(1).endsWith(QLatin1String("id")))
+        return QStringLiteral("その「%1」は既に登録されています。")
             .arg(columnCaption(m.captured(1)));
     if (unique.match(driverText).hasMatch())
         return QStringLiteral("同じ番号のデータが既にあります。");

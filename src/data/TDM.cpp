@@ -202,7 +202,7 @@ void TDM::createDatasets() {
         "t_w.wss,\n");
     for (int d = 1; d <= 7; ++d)
         weekly += QStringLiteral("case when t_w.wno%1 then '○' else '' end as w%1,\n").arg(d);
-    weekly += QStringLiteral("t_w.wetc1,\nt_w.wid\nfrom \n"
+    weekly += QStringLiteral("t_w.wetc1,\nt_w.wrule,\nt_w.wstart,\nt_w.wweeks,\nt_w.wid\nfrom \n"
                              "(t_w inner join tm_car on t_w.carid=tm_car.carid)\n"
                              "inner join tm_n on t_w.nid=tm_n.nid");
     FDQ_week_Report = new Dataset(QStringLiteral("FDQ_week_Report"), c, this);

@@ -1,5 +1,7 @@
 #include "TF_cust.h"
 
+#include "CustomerPausePanel.h"
+
 #include "CustomerDeletion.h"
 #include "ReadingCapture.h"
 
@@ -31,7 +33,7 @@ const QString kFullNameEmpty =
 } // namespace
 
 TF_cust::TF_cust(QWidget *parent)
-    : MasterDialog(QStringLiteral("顧客情報登録"), QSize(754, 475), parent) {
+    : MasterDialog(QStringLiteral("顧客情報登録"), QSize(754, 545), parent) {
     setObjectName(QStringLiteral("F_cust"));
     Dataset *ds = DM->FD_cust;
     // A customer stands alone: typing into an empty register starts one.
@@ -77,6 +79,8 @@ TF_cust::TF_cust(QWidget *parent)
     right->addWidget(B_Cancel);
     right->addSpacing(12);
     right->addLayout(fields);
+    pauses = new CustomerPausePanel(this);
+    right->addWidget(pauses);
     right->addStretch();
 
     auto *top = new QHBoxLayout;
@@ -90,6 +94,14 @@ TF_cust::TF_cust(QWidget *parent)
 
     m_capture = new ReadingCapture(DBE_cname2, ds, QStringLiteral("ckana"), this);
 
+    // The pauses follow the customer shown; a row not yet saved has none.
+    auto followCustomer = [this, ds] {
+        pauses->showCustomer(ds->isOpen() && ds->state() != Dataset::Insert && ds->recordCount() > 0
+                                 ? ds->asInt(QStringLiteral("cid"))
+                                 : 0);
+    };
+    connect(ds, &Dataset::currentChanged, this, followCustomer);
+    connect(ds, &Dataset::stateChanged, this, followCustomer);
     setCloseButton(B_Close);
     connect(B_Close, &QPushButton::clicked, this, &TF_cust::B_CloseClick);
     connect(B_AddNew, &QPushButton::clicked, this, &TF_cust::B_AddNewClick);

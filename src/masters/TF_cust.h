@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace kepo {
 
+class CustomerPausePanel;
 class CustomerSearch;
 class DatasetGrid;
 class DBNavigator;
@@ -40,6 +41,7 @@ public:
     QLineEdit *DBE_cetc1;
     QLineEdit *DBE_cetc2;
     QCheckBox *DBC_cflag;
+    CustomerPausePanel *pauses;
 
 private:
     void B_CloseClick();

@@ -1,5 +1,7 @@
 #include "TF_j.h"
 
+#include "ClosedDaysPanel.h"
+
 #include "data/TDM.h"
 #include "ui/DataBinding.h"
 #include "ui/MessageBox.h"
@@ -32,7 +34,7 @@ bool isDroppedNameKey(const QString &text) {
 
 } // namespace
 
-TF_j::TF_j(QWidget *parent) : MasterDialog(QStringLiteral("事業所情報"), QSize(584, 224), parent) {
+TF_j::TF_j(QWidget *parent) : MasterDialog(QStringLiteral("事業所情報"), QSize(584, 470), parent) {
     setObjectName(QStringLiteral("F_j"));
 
     DBE_jname = officeEdit(QStringLiteral("jname"), 40, ImeMode::Hiragana);
@@ -65,9 +67,11 @@ TF_j::TF_j(QWidget *parent) : MasterDialog(QStringLiteral("事業所情報"), QS
     buttons->addWidget(B_OK);
     buttons->addWidget(B_Cancel);
 
+    closedDays = new ClosedDaysPanel(this);
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addStretch();
+    layout->addWidget(closedDays, 1);
     layout->addLayout(buttons);
 
     connect(B_OK, &QPushButton::clicked, this, &TF_j::B_OKClick);
@@ -75,6 +79,8 @@ TF_j::TF_j(QWidget *parent) : MasterDialog(QStringLiteral("事業所情報"), QS
 }
 
 int TF_j::execute() {
+    if (!closedDays->load())
+        return Rejected;
     return showOn(DM->FD_jigyo, true, [](int result) {
         Dataset *ds = DM->FD_jigyo;
         if (!ds->isEditing())
@@ -94,6 +100,8 @@ void TF_j::B_OKClick() {
     // Saved here rather than after closing, so that a refused save keeps
     // the window open with what was typed.
     if (DM->FD_jigyo->isEditing() && !DM->FD_jigyo->post())
+        return;
+    if (!closedDays->save())
         return;
     accept();
 }

@@ -8,8 +8,11 @@ class QPushButton;
 
 namespace kepo {
 
+class ClosedDaysPanel;
+
 // The office row of t_j: name, address, telephone, fax, and the default
-// service duration that new weekly rows and visits start with.
+// service duration that new weekly rows and visits start with; under them
+// the office's closed days and calendar settings.
 class TF_j : public MasterDialog {
     Q_OBJECT
 public:
@@ -27,6 +30,7 @@ public:
     QComboBox *CB_jtime;
     QPushButton *B_OK;
     QPushButton *B_Cancel;
+    ClosedDaysPanel *closedDays;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -14,6 +14,7 @@
 #include "data/TDM.h"
 #include "ui/FixedDialog.h"
 #include "ui/Fonts.h"
+#include "ui/HolidayMarks.h"
 #include "ui/MessageBox.h"
 #include "ui/ScreenFit.h"
 
@@ -178,7 +179,7 @@ bool TF_PlanCar::buildBoard(const QDate &date) {
         return false;
     L_DT->setText(date.toString(QStringLiteral("yyyy/MM/dd")));
     L_DT->adjustSize();
-    L_Holiday->setText(holidayName(date));
+    L_Holiday->setText(dayMarkText(date));
     L_Holiday->setAccessibleName(L_Holiday->text());
     L_Holiday->resize(L_Holiday->sizeHint().width(), Label2->height()); // on Label2's line
     // Lane i for the i-th car; the board has room for eleven.
@@ -393,9 +394,15 @@ void TF_PlanCar::B_AddCustClick() {
     p->calchn();
 }
 
+// On a day the office is closed, the one question of the registration says so.
 void TF_PlanCar::B_OkClick() {
-    if (MessageBox::question(this, QStringLiteral("変更を登録します。宜しいですか？"),
-                             QMessageBox::Ok | QMessageBox::Cancel,
+    QString text = QStringLiteral("変更を登録します。宜しいですか？");
+    const QString closed = closedDayReason(m_date);
+    if (!closed.isEmpty() && !plannedVisits().isEmpty())
+        text = QStringLiteral(
+                   "%1 は休業日（%2）です。\r\n休業日の予定として登録します。宜しいですか？")
+                   .arg(m_date.toString(QStringLiteral("yyyy/MM/dd")), closed);
+    if (MessageBox::question(this, text, QMessageBox::Ok | QMessageBox::Cancel,
                              QMessageBox::NoIcon) == QMessageBox::Ok)
         accept();
 }

@@ -189,7 +189,9 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
 }
 
 int TF_YoteiMenu::execute() {
-    RefreshBoldDays(); // visits may have changed since the menu was last shown
+    reloadClosedDays(); // the office settings may have changed them
+    RefreshBoldDays();  // visits may have changed since the menu was last shown
+    DTP_sdateClick();
     return exec();
 }
 
@@ -219,7 +221,7 @@ void TF_YoteiMenu::showBoldDays() {
 // A screen reader hears the chosen day's holiday with the calendar.
 void TF_YoteiMenu::DTP_sdateClick() {
     L_PlanDate->setText(planDateText(chosenDate()));
-    DTP_sdate->setAccessibleDescription(holidayName(chosenDate()));
+    DTP_sdate->setAccessibleDescription(dayMarkText(chosenDate()));
 }
 
 void TF_YoteiMenu::CB_IsKuroClick() {

@@ -295,6 +295,10 @@ ReportDocument buildCustomerList(const QList<CustomerRow> &customers) {
     return paginate(report);
 }
 
+// The week rule's line spans the weekday and note columns.
+constexpr double kRuleX = 321.26005;
+constexpr double kRuleWidth = 585.82715 + 113.3859 - kRuleX;
+
 ReportDocument buildWeeklyPatterns(const QList<CustomerRow> &customers,
                                    const QList<WeekRow> &weekRows) {
     constexpr int font = 13;
@@ -320,6 +324,8 @@ ReportDocument buildWeeklyPatterns(const QList<CustomerRow> &customers,
         master.height = 52.91342;
         master.keepWithNext = true;
         master.blockBands = 1 + int(rows.size());
+        for (const WeekRow *w : rows)
+            master.blockBands += w->rule.isEmpty() ? 0 : 1;
         const double y = 15.11812;
         master.items.append(textCell(0, y, 75.5906, kRowHeight, num(c.cid), font, false));
         master.items.append(textCell(75.5906, y, 90.70872, kRowHeight, c.cname1, font, false));
@@ -330,8 +336,17 @@ ReportDocument buildWeeklyPatterns(const QList<CustomerRow> &customers,
         master.continuation.append(textCell(166.29932 + 207.87415, y, 94.48825, kRowHeight,
                                             QStringLiteral("（続き）"), font, false));
         report.body.append(master);
-        for (const WeekRow *w : rows)
+        for (const WeekRow *w : rows) {
             report.body.append(dataRow(*w, columns, font));
+            // A row that does not visit every week says which weeks, under its weekdays.
+            if (!w->rule.isEmpty()) {
+                Band rule;
+                rule.height = kRowHeight;
+                rule.items.append(textCell(kRuleX, 0, kRuleWidth, kRowHeight,
+                                           QStringLiteral("週の指定：") + w->rule, font, true));
+                report.body.append(rule);
+            }
+        }
     }
     return paginate(report);
 }

@@ -1,5 +1,6 @@
 #include "ReportData.h"
 
+#include "data/CalendarStore.h"
 #include "data/Holidays.h"
 #include "data/TDM.h"
 
@@ -68,6 +69,11 @@ bool readWeeklyRows(QList<CustomerRow> *customers, QList<WeekRow> *weekRows) {
             for (int d = 0; d < 7; ++d)
                 w.w[d] = detail->asString(days[d]);
             w.wetc1 = detail->asString(QStringLiteral("wetc1"));
+            const WeekRule rule = weekRuleOf(detail->value(QStringLiteral("wrule")),
+                                             detail->value(QStringLiteral("wstart")),
+                                             detail->value(QStringLiteral("wweeks")));
+            if (rule.kind != WeekRule::EveryWeek)
+                w.rule = weekRuleText(rule);
             weekRows->append(w);
         }
     }

@@ -26,6 +26,7 @@ struct WeekRow {
     QString wss;  // minutes, such as 45; empty when the row holds none
     QString w[7]; // "○" on active weekdays, Sunday first
     QString wetc1;
+    QString rule; // the week rule ("隔週（2027/01/06から）"); empty for every week
 };
 
 // A visit of a date range with everything the lists and the chart show.

@@ -1,6 +1,8 @@
 #include "HolidayMarks.h"
 
+#include "data/CalendarStore.h"
 #include "data/Holidays.h"
+#include "data/TDM.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -11,8 +13,13 @@ namespace kepo {
 
 namespace {
 
+OfficeCalendar &markedCalendar() {
+    static OfficeCalendar calendar;
+    return calendar;
+}
+
 void showHolidayOf(QDateEdit *edit) {
-    const QString name = holidayName(edit->date());
+    const QString name = dayMarkText(edit->date());
     edit->setToolTip(name);
     edit->setAccessibleDescription(name);
     if (edit->property("holiday").toBool() == !name.isEmpty())
@@ -24,6 +31,32 @@ void showHolidayOf(QDateEdit *edit) {
 }
 
 } // namespace
+
+void setMarkedClosedDays(const OfficeCalendar &calendar) {
+    markedCalendar() = calendar;
+}
+
+void reloadClosedDays() {
+    OfficeCalendar calendar;
+    QSqlError ignored; // marks are a help: a failed read leaves the last ones
+    if (DM && DM->FDConnection1.ensureOpen() &&
+        readOfficeCalendar(DM->FDConnection1.database(), &calendar, &ignored))
+        setMarkedClosedDays(calendar);
+}
+
+QString closedDayReason(const QDate &day) {
+    return markedCalendar().closedReason(day);
+}
+
+QString dayMarkText(const QDate &day) {
+    const QString holiday = holidayName(day);
+    OfficeCalendar own = markedCalendar();
+    own.holidaysClosed = false; // the holiday is named already
+    const QString closed = own.closedReason(day);
+    if (holiday.isEmpty() || closed.isEmpty())
+        return holiday + closed;
+    return holiday + QStringLiteral("・") + closed;
+}
 
 QTextCharFormat holidayFormat(const QCalendarWidget *calendar, const QString &name) {
     QTextCharFormat f;
@@ -40,7 +73,7 @@ void markCalendarDays(QCalendarWidget *calendar,
         const QDate month = shown.addMonths(offset);
         const quint32 bold = boldDays ? boldDays(month.month(), month.year()) : 0;
         for (QDate d = month; d.month() == month.month(); d = d.addDays(1)) {
-            const QString name = holidayName(d);
+            const QString name = dayMarkText(d);
             const bool isBold = bold & (1u << (d.day() - 1));
             if (name.isEmpty() && !isBold)
                 continue;

@@ -11,9 +11,26 @@ class QTextCharFormat;
 
 namespace kepo {
 
-// Public holidays on the program's calendars and date fields: drawn in the
-// red of Sundays, with the holiday's name as tool tip. Saturdays are blue,
-// as on the office's wall calendar, so that a holiday on a Saturday shows.
+struct OfficeCalendar;
+
+// Public holidays and the office's closed days on the program's calendars
+// and date fields: drawn in the red of Sundays, with the holiday's name or
+// the closed day's reason as tool tip. Saturdays are blue, as on the
+// office's wall calendar, so that a holiday on a Saturday shows.
+
+// The office's closed days the marks show. Read from the database by
+// reloadClosedDays() (the schedule menu at its showing, the office settings
+// after a change); until then only holidays are marked.
+void reloadClosedDays();
+void setMarkedClosedDays(const OfficeCalendar &calendar);
+
+// What the marks say of `day`: the holiday's name, the closed day's reason,
+// both ("成人の日・休業日（2027/01/11）"), or empty for an ordinary day.
+QString dayMarkText(const QDate &day);
+
+// The reason the office is closed on `day` by its own calendar (holidays
+// included when the office closes on them); empty when open.
+QString closedDayReason(const QDate &day);
 
 // The look of a holiday named `name` on `calendar`.
 QTextCharFormat holidayFormat(const QCalendarWidget *calendar, const QString &name);

@@ -1,5 +1,6 @@
 #include "Expansion.h"
 
+#include "data/CalendarStore.h"
 #include "data/ChangeCheck.h"
 #include "data/DataHooks.h"
 #include "data/ProgramValues.h"
@@ -8,6 +9,8 @@
 #include "data/WriteTransaction.h"
 
 #include <QDate>
+#include <QHash>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -38,7 +41,10 @@ QVariant textOrEmpty(const QVariant &v) {
 
 struct WeeklyRow {
     std::array<bool, 8> days{}; // index 1 ... 7 = Sunday ... Saturday
-    QVariantList values;        // cid, carid, nid, ss1, ss2, sss, setc1, setc2
+    WeekRule rule;
+    int cid = 0;
+    QString name;
+    QVariantList values; // cid, carid, nid, ss1, ss2, sss, setc1, setc2
 };
 
 // Every weekly row of every ticked candidate whose customer is not flagged.
@@ -47,7 +53,8 @@ bool readWeeklyRows(QList<WeeklyRow> *rows) {
     q->close();
     q->setSql(
         QStringLiteral("select t_w.cid,t_w.carid,t_w.wno1,t_w.wno2,t_w.wno3,t_w.wno4,t_w.wno5,"
-                       "t_w.wno6,t_w.wno7,t_w.nid,t_w.ws1,t_w.ws2,t_w.wss,t_w.wetc1,t_w.wetc2 "
+                       "t_w.wno6,t_w.wno7,t_w.nid,t_w.ws1,t_w.ws2,t_w.wss,t_w.wetc1,t_w.wetc2,"
+                       "t_w.wrule,t_w.wstart,t_w.wweeks,t_c.cname2 "
                        "from (t_w inner join t_c on t_w.cid=t_c.cid) "
                        "inner join t_createplan on t_w.cid=t_createplan.cid "
                        "where t_c.cflag=0 and t_createplan.ccheck=1"),
@@ -59,6 +66,10 @@ bool readWeeklyRows(QList<WeeklyRow> *rows) {
         WeeklyRow r;
         for (int d = 1; d <= 7; ++d)
             r.days[d] = q->asBool(QStringLiteral("wno%1").arg(d));
+        r.rule = weekRuleOf(q->value(QStringLiteral("wrule")), q->value(QStringLiteral("wstart")),
+                            q->value(QStringLiteral("wweeks")));
+        r.cid = q->value(QStringLiteral("cid")).toInt();
+        r.name = q->value(QStringLiteral("cname2")).toString();
         r.values = {q->value(QStringLiteral("cid")),
                     orDefault(q->value(QStringLiteral("carid")), kUnassignedCar),
                     orDefault(q->value(QStringLiteral("nid")), kFirstService),
@@ -113,7 +124,180 @@ bool refillCandidates() {
     return ok;
 }
 
-bool expandMonth(int year, int month, const QByteArray &monthAsRead, bool *changedElsewhere) {
+namespace {
+
+// The month's visits and what was left out, worked out from what was read.
+struct MonthPlan {
+    struct Visit {
+        int day;              // index into `dates`
+        const WeeklyRow *row; // values to copy
+    };
+    QStringList dates; // 'yyyy-mm-dd' of each day of the month
+    QList<Visit> visits;
+    ExpansionPreview preview;
+};
+
+QString pauseText(const CustomerPause &p) {
+    const QString from = p.from.toString(QStringLiteral("yyyy/MM/dd"));
+    const QString to = p.to.isValid() ? p.to.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+    QString text = from + QStringLiteral("～") + to;
+    if (!p.note.isEmpty())
+        text += QLatin1Char(' ') + p.note;
+    return text;
+}
+
+void planMonth(const QDate &first, const QList<WeeklyRow> &rows, const OfficeCalendar &calendar,
+               const QHash<int, QList<CustomerPause>> &pauses, MonthPlan *plan) {
+    const int n = first.daysInMonth();
+    QList<QDate> days;
+    QList<int> weekdays;
+    QStringList reasons;
+    QList<int> closedCount(n, 0);
+    for (int i = 0; i < n; ++i) {
+        const QDate d = first.addDays(i);
+        days << d;
+        weekdays << weekdayNumber(d.dayOfWeek());
+        reasons << calendar.closedReason(d);
+        plan->dates << d.toString(Qt::ISODate);
+    }
+    QHash<QString, int> pausedAt; // "cid\npause" -> index in preview.paused
+    for (const WeeklyRow &r : rows) {
+        const auto found = pauses.constFind(r.cid);
+        const QList<CustomerPause> *own = found == pauses.constEnd() ? nullptr : &found.value();
+        for (int i = 0; i < n; ++i) {
+            if (!r.days[weekdays[i]] || !weekRuleMatches(r.rule, days[i]))
+                continue;
+            if (!reasons[i].isEmpty()) {
+                ++closedCount[i];
+                continue;
+            }
+            if (own) {
+                if (const CustomerPause *p = pauseOn(*own, days[i])) {
+                    const QString text = pauseText(*p);
+                    const QString key = QString::number(r.cid) + QLatin1Char('\n') + text;
+                    auto it = pausedAt.find(key);
+                    if (it == pausedAt.end()) {
+                        it = pausedAt.insert(key, int(plan->preview.paused.size()));
+                        plan->preview.paused.append({r.cid, r.name, text, 0});
+                    }
+                    ++plan->preview.paused[*it].visits;
+                    continue;
+                }
+            }
+            plan->visits.append({i, &r});
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        if (closedCount[i] > 0)
+            plan->preview.closedDays.append({days[i], reasons[i], closedCount[i]});
+    plan->preview.toCreate = int(plan->visits.size());
+}
+
+const char *deleteWhere(ExpansionScope scope) {
+    return scope == ExpansionScope::WholeMonth ? "sdate between ? and ?"
+                                               : "sdate between ? and ? and cid in "
+                                                 "(select cid from t_createplan where ccheck = 1)";
+}
+
+// Reads everything the month's expansion needs and works it out; counts the
+// visits the run will delete. Reports a failure itself.
+bool readAndPlan(QSqlDatabase db, const QDate &first, ExpansionScope scope, QList<WeeklyRow> *rows,
+                 MonthPlan *plan, QSqlError *error) {
+    const QDate last = first.addDays(first.daysInMonth() - 1);
+    OfficeCalendar calendar;
+    QHash<int, QList<CustomerPause>> pauses;
+    if (!readWeeklyRows(rows))
+        return false;
+    if (!readOfficeCalendar(db, &calendar, error) || !readPauses(db, first, last, &pauses, error))
+        return false;
+    planMonth(first, *rows, calendar, pauses, plan);
+    QSqlQuery count(db);
+    count.prepare(
+        QStringLiteral("select count(*) from t_s where %1").arg(QLatin1String(deleteWhere(scope))));
+    count.addBindValue(first.toString(Qt::ISODate));
+    count.addBindValue(last.toString(Qt::ISODate));
+    if (!count.exec() || !count.next()) {
+        *error = count.lastError();
+        return false;
+    }
+    plan->preview.toDelete = count.value(0).toInt();
+    return true;
+}
+
+} // namespace
+
+int ExpansionPreview::skippedVisits() const {
+    int n = 0;
+    for (const ClosedDay &d : closedDays)
+        n += d.visits;
+    for (const PausedCustomer &p : paused)
+        n += p.visits;
+    return n;
+}
+
+QString ExpansionPreview::confirmation(ExpansionScope scope) const {
+    constexpr int kMostLines = 12;
+    QStringList lines;
+    lines << QStringLiteral("作成する予定：%1件").arg(toCreate);
+    lines << (scope == ExpansionScope::WholeMonth
+                  ? QStringLiteral("消去する予定：%1件（この月のすべての予定）").arg(toDelete)
+                  : QStringLiteral("消去する予定：%1件（選択した顧客の予定のみ。ほかの顧客の予定は"
+                                   "残ります）")
+                        .arg(toDelete));
+    if (!closedDays.isEmpty()) {
+        lines << QString() << QStringLiteral("休業日のため作成しない日：");
+        for (qsizetype i = 0; i < closedDays.size(); ++i) {
+            if (i == kMostLines) {
+                lines << QStringLiteral("・ほか%1日").arg(closedDays.size() - kMostLines);
+                break;
+            }
+            const ClosedDay &d = closedDays.at(i);
+            lines << QStringLiteral("・%1（%2） %3　%4件")
+                         .arg(d.day.toString(QStringLiteral("M/d")),
+                              QLocale(QLocale::Japanese)
+                                  .dayName(d.day.dayOfWeek(), QLocale::NarrowFormat),
+                              d.reason)
+                         .arg(d.visits);
+        }
+    }
+    if (!paused.isEmpty()) {
+        lines << QString() << QStringLiteral("休止期間のため作成しない顧客：");
+        for (qsizetype i = 0; i < paused.size(); ++i) {
+            if (i == kMostLines) {
+                lines << QStringLiteral("・ほか%1件").arg(paused.size() - kMostLines);
+                break;
+            }
+            const PausedCustomer &p = paused.at(i);
+            lines << QStringLiteral("・%1 休止期間 %2　%3件").arg(p.name, p.pause).arg(p.visits);
+        }
+    }
+    lines << QString() << QStringLiteral("よろしいですか？");
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+bool previewExpansion(int year, int month, ExpansionScope scope, ExpansionPreview *out) {
+    const QDate first(year, month, 1);
+    if (!first.isValid()) {
+        reportError(QStringLiteral("展開する年月が正しくありません。"));
+        return false;
+    }
+    BusyScope busy;
+    if (!DM->FDConnection1.ensureOpen())
+        return false;
+    QList<WeeklyRow> rows;
+    MonthPlan plan;
+    QSqlError error;
+    if (!readAndPlan(DM->FDConnection1.database(), first, scope, &rows, &plan, &error)) {
+        if (error.isValid())
+            reportError(describeStoreError(error));
+        return false;
+    }
+    *out = std::move(plan.preview);
+    return true;
+}
+
+bool expandMonth(int year, int month, ExpansionScope scope, const QByteArray &monthAsRead,
+                 bool *changedElsewhere) {
     const QDate first(year, month, 1);
     if (!first.isValid()) {
         reportError(QStringLiteral("展開する年月が正しくありません。"));
@@ -150,11 +334,13 @@ bool expandMonth(int year, int month, const QByteArray &monthAsRead, bool *chang
     }
 
     QList<WeeklyRow> rows;
-    if (!readWeeklyRows(&rows))
-        return abandon({}); // already reported by the query
+    MonthPlan plan;
+    QSqlError readError;
+    if (!readAndPlan(db, first, scope, &rows, &plan, &readError))
+        return abandon(readError); // a dataset's failure is already reported
 
     QSqlQuery del(db);
-    del.prepare(QStringLiteral("delete from t_s where sdate between ? and ?"));
+    del.prepare(QStringLiteral("delete from t_s where %1").arg(QLatin1String(deleteWhere(scope))));
     del.addBindValue(first.toString(Qt::ISODate));
     del.addBindValue(last.toString(Qt::ISODate));
     if (!del.exec())
@@ -165,19 +351,12 @@ bool expandMonth(int year, int month, const QByteArray &monthAsRead, bool *chang
     if (!ins.prepare(QStringLiteral("insert into t_s (sdate,cid,carid,nid,ss1,ss2,sss,setc1,setc2) "
                                     "values (?,?,?,?,?,?,?,?,?)")))
         return abandon(ins.lastError());
-    QList<std::pair<QString, int>> days; // date text and weekday number of each day
-    for (QDate d = first; d <= last; d = d.addDays(1))
-        days.append({d.toString(Qt::ISODate), weekdayNumber(d.dayOfWeek())});
-    for (const WeeklyRow &r : std::as_const(rows)) {
-        for (const auto &[date, weekday] : std::as_const(days)) {
-            if (!r.days[weekday])
-                continue;
-            ins.bindValue(0, date);
-            for (int i = 0; i < r.values.size(); ++i)
-                ins.bindValue(i + 1, r.values.at(i));
-            if (!ins.exec())
-                return abandon(ins.lastError());
-        }
+    for (const MonthPlan::Visit &v : std::as_const(plan.visits)) {
+        ins.bindValue(0, plan.dates.at(v.day));
+        for (int i = 0; i < v.row->values.size(); ++i)
+            ins.bindValue(i + 1, v.row->values.at(i));
+        if (!ins.exec())
+            return abandon(ins.lastError());
     }
     if (!db.commit())
         return abandon(db.lastError());

@@ -3,6 +3,7 @@
 #include "WindowParts.h"
 
 #include "data/TDM.h"
+#include "data/WeekRule.h"
 #include "ui/CustomerSearch.h"
 #include "ui/DBNavigator.h"
 #include "ui/DatasetGrid.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,12 +21,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <bit>
+
 namespace kepo {
 
 namespace {
 
 constexpr int kPanelWidth = 836;
-constexpr int kPanelHeight = 64;
+constexpr int kPanelHeight = 92;
 constexpr int kVisiblePanels = 4;
 
 QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, QWidget *buddy = nullptr) {
@@ -49,7 +54,56 @@ void fillNumbers(QComboBox *c, int from, int to, int step) {
         c->addItem(QString::number(v), v);
 }
 
-// One weekly row: service, car, start, duration, the seven weekdays, notes.
+// The weeks the row visits: every week, every other week from a start date,
+// or chosen weeks of the month ("第1・第3週": the first and third such
+// weekday of the month).
+void buildWeekRuleLine(RecordPanel *p, int y) {
+    auto *rule = combo(p, "C_wrule", QStringLiteral("週の指定"), 80, y, 84);
+    label(p, QStringLiteral("週の指定："), 6, y, 74, rule);
+    rule->addItem(QStringLiteral("毎週"), 0);
+    rule->addItem(QStringLiteral("隔週"), 1);
+    rule->addItem(QStringLiteral("第n週"), 2);
+    auto *start = new QDateEdit(p);
+    start->setObjectName(QStringLiteral("C_wstart"));
+    start->setAccessibleName(QStringLiteral("隔週の開始日"));
+    start->setGeometry(280, y, 120, 24);
+    start->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    start->setCalendarPopup(true);
+    start->setDateRange(QDate(2015, 12, 31), QDate(2099, 12, 31));
+    start->setSpecialValueText(QStringLiteral("（なし）")); // no date stored
+    start->setToolTip(QStringLiteral("隔週のとき、最初に訪問する週の日"));
+    label(p, QStringLiteral("隔週の開始日："), 176, y, 104, start);
+    auto *weeks = combo(p, "C_wweeks", QStringLiteral("第何週"), 480, y, 150);
+    label(p, QStringLiteral("第何週："), 412, y, 68, weeks);
+    weeks->setToolTip(
+        QStringLiteral("第n週のとき、訪問する週（第2週は、その月の2回目のその曜日）"));
+    // Every choice of weeks, fewer weeks first: 第1週 ... 第1・第3週 ...
+    QList<unsigned> masks;
+    for (unsigned m = 1; m < 32; ++m)
+        masks << m;
+    std::stable_sort(masks.begin(), masks.end(),
+                     [](unsigned a, unsigned b) { return std::popcount(a) < std::popcount(b); });
+    weeks->addItem(QStringLiteral("（なし）"), 0);
+    for (unsigned m : masks)
+        weeks->addItem(weekRuleText({WeekRule::WeeksOfMonth, {}, m}), int(m));
+    p->bindCombo(rule, QStringLiteral("wrule"));
+    p->bindDate(start, QStringLiteral("wstart"));
+    p->bindCombo(weeks, QStringLiteral("wweeks"));
+    // Choosing a rule that needs a start date or weeks offers one at once,
+    // so the row never holds a rule that visits no day.
+    QObject::connect(rule, &QComboBox::activated, p, [rule, start, weeks] {
+        if (rule->currentData().toInt() == 1 && start->date() == start->minimumDate())
+            start->setDate(QDate::currentDate());
+        if (rule->currentData().toInt() == 2 && weeks->currentData().toInt() == 0) {
+            const int firstAndThird = weeks->findData(int(kWeekBit(1) | kWeekBit(3)));
+            weeks->setCurrentIndex(firstAndThird);
+            emit weeks->activated(firstAndThird); // stored as the user's choice is
+        }
+    });
+}
+
+// One weekly row: service, car, start, duration, the seven weekdays, notes,
+// and the week rule.
 void buildWeeklyPanel(RecordPanel *p) {
     const int y1 = 6, y2 = 35;
     auto *nid = combo(p, "C_nid", QStringLiteral("サービス内容"), 100, y1, 84);
@@ -93,13 +147,14 @@ void buildWeeklyPanel(RecordPanel *p) {
     label(p, QStringLiteral("備考："), 496, y2, 44, etc2);
     p->bindEdit(etc1, QStringLiteral("wetc1"));
     p->bindEdit(etc2, QStringLiteral("wetc2"));
+    buildWeekRuleLine(p, 64);
 }
 
 } // namespace
 
 TF_Week::TF_Week(QWidget *parent) : QDialog(parent) {
     setUpFixedDialog(this, QStringLiteral("TF_Week"), QStringLiteral("週間予定登録"),
-                     QSize(880, 608));
+                     QSize(880, 720));
 
     QPushButton *close = nullptr;
     QFrame *top = closeBand(this, &close);

@@ -3,20 +3,24 @@
 #include "Expansion.h"
 #include "WindowParts.h"
 
+#include "data/CalendarStore.h"
 #include "data/ChangeCheck.h"
 #include "data/DataHooks.h"
+#include "data/StoreErrors.h"
 #include "data/TDM.h"
 #include "ui/CustomerSearch.h"
 #include "ui/DatasetGrid.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace kepo {
@@ -39,6 +43,28 @@ TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
     bar->addWidget(cancel);
     bar->addStretch();
 
+    // Which visits the run replaces.
+    auto *choice = new QFrame(this);
+    choice->setObjectName(QStringLiteral("band"));
+    auto *choiceRow = new QHBoxLayout(choice);
+    choiceRow->setContentsMargins(8, 0, 8, 5);
+    RB_WholeMonth = new QRadioButton(QStringLiteral("この月の予定をすべて作り直す"), choice);
+    RB_WholeMonth->setObjectName(QStringLiteral("RB_WholeMonth"));
+    RB_TickedOnly = new QRadioButton(QStringLiteral("選択した顧客の予定のみ作り直す"), choice);
+    RB_TickedOnly->setObjectName(QStringLiteral("RB_TickedOnly"));
+    auto *group = new QButtonGroup(choice);
+    for (QRadioButton *b : {RB_WholeMonth, RB_TickedOnly}) {
+        b->setAccessibleName(b->text());
+        group->addButton(b);
+        choiceRow->addWidget(b);
+    }
+    RB_WholeMonth->setToolTip(
+        QStringLiteral("この月のすべての顧客の予定（手で追加した予定も）を消して作り直します"));
+    RB_TickedOnly->setToolTip(QStringLiteral(
+        "チェックした顧客の予定だけを作り直します。ほかの顧客の予定はそのまま残ります"));
+    choiceRow->addStretch();
+    RB_WholeMonth->setChecked(true);
+
     m_grid = new DatasetGrid(DM->DS_createplan,
                              {{QStringLiteral("cid"), QStringLiteral("顧客番号"), 90},
                               {QStringLiteral("cname1"), QStringLiteral("顧客名略"), 110},
@@ -53,6 +79,7 @@ TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     page->addWidget(top);
+    page->addWidget(choice);
     QWidget *list = listWithSearch(m_grid, &m_search);
     list->layout()->setContentsMargins(8, 6, 8, 0);
     page->addWidget(list, 1);
@@ -85,9 +112,24 @@ void TF_WeekToPlan::selectMonth(int year, int month) {
     CB_Month->setCurrentIndex(month >= 1 && month <= 12 ? month - 1 : -1);
 }
 
+ExpansionScope TF_WeekToPlan::scope() const {
+    return RB_TickedOnly->isChecked() ? ExpansionScope::TickedOnly : ExpansionScope::WholeMonth;
+}
+
+void TF_WeekToPlan::setScope(ExpansionScope scope) {
+    (scope == ExpansionScope::TickedOnly ? RB_TickedOnly : RB_WholeMonth)->setChecked(true);
+}
+
 bool TF_WeekToPlan::runExpansion() {
     if (!refillCandidates())
         return false;
+    CalendarSettings settings;
+    QSqlError error;
+    if (!readCalendarSettings(DM->FDConnection1.database(), &settings, &error)) {
+        reportError(describeStoreError(error));
+        return false;
+    }
+    setScope(settings.keepOthers ? ExpansionScope::TickedOnly : ExpansionScope::WholeMonth);
     Dataset *candidates = DM->FD_createplan;
     candidates->close();
     if (!candidates->open())
@@ -95,7 +137,7 @@ bool TF_WeekToPlan::runExpansion() {
     readChosenMonth();
     while (exec() == Accepted) {
         bool changed = false;
-        if (expandMonth(selectedYear(), selectedMonth(), m_monthAsRead, &changed)) {
+        if (expandMonth(selectedYear(), selectedMonth(), scope(), m_monthAsRead, &changed)) {
             candidates->close();
             return true;
         }
@@ -127,9 +169,11 @@ void TF_WeekToPlan::B_WeekToPlanGoClick() {
         MessageBox::warning(this, QStringLiteral("展開する年と月を選択してください。"));
         return;
     }
-    if (MessageBox::riskyQuestion(
-            this, QStringLiteral("予定が既にある場合は消去して再作成します。\r\nよろしいですか？"),
-            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    ExpansionPreview preview;
+    if (!previewExpansion(selectedYear(), selectedMonth(), scope(), &preview))
+        return; // already reported
+    if (MessageBox::riskyQuestion(this, preview.confirmation(scope()),
+                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         accept();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Expansion.h"
+
 #include <QByteArray>
 #include <QDialog>
 
 class QComboBox;
+class QRadioButton;
 
 namespace kepo {
 
@@ -31,6 +34,11 @@ public:
 
     DatasetGrid *grid() const { return m_grid; }
 
+    // Which visits the run replaces: the whole month, or the ticked
+    // customers' only. Each run starts with the office's default.
+    ExpansionScope scope() const;
+    void setScope(ExpansionScope scope);
+
     void reject() override; // Escape cancels as "キャンセル(&C)" does
 
 private:
@@ -42,6 +50,8 @@ private:
 
     QComboBox *CB_Year;
     QComboBox *CB_Month;
+    QRadioButton *RB_WholeMonth;
+    QRadioButton *RB_TickedOnly;
     DatasetGrid *m_grid;
     QByteArray m_monthAsRead;
     CustomerSearch *m_search;

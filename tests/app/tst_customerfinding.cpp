@@ -532,8 +532,11 @@ void TestCustomerFinding::keyboard() {
         QVERIFY(stillOpen);
     } else if (keys == "alt+e") {
         QVERIFY(stillOpen);
-        QCOMPARE(shown,
-                 QStringList({"予定が既にある場合は消去して再作成します。\r\nよろしいですか？"}));
+        // The expansion's confirmation: what it creates and deletes, then the question.
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith("作成する予定：") &&
+                     shown.first().endsWith("よろしいですか？"),
+                 qPrintable(shown.first()));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "data/DatabaseFile.h"
 #include "data/ProgramValues.h"
 #include "data/SchemaMigration.h"
+#include "data/StoreErrors.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -67,6 +68,23 @@ QStringList allRows(const QSqlDatabase &db) {
     return out;
 }
 
+// The rows of a migrated file without the weekly rows' week rule (the last
+// three columns), which must say "every week" on every weekly row.
+QStringList withoutEveryWeekRule(const QStringList &rows) {
+    QStringList out;
+    for (const QString &line : rows) {
+        if (!line.startsWith("t_w: ")) {
+            out << line;
+            continue;
+        }
+        const QStringList cells = line.split('|');
+        out << (cells.mid(cells.size() - 3).join('|') == "0||0"
+                    ? cells.mid(0, cells.size() - 3).join('|')
+                    : line + " <week rule is not every week>");
+    }
+    return out;
+}
+
 QStringList tableDefinitions(Connection &c) {
     QSqlQuery q(c.database());
     q.exec("select type || ' ' || name || ': ' || sql from sqlite_master where name not like "
@@ -111,6 +129,8 @@ private slots:
     void compactionRefuses();
     void migrationFromFirstVersion();
     void migrationKeepsFileWhenRowsBreakRules();
+    void migrationFromSecondVersion();
+    void readOnlyOldFileIsToldAsOld();
 };
 
 void TestDatabaseFile::damagedFileIsRefused_data() {
@@ -423,8 +443,7 @@ void TestDatabaseFile::migrationFromFirstVersion() {
     QVERIFY(warnings.isEmpty());
     QCOMPARE(scalar(c, "pragma user_version"), QString::number(kSchemaVersion));
     QCOMPARE(scalar(c, "pragma application_id"), QString("1262833743"));
-    const QStringList rowsAfter = allRows(c.database());
-    QCOMPARE(rowsAfter, rowsBefore);
+    QCOMPARE(withoutEveryWeekRule(allRows(c.database())), rowsBefore);
     // The counters stand where they stood: the next customer is 4, the next
     // service content 5.
     QSqlQuery q(c.database());
@@ -457,22 +476,97 @@ void TestDatabaseFile::migrationKeepsFileWhenRowsBreakRules() {
                            "INSERT INTO t_w (cid, wss) VALUES (1, 'abc');"));
     const QByteArray before = damaged::digest(DbFileName);
 
+    // The file cannot be brought to this version (it lacks the office
+    // calendar's tables), so it is refused, as an old file rather than a
+    // damaged one, naming the rows to correct.
     Connection c;
     c.setFileName(DbFileName);
-    QVERIFY(c.ensureOpen());
-    QVERIFY(errors.isEmpty());
-    QCOMPARE(warnings.size(), 1);
-    const QString m = warnings.first();
+    QVERIFY(!c.ensureOpen());
+    QVERIFY(warnings.isEmpty());
+    QCOMPARE(errors.size(), 1);
+    const QString m = errors.first();
     QVERIFY2(m.contains("予定 番号2: 「日付」の日付が正しくありません"), qPrintable(m));
     QVERIFY2(m.contains("週間予定 番号1: 「サービス提供時間」"), qPrintable(m));
     QVERIFY(!m.contains("番号1: 「日付」"));
     QVERIFY(!m.contains("番号3"));
     QVERIFY(m.contains(QDir::toNativeSeparators(DbFileName)));
-    QCOMPARE(scalar(c, "pragma user_version"), QString("1"));
-    QCOMPARE(scalar(c, "select count(*) from t_s"), QString("3"));
+    QVERIFY2(m.contains("前の版のプログラムの形式") && !m.contains("壊れています"), qPrintable(m));
     c.close();
     QCOMPARE(damaged::digest(DbFileName), before);
     QVERIFY(!QFileInfo::exists(DbFileName + "-journal"));
+}
+
+// A file of the second version gets the office calendar: every weekly row
+// keeps its values and visits every week, the new tables are there and
+// empty, "祝日は休業日とする" is off and the whole month is replaced, as before.
+void TestDatabaseFile::migrationFromSecondVersion() {
+    TestDataFolder folder;
+    QVERIFY(folder.layOut());
+    QVERIFY(QFile::remove(DbFileName));
+    QVERIFY(damaged::writeVersion2Database(DbFileName));
+    QVERIFY(damaged::runOn(
+        DbFileName,
+        "INSERT INTO t_c (cname1, cname2) VALUES ('山田', '山田太郎'), ('佐藤', '佐藤花子');"
+        "INSERT INTO t_w (cid, wno2, wno5, wss, wetc2) VALUES (1, 1, 1, 60, '玄関は裏'), "
+        "(2, 0, 0, 45, NULL), (1, 1, 0, 90, NULL);"
+        "DELETE FROM t_w WHERE wid = 3;"
+        "INSERT INTO t_s (sdate, cid, carid) VALUES ('2027-01-04', 1, 3);"));
+    QStringList rowsBefore;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v2");
+        db.setDatabaseName(DbFileName);
+        QVERIFY(db.open());
+        rowsBefore = allRows(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("v2");
+
+    Connection c;
+    c.setFileName(DbFileName);
+    QVERIFY2(c.ensureOpen(), qPrintable(errors.join('\n')));
+    QVERIFY(warnings.isEmpty());
+    QCOMPARE(scalar(c, "pragma user_version"), QString("3"));
+    QCOMPARE(scalar(c, "pragma application_id"), QString("1262833743"));
+    QCOMPARE(withoutEveryWeekRule(allRows(c.database())), rowsBefore);
+    QCOMPARE(scalar(c, "select jholiday || ',' || jkeepothers from t_jcal where jid = 1"),
+             QString("0,0"));
+    for (const char *t : {"t_closedrange", "t_closeddate", "t_pause"})
+        QCOMPARE(scalar(c, QString("select count(*) from %1").arg(t)), QString("0"));
+    // The counter of t_w stands where it stood: the next weekly row is 4.
+    QSqlQuery q(c.database());
+    QVERIFY(q.exec("insert into t_w (cid) values (2)"));
+    QCOMPARE(q.lastInsertId().toInt(), 4);
+    // The new rules hold, and are told in Japanese.
+    QVERIFY(!q.exec("update t_w set wrule = 3 where wid = 1"));
+    QCOMPARE(describeConstraint(q.lastError().databaseText()),
+             QString("「週の指定」の値が正しくありません。"));
+    TestDataFolder fresh;
+    QVERIFY(fresh.layOut());
+    Connection t("template");
+    t.setFileName(DbFileName);
+    QVERIFY(t.ensureOpen());
+    QCOMPARE(tableDefinitions(c), tableDefinitions(t));
+}
+
+// A read-only file of the second version cannot get the new tables: the user
+// learns that it is old and cannot be written, not that it is damaged.
+void TestDatabaseFile::readOnlyOldFileIsToldAsOld() {
+    TestDataFolder folder;
+    QVERIFY(folder.layOut());
+    QVERIFY(QFile::remove(DbFileName));
+    QVERIFY(damaged::writeVersion2Database(DbFileName));
+    QVERIFY(QFile::setPermissions(DbFileName, QFile::ReadOwner | QFile::ReadGroup));
+    const QByteArray before = damaged::digest(DbFileName);
+    Connection c;
+    c.setFileName(DbFileName);
+    QVERIFY(!c.ensureOpen());
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains("前の版のプログラムの形式で、書き込めない") &&
+                 errors.first().contains("読み取り専用") &&
+                 !errors.first().contains("壊れています"),
+             qPrintable(errors.first()));
+    QCOMPARE(damaged::digest(DbFileName), before);
+    QFile::setPermissions(DbFileName, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFile)

@@ -2,6 +2,8 @@
 // the store.
 #include "TestDb.h"
 
+#include "data/StoreErrors.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -14,6 +16,8 @@ private slots:
     void refusals();
     void acceptedEdges_data();
     void acceptedEdges();
+    void calendarRefusals_data();
+    void calendarRefusals();
     void storeDefaults();
     void textRoundTrips();
     void fileSettings();
@@ -136,6 +140,64 @@ void TestSchema::acceptedEdges() {
     QCOMPARE(db.scalar("select typeof(cid) from t_s").toString(), QString("integer"));
 }
 
+// The office calendar's tables refuse what the windows never write, and the
+// user reads why in Japanese.
+void TestSchema::calendarRefusals_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("message");
+    const QString range = "insert into t_closedrange (rfrom, rto) values ";
+    QTest::newRow("range 13th month") << range + "('13-01', '01-03')"
+                                      << "「休業の始まり」の月日が正しくありません。";
+    QTest::newRow("range 31 April") << range + "('12-29', '04-31')"
+                                    << "「休業の終わり」の月日が正しくありません。";
+    QTest::newRow("range without leading zero") << range + "('1-03', '01-05')"
+                                                << "「休業の始まり」の月日が正しくありません。";
+    QTest::newRow("range with a year") << range + "('2027-01-03', '01-05')"
+                                       << "「休業の始まり」の月日が正しくありません。";
+    QTest::newRow("range without end") << range + "('12-29', null)"
+                                       << "「休業の終わり」を入力してください。";
+    QTest::newRow("range note 21 chars")
+        << "insert into t_closedrange (rfrom, rto, rnote) values ('12-29', '01-03', '" +
+               QString(21, 'x') + "')"
+        << "「備考」に入力できるのは20文字までです。";
+    QTest::newRow("closed date twice")
+        << "insert into t_closeddate (ddate) values ('2027-05-06'), ('2027-05-06')"
+        << "その「休業日」は既に登録されています。";
+    QTest::newRow("closed date not a date")
+        << "insert into t_closeddate (ddate) values ('2027-02-29')"
+        << "「休業日」の日付が正しくありません。";
+    QTest::newRow("pause ends before it starts")
+        << "insert into t_pause (cid, pfrom, pto) values (1, '2027-01-10', '2027-01-09')"
+        << "「休止の終了日」を「休止の開始日」より前にはできません。";
+    QTest::newRow("pause without start") << "insert into t_pause (cid, pfrom) values (1, null)"
+                                         << "「休止の開始日」を入力してください。";
+    QTest::newRow("second settings row") << "insert into t_jcal (jid) values (2)"
+                                         << "この設定は1行だけです。";
+    QTest::newRow("holiday switch 2")
+        << "update t_jcal set jholiday = 2"
+        << "「祝日は休業日とする」は「はい」か「いいえ」のどちらかです。";
+    QTest::newRow("week rule 3") << "insert into t_w (cid, wrule) values (1, 3)"
+                                 << "「週の指定」の値が正しくありません。";
+    QTest::newRow("weeks of the month 32") << "insert into t_w (cid, wweeks) values (1, 32)"
+                                           << "「第何週」の値が正しくありません。";
+    QTest::newRow("every other week from no day")
+        << "insert into t_w (cid, wstart) values (1, '2027-02-30')"
+        << "「隔週の開始日」の日付が正しくありません。";
+}
+
+void TestSchema::calendarRefusals() {
+    QFETCH(QString, sql);
+    QFETCH(QString, message);
+    TestDb db;
+    QVERIFY(db.dm()->FDConnection1.ensureOpen());
+    QSqlQuery q(db.dm()->FDConnection1.database());
+    QVERIFY2(!q.exec(sql), "the store accepted a row it must refuse");
+    QCOMPARE(kepo::describeConstraint(q.lastError().databaseText()), message);
+    for (const char *t : {"t_closedrange", "t_closeddate", "t_pause"})
+        QCOMPARE(db.scalar(QString("select count(*) from %1").arg(t)).toInt(), 0);
+    QCOMPARE(db.scalar("select count(*) || jholiday from t_jcal").toString(), QString("10"));
+}
+
 void TestSchema::storeDefaults() {
     TestDb db;
     db.exec("insert into t_c (cname1, cname2) values ('a', 'b')");
@@ -148,6 +210,10 @@ void TestSchema::storeDefaults() {
                   "|| wno1 || wno7 from t_w")
             .toString(),
         QString("11,0,8,0,45,00"));
+    // A new weekly row visits every week.
+    QCOMPARE(db.scalar("select wrule || ',' || ifnull(wstart, '-') || ',' || wweeks from t_w")
+                 .toString(),
+             QString("0,-,0"));
     db.exec("insert into t_s (cid) values (1)");
     QCOMPARE(db.scalar("select sdate || ',' || carid || ',' || nid || ',' || ss1 || ',' || ss2 || "
                        "',' || sss from t_s")

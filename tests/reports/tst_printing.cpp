@@ -9,9 +9,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -75,6 +76,7 @@ private slots:
     void dayChartRunCanBeCancelled_data();
     void dayChartRunCanBeCancelled();
     void holidayNamedInDateHeadings();
+    void weekRulePrintedUnderItsRow();
 
 private:
     std::unique_ptr<TestDb> db;
@@ -381,6 +383,33 @@ void TestPrinting::holidayNamedInDateHeadings() {
     QCOMPARE(doc->pages.size(), 2);
     QCOMPARE(doc->texts(0).first(), QStringLiteral("2027/01/11（月・成人の日）"));
     QCOMPARE(doc->texts(1).first(), QStringLiteral("2027/01/12（火）"));
+}
+
+// A weekly row that does not visit every week prints its rule on a line of
+// its own under the row; a row of every week prints none.
+void TestPrinting::weekRulePrintedUnderItsRow() {
+    db->exec("update t_w set wrule = 2, wweeks = 5 where cid = ? and carid = 3", {sato});
+    db->exec("update t_w set wrule = 1, wstart = '2027-01-06' where cid = ?", {retired});
+    const std::optional<ReportDocument> doc = weeklyPatternsReport();
+    QVERIFY(doc);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("weekly.pdf"));
+    QString error;
+    QVERIFY2(writePdf(*doc, file, &error), qPrintable(error));
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(60000));
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\n'))
+        if (!line.trimmed().isEmpty())
+            lines << line.simplified();
+    const int second = int(lines.indexOf(QRegularExpression("^入浴車両３ .*")));
+    QVERIFY2(second > 0, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.value(second + 1), QStringLiteral("週の指定：第1・第3週"));
+    QVERIFY(lines.at(second - 1).startsWith(QStringLiteral("入浴車両２"))); // every week: no line
+    QCOMPARE(lines.filter(QStringLiteral("週の指定")).size(),
+             1); // the retired customer is not listed
 }
 
 QTEST_MAIN(TestPrinting)

@@ -59,8 +59,9 @@ bool runOn(const QString &file, const QString &sql) {
     return ok;
 }
 
-bool writeVersion1Database(const QString &file) {
-    QFile schema(QStringLiteral(":/schema-v1.sql"));
+namespace {
+bool writeFromScript(const QString &file, const QString &resource) {
+    QFile schema(resource);
     if (!schema.open(QIODevice::ReadOnly))
         return false;
     sqlite3 *db = nullptr;
@@ -70,6 +71,15 @@ bool writeVersion1Database(const QString &file) {
          sqlite3_exec(db, schema.readAll().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
+}
+} // namespace
+
+bool writeVersion1Database(const QString &file) {
+    return writeFromScript(file, QStringLiteral(":/schema-v1.sql"));
+}
+
+bool writeVersion2Database(const QString &file) {
+    return writeFromScript(file, QStringLiteral(":/schema-v2.sql"));
 }
 
 SocketFile::SocketFile(const QString &path) {

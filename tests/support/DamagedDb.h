@@ -22,6 +22,9 @@ bool runOn(const QString &file, const QString &sql);
 
 // Writes a database as the first version of the program made it (user_version 1).
 bool writeVersion1Database(const QString &file);
+// Writes a database as the second version made it (user_version 2: no week
+// rules, closed days or pauses yet).
+bool writeVersion2Database(const QString &file);
 
 // A socket bound at `path`: a name that exists but cannot be opened as a
 // file, for any user (a file without read permission is still readable by

@@ -9,6 +9,7 @@
 #include "weekly/TF_WeekToPlan.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -24,6 +25,7 @@ private slots:
     void ticksAndDeletedCandidatesDecideWhoIsExpanded();
     void noYearChosenIsRefused();
     void partlyVisibleCandidateIsTheOneDeleted();
+    void officeDefaultAndKeyboardChooseTheScope();
 
 private:
     // Opens the expansion window and runs `steps` in it; the test fails when
@@ -34,6 +36,11 @@ private:
         QTest::mouseClick(w->findChild<QPushButton *>(button), Qt::LeftButton);
     }
     QString monthVisits();
+    static QString confirmation(int create, const QString &deleted) {
+        return QString("作成する予定：%1件\r\n消去する予定：%2\r\n\r\nよろしいですか？")
+            .arg(create)
+            .arg(deleted);
+    }
 
     std::unique_ptr<TestDb> db;
     std::unique_ptr<kepo::TF_WeekToPlan> w;
@@ -87,8 +94,7 @@ void TestWeekToPlan::noKeepsTheWindowAndCancelChangesNothing() {
     });
     QVERIFY(openAfterNo);
     QVERIFY(!rebuilt);
-    QCOMPARE(takeShownTexts(),
-             QStringList{"予定が既にある場合は消去して再作成します。\r\nよろしいですか？"});
+    QCOMPARE(takeShownTexts(), QStringList{confirmation(15, "1件（この月のすべての予定）")});
     QCOMPARE(monthVisits(), before);
     QVERIFY(!db->dm()->FD_createplan->isOpen());
 }
@@ -115,9 +121,8 @@ void TestWeekToPlan::ticksAndDeletedCandidatesDecideWhoIsExpanded() {
         click("B_WeekToPlanGo");
     });
     QVERIFY(rebuilt);
-    QCOMPARE(takeShownTexts(),
-             QStringList({"レコードを削除しますか？",
-                          "予定が既にある場合は消去して再作成します。\r\nよろしいですか？"}));
+    QCOMPARE(takeShownTexts(), QStringList({"レコードを削除しますか？",
+                                            confirmation(5, "1件（この月のすべての予定）")}));
     const int c = cids.at(2);
     QCOMPARE(monthVisits(), QString("%1@01 %1@08 %1@15 %1@22 %1@29").arg(c));
     QCOMPARE(db->scalar("select group_concat(cid || ':' || ccheck) from t_createplan").toString(),
@@ -171,6 +176,49 @@ void TestWeekToPlan::partlyVisibleCandidateIsTheOneDeleted() {
     QCOMPARE(db->scalar("select count(*) from t_createplan where cid = ?", {clicked}).toInt(), 0);
     QCOMPARE(db->scalar("select count(*) from t_createplan").toInt(),
              42); // 43 candidates, one removed
+}
+
+// The window opens on the office's default ("選択した顧客の予定のみ作り直す"
+// once the settings say so); the keyboard alone switches the choice, and the
+// run keeps the unticked customers' visits, hand-made ones included.
+void TestWeekToPlan::officeDefaultAndKeyboardChooseTheScope() {
+    db->exec("update t_jcal set jkeepothers = 1");
+    db->addVisit(QDate(2024, 4, 11), cids.at(1), 2, 1, 15, 0, 60, {}, "手で追加");
+    QString firstChoice;
+    const bool rebuilt = run([&] {
+        auto *whole = w->findChild<QRadioButton *>("RB_WholeMonth");
+        auto *ticked = w->findChild<QRadioButton *>("RB_TickedOnly");
+        firstChoice = ticked->isChecked() ? "ticked" : "whole";
+        QCOMPARE(ticked->accessibleName(), QString("選択した顧客の予定のみ作り直す"));
+        // The arrow keys move between the two choices, as in any radio group.
+        QApplication::setActiveWindow(w.get()); // where the user's keys go
+        ticked->setFocus();
+        QVERIFY(ticked->hasFocus());
+        QTest::keyClick(ticked, Qt::Key_Left);
+        QVERIFY(whole->isChecked());
+        QTest::keyClick(whole, Qt::Key_Right);
+        QVERIFY(ticked->isChecked());
+        kepo::Dataset *cp = db->dm()->FD_createplan;
+        cp->first();
+        cp->next(); // the second customer, who has the hand-made visit
+        QCOMPARE(cp->value("cid").toInt(), cids.at(1));
+        cp->edit();
+        cp->setValue("ccheck", false);
+        QVERIFY(cp->post());
+        queueAnswer(QMessageBox::Yes);
+        click("B_WeekToPlanGo");
+    });
+    QCOMPARE(firstChoice, QString("ticked"));
+    QVERIFY(rebuilt);
+    QCOMPARE(
+        takeShownTexts(),
+        QStringList{confirmation(10, "1件（選択した顧客の予定のみ。ほかの顧客の予定は残ります）")});
+    const int a = cids.at(0), b = cids.at(1), c = cids.at(2);
+    QCOMPARE(monthVisits(),
+             QString("%1@01 %1@08 %1@15 %1@22 %1@29 %2@11 %3@01 %3@08 %3@15 %3@22 %3@29")
+                 .arg(a)
+                 .arg(b)
+                 .arg(c));
 }
 
 QTEST_MAIN(TestWeekToPlan)

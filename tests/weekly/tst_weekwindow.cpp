@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -35,6 +36,7 @@ private slots:
     void deleteAsksFirst();
     void refusedSaveKeepsTheWindowOpen();
     void partlyVisibleCustomerIsTheOneEdited();
+    void weekRuleEditedOnItsPanel();
 
 private:
     // Opens the register and runs `steps` inside it; closes it if they did not.
@@ -277,6 +279,42 @@ void TestWeekWindow::partlyVisibleCustomerIsTheOneEdited() {
     QVERIFY(clicked > 0);
     QCOMPARE(db->scalar("select group_concat(cid) from t_w where wetc2 = '追加'").toString(),
              QString::number(clicked));
+}
+
+// Each panel shows its row's week rule and edits it from the keyboard:
+// choosing "隔週" offers today as the start, "第n週" the first and third week.
+void TestWeekWindow::weekRuleEditedOnItsPanel() {
+    const int cid = db->addCustomer("甲", "甲山");
+    const int first = addWeekly(cid, 9);
+    const int second = addWeekly(cid, 14);
+    db->exec("update t_w set wrule = 2, wweeks = 10 where wid = ?", {second});
+    QString shownFirst, shownSecond, shownStart;
+    open([&] {
+        QApplication::setActiveWindow(w.get());
+        auto *rule0 = static_cast<QComboBox *>(panelControl(0, "C_wrule"));
+        auto *rule1 = static_cast<QComboBox *>(panelControl(1, "C_wrule"));
+        shownFirst = rule0->currentText();
+        shownSecond = rule1->currentText() + " " +
+                      static_cast<QComboBox *>(panelControl(1, "C_wweeks"))->currentText();
+        shownStart = static_cast<QDateEdit *>(panelControl(0, "C_wstart"))->text();
+        rule0->setFocus();
+        QTest::keyClick(rule0, Qt::Key_Down); // 毎週 -> 隔週
+        QCOMPARE(rule0->currentText(), QString("隔週"));
+        auto *weeks1 = static_cast<QComboBox *>(panelControl(1, "C_wweeks"));
+        weeks1->setFocus();
+        QTest::keyClick(weeks1, Qt::Key_Down);
+        click("B_Close");
+    });
+    QCOMPARE(shownFirst, QString("毎週"));
+    QCOMPARE(shownSecond, QString("第n週 第2・第4週"));
+    QCOMPARE(shownStart, QString("（なし）"));
+    QCOMPARE(
+        db->scalar("select wrule || ' ' || wstart || ' ' || wweeks from t_w where wid = ?", {first})
+            .toString(),
+        QString("1 %1 0").arg(QDate::currentDate().toString(Qt::ISODate)));
+    const int weeksAfter = db->scalar("select wweeks from t_w where wid = ?", {second}).toInt();
+    QVERIFY2(weeksAfter != 10 && weeksAfter > 0 && weeksAfter < 32,
+             qPrintable(QString::number(weeksAfter)));
 }
 
 QTEST_MAIN(TestWeekWindow)

@@ -1,0 +1,126 @@
+// The office's closed days on the schedule menu's calendar and the day
+// board: red with the reason as tool tip, the board's title names them, and
+// registering a closed day says so in its one question.
+#include "BoardFixture.h"
+
+#include "data/OfficeCalendar.h"
+#include "plan/TF_YoteiMenu.h"
+#include "ui/HolidayMarks.h"
+#include "ui/MessageBox.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextCharFormat>
+#include <QtTest>
+
+using kepo::MessageBox::queueAnswer;
+using kepo::MessageBox::takeShownTexts;
+
+namespace {
+
+// The cell of day `day` of the shown month in the calendar's grid.
+QModelIndex dayCell(QCalendarWidget *cal, int day) {
+    auto *view = cal->findChild<QTableView *>("qt_calendar_calendarview");
+    QAbstractItemModel *m = view->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QModelIndex i = m->index(r, c);
+            // Days of the shown month lie between the two 1sts of the grid.
+            if (i.data().toInt() == day && (day > 20 ? r > 2 : r < 4) && r > 0)
+                return i;
+        }
+    return {};
+}
+
+void storeCalendar(TestDb &db) {
+    db.exec("insert into t_closedrange (rfrom, rto, rnote) values ('12-29', '01-03', '年末年始')");
+    db.exec("insert into t_closeddate (ddate, dnote) values ('2027-01-12', '研修')");
+}
+
+} // namespace
+
+class TestClosedDayMarks : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { takeShownTexts(); }
+    void cleanup() { kepo::setMarkedClosedDays({}); }
+    void calendarMarks_data();
+    void calendarMarks();
+    void boardTitleAndQuestion_data();
+    void boardTitleAndQuestion();
+};
+
+void TestClosedDayMarks::calendarMarks_data() {
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("year-end range") << 2 << "年末年始（12/29～1/3）" << true;
+    QTest::newRow("single date") << 12 << "研修（2027/01/12）" << true;
+    QTest::newRow("holiday") << 11 << "成人の日" << true;
+    QTest::newRow("ordinary Wednesday") << 13 << "" << false;
+}
+
+// The menu reads the closed days when it is shown, so days stored since are
+// marked too.
+void TestClosedDayMarks::calendarMarks() {
+    QFETCH(int, day);
+    QFETCH(QString, tip);
+    QFETCH(bool, red);
+    TestDb db;
+    kepo::TF_YoteiMenu menu;
+    storeCalendar(db);
+    QString shownTip, description;
+    QColor colour, sundayRed;
+    inModalWindow(
+        &menu, [&] { menu.execute(); },
+        [&] {
+            QCalendarWidget *cal = menu.calendar();
+            cal->setSelectedDate(QDate(2027, 1, day));
+            const QModelIndex cell = dayCell(cal, day);
+            shownTip = cell.data(Qt::ToolTipRole).toString();
+            colour = cell.data(Qt::ForegroundRole).value<QColor>();
+            sundayRed = cal->weekdayTextFormat(Qt::Sunday).foreground().color();
+            description = cal->accessibleDescription();
+            menu.accept();
+        });
+    QCOMPARE(shownTip, tip);
+    QCOMPARE(description, tip);
+    QCOMPARE(colour == sundayRed, red);
+}
+
+void TestClosedDayMarks::boardTitleAndQuestion_data() {
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("closed date")
+        << QDate(2027, 1, 12) << "研修（2027/01/12）"
+        << "2027/01/12 "
+           "は休業日（研修（2027/01/12））です。\r\n休業日の予定として登録します。宜しいですか？";
+    QTest::newRow("ordinary day") << QDate(2027, 1, 13) << ""
+                                  << "変更を登録します。宜しいですか？";
+}
+
+void TestClosedDayMarks::boardTitleAndQuestion() {
+    QFETCH(QDate, day);
+    QFETCH(QString, title);
+    QFETCH(QString, question);
+    BoardFixture f;
+    storeCalendar(f.db);
+    kepo::reloadClosedDays();
+    f.db.addVisit(day, f.customer("甲"));
+    f.day = day;
+    QString shownTitle;
+    const bool saved = f.planDay([&](QWidget *) {
+        shownTitle = f.board->L_Holiday->text();
+        queueAnswer(QMessageBox::Ok);
+        QTest::mouseClick(f.board->B_Ok, Qt::LeftButton);
+    });
+    QVERIFY(saved);
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(takeShownTexts(), QStringList{question});
+}
+
+QTEST_MAIN(TestClosedDayMarks)
+#include "tst_closeddaymarks.moc"
