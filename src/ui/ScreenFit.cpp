@@ -77,9 +77,9 @@ private:
         const bool fixed = m_window->minimumSize() == m_window->maximumSize();
         if (!m_area && fits(m_window->size()))
             return; // as designed
-        if (!m_area && !fixed &&
-            fits(m_window->minimumSizeHint().expandedTo(m_window->minimumSize()))) {
-            // A window the user may resize only needs to be made smaller.
+        if (!m_area && !fixed) {
+            // A window the user may resize is made smaller, as far as its
+            // layout allows; its own layout keeps its controls in reach.
             m_window->resize(m_window->size().boundedTo(room));
         } else {
             if (!m_area) {

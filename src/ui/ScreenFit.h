@@ -12,8 +12,8 @@ namespace kepo {
 // Keeps a window within reach on a small screen or at a large scale factor.
 // Each time the window is shown it is measured against the free area of its
 // screen, frame included: where it fits, it is left exactly as designed.
-// Where it does not, a window the user may resize is made smaller if its
-// layout allows; otherwise (a window of fixed, designed size) its contents
+// Where it does not, a window the user may resize is made smaller (as far
+// as its layout allows); a window of fixed, designed size has its contents
 // go into a scroll area of their designed size and the window shrinks to
 // the screen (it can then be resized up to its designed size). Either way
 // it is moved fully onto the screen. A fixed window that scrolls shows the
