@@ -23,7 +23,7 @@ bool makeCandidateTableOwn(sqlite3 *db) {
             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
     static const QRegularExpression head(
-        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"t_createplan\"|t_createplan)\\b"),
+        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"t_createplan\"|t_createplan(?![A-Za-z0-9_]))"),
         QRegularExpression::CaseInsensitiveOption);
     if (!definition.contains(head))
         return false;

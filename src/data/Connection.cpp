@@ -223,12 +223,9 @@ bool Connection::checkOpened() {
     }
     if (!tables.passed())
         return refuse(tables);
-    if (!makeCandidateTableOwn(raw)) {
-        fail(Failure::Transient,
-             QStringLiteral("予定作成の対象者の一覧を用意できませんでした。\n(%1)")
-                 .arg(QString::fromUtf8(sqlite3_errmsg(raw))));
-        return false;
-    }
+    // Without a list of its own the copy shares the file's, as before.
+    if (!makeCandidateTableOwn(raw))
+        qWarning("t_createplan: %s", sqlite3_errmsg(raw));
     return true;
 }
 

@@ -56,7 +56,8 @@ QStringList allRows(const QSqlDatabase &db) {
     for (const char *t :
          {"t_c", "t_w", "t_s", "tm_n", "tm_car", "t_j", "t_createplan", "sqlite_sequence"}) {
         QSqlQuery q(db);
-        if (!q.exec(QString("select * from %1 order by 1").arg(t)))
+        // The file's own tables (a connection of the program has its own t_createplan).
+        if (!q.exec(QString("select * from main.%1 order by 1").arg(t)))
             out << QString(t) + ": <error>";
         while (q.next()) {
             QStringList cells;
