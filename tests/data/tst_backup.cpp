@@ -75,27 +75,28 @@ void TestBackup::copyTakenDuringAnotherWriteHoldsTheCommittedState() {
     QTemporaryDir backups;
     db.addCustomer("青木", "青木一郎");
     db.addVisit(QDate(2026, 12, 1), 1);
-    db.dm()->closeAll();
-    const qint64 sizeBefore = QFileInfo(DbFileName).size();
-    // Another program is in the middle of a write: begun, rows written, not committed.
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO t_c (cname1, cname2, cetc2) SELECT '済', '登録済み', printf('%020d', i) "
+            "FROM n");
+    const QByteArray committed = damaged::digest(DbFileName);
+    QVERIFY(db.dm()->FDConnection1.isOpen()); // the program is running on the file
+    // Another program is in the middle of a write: begun, rows changed, not committed.
     sqlite3 *other = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(DbFileName).constData(), &other), SQLITE_OK);
     QCOMPARE(sqlite3_exec(other,
-                          spilled
-                              ? "PRAGMA cache_size = 2; BEGIN IMMEDIATE; DELETE FROM t_s; "
-                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                                "WHERE i < 3000) INSERT INTO t_c (cname1, cname2, cetc2) "
-                                "SELECT '途中', '書きかけ', printf('%020d', i) FROM n"
-                              : "BEGIN IMMEDIATE; INSERT INTO t_c (cname1, cname2) VALUES "
-                                "('途中', '書きかけ'); DELETE FROM t_s;",
+                          spilled ? "PRAGMA cache_size = 2; BEGIN IMMEDIATE; "
+                                    "UPDATE t_c SET cname2 = '書きかけ'; DELETE FROM t_s;"
+                                  : "BEGIN IMMEDIATE; UPDATE t_c SET cname2 = '書きかけ'; "
+                                    "DELETE FROM t_s;",
                           nullptr, nullptr, nullptr),
              SQLITE_OK);
-    if (spilled) {
-        QVERIFY(QFileInfo(DbFileName).size() > sizeBefore);
-        // The writer ends while the copy waits for its lock.
-        QTimer::singleShot(
-            50, [&] { sqlite3_exec(other, qPrintable(end), nullptr, nullptr, nullptr); });
-    }
+    // Its cache too small for the change, the writer has put changed pages
+    // into the file itself; it ends while the copy waits for its lock.
+    QCOMPARE(damaged::digest(DbFileName) != committed, spilled);
+    if (spilled)
+        QTimer::singleShot(50, [&] {
+            sqlite3_exec(other, qPrintable(end), nullptr, nullptr, nullptr);
+        });
     QString written, error;
     const bool ok = backupDatabase(db.dm()->FDConnection1, backups.path(), kWhen, &written, &error);
     if (!spilled)
@@ -105,10 +106,13 @@ void TestBackup::copyTakenDuringAnotherWriteHoldsTheCommittedState() {
     QCOMPARE(written, backups.filePath("tovesta_20261213_153005.mdb"));
     QCOMPARE(filesIn(backups.path()), QStringList{"tovesta_20261213_153005.mdb"});
     QCOMPARE(valueIn(written, "PRAGMA integrity_check"), "ok");
-    QCOMPARE(valueIn(written, "SELECT cname2 FROM t_c ORDER BY cid"), "青木一郎");
+    QCOMPARE(valueIn(written, "SELECT cname2 FROM t_c WHERE cid = 1"), "青木一郎");
+    QCOMPARE(valueIn(written, "SELECT count(*) FROM t_c WHERE cname2 = '登録済み'"), "2000");
+    QCOMPARE(valueIn(written, "SELECT count(*) FROM t_c WHERE cname2 = '書きかけ'"), "0");
     QCOMPARE(valueIn(written, "SELECT count(*) FROM t_s"), "1");
     QCOMPARE(valueIn(written, "PRAGMA application_id"), QString::number(0x4B45504F));
-    QCOMPARE(db.scalar("SELECT count(*) FROM t_c").toInt(), spilled ? 1 : 2);
+    QCOMPARE(db.scalar("SELECT count(*) FROM t_c WHERE cname2 = '書きかけ'").toInt(),
+             spilled ? 0 : 2001);
 }
 
 void TestBackup::copiesAreNamedWithDateAndTime() {

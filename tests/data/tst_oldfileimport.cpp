@@ -35,7 +35,7 @@ struct OldFiles {
             {"tm_n", "nid,nname1,nname2,netc,netcn1,netcn2,netcd1,netcd2,netcc1,netcc2\n"
                      "1,\"入浴\",\"訪問入浴\",,0,0,0,0,,\n"
                      "2,\"清拭\",\"清拭\",\"説明, \"\"引用\"\"\",0,0,1.5,0,,\n"
-                     "6,\"部分浴\",\"部分浴\",,0,0,0,0,,\n"},
+                     "3,\"部分浴\",\"部分浴\",,0,0,0,0,,\n"},
             {"t_j", "jid,jname,jadd,jtel,jfax,jtime\n"
                     "1,\"ひまわり訪問入浴\",\"東京都\n新宿区\",\"03-1234-5678\",\"\",60\n"},
             {"t_c", "cid,cname1,cname2,ckana,cetc1,cflag,cetc2\n"
@@ -50,14 +50,14 @@ struct OldFiles {
                         ",1,9,30,45,,\n"
                         "40,17,11," +
                         yes + "," + no + "," + no + "," + no + "," + no + "," + no + "," + yes +
-                        ",6,13,0,60,\"短\",\"長い備考\"\n"},
+                        ",3,13,0,60,\"短\",\"長い備考\"\n"},
             {"t_s", "sid,sdate,cid,carid,nid,ss1,ss2,sss,setc1,setc2\n"
                     "1001," +
                         date(2016, 1, 31) +
                         ",3,2,1,9,30,45,,\n"
                         "1005," +
                         date(2016, 2, 29) +
-                        ",17,11,6,13,0,60,\"短\",\"備考\"\n"
+                        ",17,11,3,13,0,60,\"短\",\"備考\"\n"
                         "2230," +
                         date(2027, 12, 1) + ",3,1,1,8,0,45,,\n"},
         };
@@ -140,20 +140,20 @@ void TestOldFileImport::tablesComeInWithTheirKeysAndCounters() {
                     "SELECT wid || ':' || cid || ':' || carid || ':' || wno1 || wno2 || wno3 || "
                     "wno4 || wno5 || wno6 || wno7 || ':' || nid || ':' || ws1 || ':' || ws2 || "
                     "':' || wss || ':' || coalesce(wetc2, 'NULL') FROM t_w ORDER BY wid"),
-             (QStringList{"12:3:2:0100100:1:9:30:45:NULL", "40:17:11:1000001:6:13:0:60:長い備考"}));
+             (QStringList{"12:3:2:0100100:1:9:30:45:NULL", "40:17:11:1000001:3:13:0:60:長い備考"}));
     QCOMPARE(
         column(db, "SELECT sid || ' ' || sdate || ' ' || cid || ' ' || nid FROM t_s ORDER BY sid"),
-        (QStringList{"1001 2016-01-31 3 1", "1005 2016-02-29 17 6", "2230 2027-12-01 3 1"}));
+        (QStringList{"1001 2016-01-31 3 1", "1005 2016-02-29 17 3", "2230 2027-12-01 3 1"}));
     QCOMPARE(column(db, "SELECT nid || ' ' || nname1 || ' ' || coalesce(netc, 'NULL') || ' ' || "
                         "netcd1 FROM tm_n ORDER BY nid"),
-             (QStringList{"1 入浴 NULL 0.0", "2 清拭 説明, \"引用\" 1.5", "6 部分浴 NULL 0.0"}));
+             (QStringList{"1 入浴 NULL 0.0", "2 清拭 説明, \"引用\" 1.5", "3 部分浴 NULL 0.0"}));
     QCOMPARE(column(db, "SELECT carname1 FROM tm_car WHERE carid IN (1, 11) ORDER BY carid"),
              (QStringList{"2号車1", "未割り当て"}));
     QCOMPARE(column(db, "SELECT jname || '|' || jadd || '|' || jfax || '|' || jtime FROM t_j"),
              (QStringList{"ひまわり訪問入浴|東京都\n新宿区||60"}));
     // Each counter stands after the table's highest key.
     QCOMPARE(column(db, "SELECT name || '=' || seq FROM sqlite_sequence ORDER BY name"),
-             (QStringList{"t_c=17", "t_j=1", "t_s=2230", "t_w=40", "tm_car=11", "tm_n=6"}));
+             (QStringList{"t_c=17", "t_j=1", "t_s=2230", "t_w=40", "tm_car=11", "tm_n=3"}));
     QCOMPARE(db.addCustomer("次", "次の顧客"), 18);
     QCOMPARE(db.addVisit(QDate(2027, 12, 2), 18), 2231);
     QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), "ok");
