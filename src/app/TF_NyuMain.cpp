@@ -8,8 +8,10 @@
 #include "data/DatabaseFile.h"
 #include "data/ProgramValues.h"
 #include "data/TDM.h"
+#include "ui/EnterClicks.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
+#include "ui/ScreenFit.h"
 #include "ui/ScreenPlacement.h"
 
 #include <QDir>
@@ -35,6 +37,7 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setMinimumHeight(34);
+    enterClicks(b);
     return b;
 }
 
@@ -90,6 +93,7 @@ TF_NyuMain::~TF_NyuMain() {
 
 void TF_NyuMain::buildUi() {
     setFixedSize(598, 609);
+    fitToScreen(this);
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);

@@ -1,8 +1,8 @@
 #include "TF_PlanCar.h"
 
+#include "BoardConflictView.h"
 #include "BoardDrag.h"
 #include "BoardGeometry.h"
-#include "BoardOverlap.h"
 #include "TF_SearchCust.h"
 #include "TF_YoteiDlg.h"
 #include "TMyPanel.h"
@@ -12,6 +12,7 @@
 #include "ui/FixedDialog.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
+#include "ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -63,7 +64,9 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     // No close box: the board is left through 登録 or キャンセル only.
     setUpFixedDialog(this, QStringLiteral("F_PlanCar"), QStringLiteral("訪問予定調整"),
                      QSize(kWidth, kHeight));
-    cursorPos = [] { return QCursor::pos(); };
+    // Screen distances count as board pixels also while the board is drawn
+    // zoomed to fit a small screen.
+    cursorPos = [this] { return QCursor::pos() / screenZoom(this); };
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -86,6 +89,8 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     B_Ok = button(Panel1, "B_Ok", QStringLiteral("登録(&S)"), {784, 12, 113, 37});
     B_Cancel = button(Panel1, "B_Cancel", QStringLiteral("キャンセル(&C)"), {920, 12, 113, 37});
     buildTimeScale();
+    // Under the two buttons, above the hour scale.
+    conflictView = new BoardConflictView(Panel1, {784, 54, 249, 26});
 
     SB_Parent = new QWidget(this);
     SB_Parent->setObjectName(QStringLiteral("SB_Parent"));
@@ -221,13 +226,7 @@ TMyPanel *TF_PlanCar::newVisitPanel(int tag) {
 }
 
 void TF_PlanCar::overwrap() {
-    QList<board::VisitSpan> spans;
-    spans.reserve(m_visits.size());
-    for (const TMyPanel *p : std::as_const(m_visits))
-        spans.append({p->carid, p->ss1 * 60 + p->ss2, p->sss});
-    const QList<bool> red = board::overlaps(spans);
-    for (qsizetype i = 0; i < m_visits.size(); ++i)
-        m_visits[i]->setColor(red[i] ? TMyPanel::overlapColor() : TMyPanel::normalColor());
+    conflictView->mark(m_visits);
 }
 
 QList<PlannedVisit> TF_PlanCar::plannedVisits() const {
@@ -329,6 +328,7 @@ void TF_PlanCar::B_AddCustClick() {
     const bool chosen = opened && cust->recNo() >= 0;
     const int cid = cust->asInt(QStringLiteral("cid"));
     const QString cname1 = cust->asString(QStringLiteral("cname1"));
+    const QString cname2 = cust->asString(QStringLiteral("cname2"));
     const QString cetc1 = cust->asString(QStringLiteral("cetc1"));
     const QString cetc2 = cust->asString(QStringLiteral("cetc2"));
     cust->close();
@@ -342,6 +342,7 @@ void TF_PlanCar::B_AddCustClick() {
         return;
     F_YoteiDlg->L_cid->setText(QString::number(cid));
     F_YoteiDlg->L_cname->setText(cname1);
+    F_YoteiDlg->L_cname2->setText(cname2);
     F_YoteiDlg->E_setc1->setText(cetc1);
     F_YoteiDlg->E_setc2->setText(cetc2);
     F_YoteiDlg->B_Delete->hide();
@@ -351,6 +352,7 @@ void TF_PlanCar::B_AddCustClick() {
     TMyPanel *p = newVisitPanel(0);
     p->cid = F_YoteiDlg->L_cid->text().toInt();
     p->cname1 = F_YoteiDlg->L_cname->text();
+    p->cname2 = F_YoteiDlg->L_cname2->text();
     F_YoteiDlg->readInto(*p);
     p->setc1 = ToFullWidth(F_YoteiDlg->E_setc1->text());
     p->setc2 = ToFullWidth(F_YoteiDlg->E_setc2->text());

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace kepo {
 
+class BoardConflictView;
 class TF_SearchCust;
 class TF_YoteiDlg;
 class TMyPanel;
@@ -45,7 +46,9 @@ public:
     bool buildBoard(const QDate &date);
     // Destroys every panel of both areas, last first; the guide lines stay.
     void DeleteCarPanel();
-    // Colours every visit red that overlaps another visit of its car.
+    // Colours every visit red that overlaps another visit of its car, frames
+    // the visits of a customer that overlap, splits the lanes of overlapping
+    // visits and counts the clashes (BoardConflictView).
     void overwrap();
 
     QDate date() const { return m_date; }
@@ -73,6 +76,7 @@ public:
     QWidget *SB_Right;
     TF_YoteiDlg *F_YoteiDlg;
     TF_SearchCust *F_SearchCust;
+    BoardConflictView *conflictView;
 
     void B_AddCustClick();
     void B_OkClick();

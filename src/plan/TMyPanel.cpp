@@ -1,6 +1,7 @@
 #include "TMyPanel.h"
 
 #include "BoardGeometry.h"
+#include "VisitHint.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ void TMyPanel::calcxy() {
 
 void TMyPanel::setTexts() {
     setCaption(getpm1() + kLineBreak + cname1 + kLineBreak + nname1);
-    setHint(getpm1() + QStringLiteral("～") + getpm2() + kLineBreak + cname1 + kLineBreak + setc1);
+    setHint(visitHint(*this));
 }
 
 void TMyPanel::paintEvent(QPaintEvent *) {
@@ -85,8 +86,11 @@ void TMyPanel::paintEvent(QPaintEvent *) {
     p.setClipRect(textRect);
     p.setPen(pal.color(QPalette::ButtonText));
     p.setFont(font());
+    // A visit sharing its lane in a strip shows its lines on one line.
+    const QString lineBreak =
+        height() < board::kLaneHeight && isVisit() ? QStringLiteral(" ") : QStringLiteral("\n");
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-               QString(m_caption).replace(kLineBreak, QStringLiteral("\n")));
+               QString(m_caption).replace(kLineBreak, lineBreak));
 }
 
 } // namespace kepo

@@ -4,6 +4,7 @@
 #include "WindowParts.h"
 
 #include "data/TDM.h"
+#include "ui/CustomerSearch.h"
 #include "ui/DatasetGrid.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
@@ -29,7 +30,7 @@ TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
     const MonthLists lists = addMonthLists(top, bar);
     CB_Year = lists.year;
     CB_Month = lists.month;
-    QPushButton *go = makeButton(top, "B_WeekToPlanGo", QStringLiteral("週間から月間展開(E)"));
+    QPushButton *go = makeButton(top, "B_WeekToPlanGo", QStringLiteral("週間から月間展開(&E)"));
     QPushButton *cancel = makeButton(top, "B_WeekToPlanCancel", QStringLiteral("キャンセル(&C)"));
     bar->addSpacing(16);
     bar->addWidget(go);
@@ -50,7 +51,9 @@ TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     page->addWidget(top);
-    page->addWidget(m_grid, 1);
+    QWidget *list = listWithSearch(m_grid, &m_search);
+    list->layout()->setContentsMargins(8, 6, 8, 0);
+    page->addWidget(list, 1);
 
     const QDate today = QDate::currentDate();
     selectMonth(today.year(), today.month());

@@ -6,6 +6,7 @@ class QComboBox;
 
 namespace kepo {
 
+class CustomerSearch;
 class DatasetGrid;
 
 // "週間から月間展開": the year and month to expand and the candidate
@@ -38,6 +39,7 @@ private:
     QComboBox *CB_Year;
     QComboBox *CB_Month;
     DatasetGrid *m_grid;
+    CustomerSearch *m_search;
 };
 
 } // namespace kepo
