@@ -1,5 +1,7 @@
 #include "Program.h"
 
+#include "TF_CsvExport.h"
+#include "TF_CsvImport.h"
 #include "TF_NyuMain.h"
 
 #include "data/TDM.h"
@@ -27,6 +29,8 @@ Program::Program() {
     F_car = new TF_car(owner);
     F_YoteiMenu = new TF_YoteiMenu(owner);
     F_PlanCar = new TF_PlanCar(owner);
+    F_CsvExport = new TF_CsvExport(owner);
+    F_CsvImport = new TF_CsvImport(owner);
     wireMainMenu();
     wireScheduleMenu();
 }
@@ -34,6 +38,8 @@ Program::Program() {
 Program::~Program() {
     // The windows go first, while the data module they are bound to still
     // exists; the main window last (it cleans the chart pictures away).
+    delete F_CsvImport;
+    delete F_CsvExport;
     delete F_PlanCar;
     delete F_YoteiMenu;
     delete F_car;
@@ -54,6 +60,11 @@ void Program::wireMainMenu() {
     QObject::connect(m->b_yotei, &QPushButton::clicked, m, [this] { F_YoteiMenu->execute(); });
     QObject::connect(m->b_naiyo, &QPushButton::clicked, m, [this] { F_Naiyo->execute(); });
     QObject::connect(m->B_car, &QPushButton::clicked, m, [this] { F_car->execute(); });
+    QObject::connect(m->B_CsvExport, &QPushButton::clicked, m, [this] { F_CsvExport->execute(); });
+    QObject::connect(m->B_CsvImport, &QPushButton::clicked, m, [this, m] {
+        F_CsvImport->execute();
+        m->set_DefaultSvTime(); // an earlier database's office row may have come in
+    });
     QObject::connect(m->b_jigyo, &QPushButton::clicked, m, [this, m] {
         F_j->execute();
         m->set_DefaultSvTime();

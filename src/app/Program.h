@@ -13,6 +13,8 @@ class TF_car;
 class TF_Week;
 class TF_YoteiMenu;
 class TF_PlanCar;
+class TF_CsvExport;
+class TF_CsvImport;
 
 // The program's windows and data module, created once in a fixed order and
 // reused for the whole run: the main window, the data module, then the other
@@ -34,6 +36,8 @@ public:
     TF_Week *F_Week = nullptr;
     TF_YoteiMenu *F_YoteiMenu = nullptr; // with its expansion window and plan list
     TF_PlanCar *F_PlanCar = nullptr;     // with its visit dialog and customer picker
+    TF_CsvExport *F_CsvExport = nullptr;
+    TF_CsvImport *F_CsvImport = nullptr;
 
 private:
     void wireMainMenu();

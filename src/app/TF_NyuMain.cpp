@@ -1,5 +1,6 @@
 #include "TF_NyuMain.h"
 
+#include "BackupActions.h"
 #include "InUseNotice.h"
 #include "ThisCopy.h"
 
@@ -77,6 +78,8 @@ TF_NyuMain::TF_NyuMain(QWidget *parent) : QMainWindow(parent) {
 
     connect(Button1, &QPushButton::clicked, this, &TF_NyuMain::showDbSize);
     connect(B_Compact, &QPushButton::clicked, this, &TF_NyuMain::B_CompactClick);
+    connect(B_Backup, &QPushButton::clicked, this, &TF_NyuMain::B_BackupClick);
+    connect(B_Restore, &QPushButton::clicked, this, &TF_NyuMain::B_RestoreClick);
 
     Timer_Initialize = new QTimer(this);
     Timer_Initialize->setObjectName(QStringLiteral("Timer_Initialize"));
@@ -135,6 +138,20 @@ void TF_NyuMain::buildUi() {
     mastersLayout->addWidget(B_car, 1, 2);
     root->addWidget(masters);
 
+    auto *data = band(client);
+    auto *dataLayout = new QGridLayout(data);
+    dataLayout->addWidget(new QLabel(QStringLiteral("データの出力・取込・バックアップ"), data), 0,
+                          0, 1, 4);
+    B_CsvExport = button(QStringLiteral("B_CsvExport"), QStringLiteral("CSV出力"), data);
+    B_CsvImport = button(QStringLiteral("B_CsvImport"), QStringLiteral("CSV取込"), data);
+    B_Backup = button(QStringLiteral("B_Backup"), QStringLiteral("バックアップ"), data);
+    B_Restore = button(QStringLiteral("B_Restore"), QStringLiteral("復元"), data);
+    dataLayout->addWidget(B_CsvExport, 1, 0);
+    dataLayout->addWidget(B_CsvImport, 1, 1);
+    dataLayout->addWidget(B_Backup, 1, 2);
+    dataLayout->addWidget(B_Restore, 1, 3);
+    root->addWidget(data);
+
     auto *dbBand = band(client);
     auto *dbLayout = new QVBoxLayout(dbBand);
     dbLayout->addWidget(new QLabel(QStringLiteral("データベースファイル"), dbBand));
@@ -188,8 +205,8 @@ void TF_NyuMain::Timer_InitializeTimer() {
 
 void TF_NyuMain::setDatabaseUsable(bool usable) {
     m_databaseUsable = usable;
-    for (QPushButton *b :
-         {b_cust, b_cust_r, b_week, b_week_r, b_yotei, b_jigyo, b_naiyo, B_car, B_Compact})
+    for (QPushButton *b : {b_cust, b_cust_r, b_week, b_week_r, b_yotei, b_jigyo, b_naiyo, B_car,
+                           B_Compact, B_CsvExport, B_CsvImport, B_Backup, B_Restore})
         b->setEnabled(usable);
     const QString path = QDir::toNativeSeparators(DbFileName);
     L_DBPath->setText(usable
@@ -243,6 +260,23 @@ void TF_NyuMain::B_CompactClick() {
     if (!ok)
         MessageBox::critical(
             this, QStringLiteral("データベースを最適化できませんでした。\n%1").arg(error));
+    showDbSize();
+}
+
+void TF_NyuMain::B_BackupClick() {
+    if (DM)
+        takeBackup(this, DM->FDConnection1);
+}
+
+void TF_NyuMain::B_RestoreClick() {
+    if (!DM)
+        return;
+    DM->closeAll();
+    if (restoreBackup(this, DM->FDConnection1)) {
+        // Start again on the restored file: its checks, its migration, its
+        // default service duration.
+        Timer_InitializeTimer();
+    }
     showDbSize();
 }
 

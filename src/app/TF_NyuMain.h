@@ -30,6 +30,9 @@ public:
     // file stands at the path.
     void showDbSize();
     void B_CompactClick();
+    void B_BackupClick();
+    // Restores a backup copy and starts again on it, as at start-up.
+    void B_RestoreClick();
 
     QPushButton *b_cust;
     QPushButton *b_cust_r;
@@ -41,6 +44,11 @@ public:
     QPushButton *B_car;
     QPushButton *Button1;
     QPushButton *B_Compact;
+    // Data in and out: CSV files, backup copies.
+    QPushButton *B_CsvExport;
+    QPushButton *B_CsvImport;
+    QPushButton *B_Backup;
+    QPushButton *B_Restore;
     QLabel *L_DBPath;
     QLabel *L_DBSize;
     InUseNotice *L_InUse; // the other copies that have the file open, if any

@@ -17,6 +17,23 @@ const QString kUntouched = QStringLiteral("データベースファイルは変�
 
 } // namespace
 
+bool takeDatabaseAlone(Connection &connection, const QString &action, QString *error) {
+    if (connection.takeAlone())
+        return true;
+    connection.shareAgain();
+    const QString path = connection.fileName();
+    const QString where = describeCopies(otherCopies(path, thisCopyId()));
+    if (error)
+        *error = QStringLiteral("このデータベースファイルを、別の画面か別のパソコンで動いている"
+                                "このプログラムが開いています。\n%1\n%2そちらのプログラムを終了"
+                                "してから、もう一度「%3」を押してください。\n")
+                     .arg(QDir::toNativeSeparators(path),
+                          where.isEmpty() ? QString() : QStringLiteral("使用中：%1\n").arg(where),
+                          action) +
+                 kUntouched;
+    return false;
+}
+
 bool compactDatabase(Connection &connection, QString *error) {
     auto refuse = [error](const QString &why) {
         if (error)
@@ -34,17 +51,8 @@ bool compactDatabase(Connection &connection, QString *error) {
     // The same checks as at start-up: pages, version, tables and columns.
     if (!connection.open())
         return refuse(connection.lastError());
-    if (!connection.takeAlone()) {
-        connection.shareAgain();
-        const QString where = describeCopies(otherCopies(path, thisCopyId()));
-        return refuse(
-            QStringLiteral("このデータベースファイルを、別の画面か別のパソコンで動いている"
-                           "このプログラムが開いています。\n%1\n%2そちらのプログラムを終了"
-                           "してから、もう一度「最適化」を押してください。\n")
-                .arg(QDir::toNativeSeparators(path),
-                     where.isEmpty() ? QString() : QStringLiteral("使用中：%1\n").arg(where)) +
-            kUntouched);
-    }
+    if (!takeDatabaseAlone(connection, QStringLiteral("最適化"), error))
+        return false;
     QSqlQuery q(connection.database());
     const bool ok = q.exec(QStringLiteral("VACUUM"));
     const QSqlError failure = q.lastError();

@@ -16,4 +16,10 @@ class Connection;
 // open. Every dataset must be closed. On failure `error` says what happened.
 bool compactDatabase(Connection &connection, QString *error);
 
+// Takes the database for the program's open connection alone (release it
+// with connection.shareAgain()). False, with a message naming the file and
+// the button `action` to press again, while another copy of the program has
+// the file open.
+bool takeDatabaseAlone(Connection &connection, const QString &action, QString *error);
+
 } // namespace kepo

@@ -1,0 +1,65 @@
+#include "BackupActions.h"
+
+#include "FileChoice.h"
+
+#include "data/Backup.h"
+#include "data/Connection.h"
+#include "data/DataHooks.h"
+#include "data/DatabaseFile.h"
+#include "ui/MessageBox.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace kepo {
+
+void takeBackup(QWidget *parent, Connection &connection) {
+    const QString folder = chooseFolder(parent, QStringLiteral("バックアップを保存するフォルダー"));
+    if (folder.isEmpty())
+        return;
+    QString written, error;
+    bool ok;
+    {
+        BusyScope busy;
+        ok = backupDatabase(connection, folder, QDateTime::currentDateTime(), &written, &error);
+    }
+    if (ok)
+        MessageBox::information(parent,
+                                QStringLiteral("バックアップをとりました。\n%1\n（%2バイト）")
+                                    .arg(QDir::toNativeSeparators(written))
+                                    .arg(fileSizeOf(written)));
+    else
+        MessageBox::critical(parent, QStringLiteral("バックアップをとれませんでした。\n") + error);
+}
+
+bool restoreBackup(QWidget *parent, Connection &connection) {
+    const QString source = chooseDatabaseFile(parent, QString());
+    if (source.isEmpty())
+        return false;
+    if (MessageBox::riskyQuestion(
+            parent,
+            QStringLiteral("今のデータベースを、次のバックアップの内容に置き換えます。\n%1\n"
+                           "今のデータベースは、同じフォルダーに「復元前」と日時の付いた名前で"
+                           "残します。\nよろしいですか？")
+                .arg(QDir::toNativeSeparators(source)),
+            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return false;
+    QString kept, error;
+    bool ok;
+    {
+        BusyScope busy;
+        ok = restoreDatabase(connection, source, QDateTime::currentDateTime(), &kept, &error);
+    }
+    if (!ok) {
+        MessageBox::critical(parent, QStringLiteral("復元できませんでした。\n") + error);
+        return false;
+    }
+    MessageBox::information(
+        parent, QStringLiteral("次のバックアップの内容で始め直しました。\n%1\n"
+                               "復元する前のデータベースは、次の名前で残しています。"
+                               "\n%2")
+                    .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(kept)));
+    return true;
+}
+
+} // namespace kepo

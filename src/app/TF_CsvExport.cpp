@@ -1,0 +1,141 @@
+#include "TF_CsvExport.h"
+
+#include "CsvEncodingBox.h"
+#include "FileChoice.h"
+
+#include "data/CsvExport.h"
+#include "data/DataHooks.h"
+#include "data/TDM.h"
+#include "ui/FixedDialog.h"
+#include "ui/MessageBox.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace kepo {
+
+namespace {
+
+QRadioButton *choice(const char *name, const QString &caption, const QString &accessible,
+                     QWidget *parent) {
+    auto *r = new QRadioButton(caption, parent);
+    r->setObjectName(QLatin1String(name));
+    r->setAccessibleName(accessible);
+    return r;
+}
+
+} // namespace
+
+TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
+    setUpFixedDialog(this, QStringLiteral("TF_CsvExport"), QStringLiteral("CSV出力"),
+                     QSize(440, 300));
+    auto *what = new QFrame(this);
+    what->setObjectName(QStringLiteral("band"));
+    what->setFrameShape(QFrame::StyledPanel);
+    what->setAccessibleName(QStringLiteral("出力するデータ"));
+    auto *whatTitle = new QLabel(QStringLiteral("出力するデータ"), what);
+    R_cust = choice("R_cust", QStringLiteral("顧客情報(&C)"), QStringLiteral("顧客情報"), what);
+    R_week = choice("R_week", QStringLiteral("週間予定(&W)"), QStringLiteral("週間予定"), what);
+    R_plan = choice("R_plan", QStringLiteral("訪問予定（期間を指定）(&P)"),
+                    QStringLiteral("訪問予定（期間を指定）"), what);
+    R_cust->setChecked(true);
+    const QDate today = QDate::currentDate();
+    DT_From = new QDateEdit(QDate(today.year(), today.month(), 1), what);
+    DT_From->setObjectName(QStringLiteral("DT_From"));
+    DT_From->setAccessibleName(QStringLiteral("開始日"));
+    DT_To = new QDateEdit(QDate(today.year(), today.month(), today.daysInMonth()), what);
+    DT_To->setObjectName(QStringLiteral("DT_To"));
+    DT_To->setAccessibleName(QStringLiteral("終了日"));
+    for (QDateEdit *d : {DT_From, DT_To}) {
+        d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+        d->setCalendarPopup(true);
+    }
+    auto *grid = new QGridLayout(what);
+    grid->addWidget(whatTitle, 0, 0, 1, 4);
+    grid->addWidget(R_cust, 1, 0, 1, 4);
+    grid->addWidget(R_week, 2, 0, 1, 4);
+    grid->addWidget(R_plan, 3, 0, 1, 4);
+    grid->addWidget(DT_From, 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("～"), what), 4, 2);
+    grid->addWidget(DT_To, 4, 3);
+    grid->setColumnMinimumWidth(0, 16);
+    auto enableRange = [this] {
+        DT_From->setEnabled(R_plan->isChecked());
+        DT_To->setEnabled(R_plan->isChecked());
+    };
+    connect(R_plan, &QRadioButton::toggled, this, enableRange);
+    enableRange();
+
+    G_Encoding = new CsvEncodingBox(this);
+    B_Export = new QPushButton(QStringLiteral("出力(&O)..."), this);
+    B_Export->setObjectName(QStringLiteral("B_Export"));
+    B_Export->setAccessibleName(QStringLiteral("出力"));
+    B_Export->setDefault(true);
+    B_Close = new QPushButton(QStringLiteral("閉じる(&X)"), this);
+    B_Close->setObjectName(QStringLiteral("B_Close"));
+    B_Close->setAccessibleName(QStringLiteral("閉じる"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(B_Export);
+    buttons->addWidget(B_Close);
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(what);
+    root->addWidget(G_Encoding);
+    root->addStretch();
+    root->addLayout(buttons);
+    connect(B_Export, &QPushButton::clicked, this, &TF_CsvExport::B_ExportClick);
+    connect(B_Close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int TF_CsvExport::execute() {
+    return exec();
+}
+
+CsvKind TF_CsvExport::kind() const {
+    if (R_week->isChecked())
+        return CsvKind::WeeklyPatterns;
+    return R_plan->isChecked() ? CsvKind::Visits : CsvKind::Customers;
+}
+
+void TF_CsvExport::B_ExportClick() {
+    if (!DM)
+        return;
+    const CsvKind k = kind();
+    const QDate from = DT_From->date();
+    const QDate to = DT_To->date();
+    if (k == CsvKind::Visits && from > to) {
+        MessageBox::warning(this, QStringLiteral("開始日が終了日より後になっています。"));
+        return;
+    }
+    QString name = csvTable(k).title;
+    if (k == CsvKind::Visits)
+        name += QStringLiteral("_%1-%2").arg(from.toString(QStringLiteral("yyyyMMdd")),
+                                             to.toString(QStringLiteral("yyyyMMdd")));
+    const QString path = chooseCsvFileToWrite(this, name + QStringLiteral(".csv"));
+    if (path.isEmpty())
+        return;
+    if (!DM->FDConnection1.ensureOpen())
+        return;
+    CsvExportResult result;
+    {
+        BusyScope busy;
+        result = exportCsv(DM->FDConnection1.database(), k, G_Encoding->encoding(), path, from, to);
+    }
+    if (!result.ok()) {
+        MessageBox::critical(this, result.error);
+        return;
+    }
+    MessageBox::information(
+        this, QStringLiteral("%1 %2件をCSVファイル（%3）に出力しました。\n%4")
+                  .arg(csvTable(k).title)
+                  .arg(result.rows)
+                  .arg(csvEncodingName(G_Encoding->encoding()), QDir::toNativeSeparators(path)));
+}
+
+} // namespace kepo

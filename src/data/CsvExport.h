@@ -1,0 +1,26 @@
+#pragma once
+
+#include "CsvFile.h"
+#include "CsvTables.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace kepo {
+
+struct CsvExportResult {
+    int rows = 0;  // data rows written (the header not counted)
+    QString error; // empty on success: what went wrong and that no file was made
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Writes every row of `kind` (visits: those from `from` to `to`, both
+// included) with a header of the column captions to `path`. The file is
+// written beside its name and renamed into place, so a file that could not
+// be finished never carries the name and an earlier file of that name stays
+// as it was.
+CsvExportResult exportCsv(const QSqlDatabase &db, CsvKind kind, CsvEncoding encoding,
+                          const QString &path, const QDate &from = {}, const QDate &to = {});
+
+} // namespace kepo

@@ -1,0 +1,229 @@
+// The main menu's data buttons as the office uses them: CSV out and in,
+// backup and restore, through their windows, file choices and messages.
+#include "ModalSteps.h"
+#include "TestDataFolder.h"
+
+#include "app/CsvEncodingBox.h"
+#include "app/ErrorDisplay.h"
+#include "app/Program.h"
+#include "app/TF_CsvExport.h"
+#include "app/TF_CsvImport.h"
+#include "app/TF_NyuMain.h"
+#include "data/ProgramValues.h"
+#include "data/TDM.h"
+#include "ui/MessageBox.h"
+
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kepo;
+
+namespace {
+
+// Chooses `path` in the file window that came up, as typing it and pressing OK does.
+WindowSteps choosePath(const QString &path) {
+    return [path](QWidget *w) {
+        auto *d = qobject_cast<QFileDialog *>(w);
+        QVERIFY2(d, qPrintable(windowClass(w)));
+        d->selectFile(path);
+        static_cast<QDialog *>(d)->accept(); // its OK button
+    };
+}
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+int count(const QString &sql) {
+    if (!DM->FDConnection1.ensureOpen())
+        return -2;
+    QSqlQuery q(DM->FDConnection1.database());
+    return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+}
+
+// The program started on a fresh data folder, its start-up done.
+struct Started {
+    TestDataFolder folder;
+    Program program;
+    Started() { DefaultServiceMinutes = 0; }
+    bool ready() {
+        return QTest::qWaitFor([] { return DefaultServiceMinutes == 45; });
+    }
+    QPushButton *button(const char *name) {
+        return program.mainWindow()->findChild<QPushButton *>(QLatin1String(name));
+    }
+    void exec(const QString &sql) {
+        QVERIFY(DM->FDConnection1.ensureOpen());
+        QSqlQuery q(DM->FDConnection1.database());
+        QVERIFY2(q.exec(sql), qPrintable(sql));
+    }
+};
+
+} // namespace
+
+class TestDataMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { installErrorDisplay(); }
+    void dataButtonsCarryTheirCaptions();
+    void visitsOfARangeGoToTheChosenFile();
+    void importShowsTheRowsAndOffersOnlyWhatCanBeTaken();
+    void backupGoesToTheChosenFolderAndRestoreStartsAgainOnIt();
+};
+
+void TestDataMenu::dataButtonsCarryTheirCaptions() {
+    Started s;
+    QVERIFY(s.ready());
+    for (const auto &[name, caption] :
+         {std::pair{"B_CsvExport", "CSV出力"}, std::pair{"B_CsvImport", "CSV取込"},
+          std::pair{"B_Backup", "バックアップ"}, std::pair{"B_Restore", "復元"}}) {
+        QPushButton *b = s.button(name);
+        QVERIFY2(b, name);
+        QCOMPARE(b->text(), QString::fromUtf8(caption));
+        QVERIFY(b->isEnabled());
+        QVERIFY(b->isVisible() || !s.program.mainWindow()->isVisible());
+    }
+    // Every other control of the menu is still there.
+    for (const char *name : {"b_cust", "b_cust_r", "b_week", "b_week_r", "b_yotei", "b_jigyo",
+                             "b_naiyo", "B_car", "Button1", "B_Compact"})
+        QVERIFY2(s.button(name), name);
+}
+
+void TestDataMenu::visitsOfARangeGoToTheChosenFile() {
+    Started s;
+    QVERIFY(s.ready());
+    QTemporaryDir out;
+    s.exec("INSERT INTO t_c (cname1, cname2) VALUES ('山田', '山田太郎')");
+    s.exec("INSERT INTO t_s (sdate, cid, carid, nid, ss1, ss2, sss, setc2) VALUES "
+           "('2026-12-01', 1, 1, 1, 9, 0, 45, '笑顔😀'), ('2026-12-02', 1, 2, 1, 10, 0, 45, NULL), "
+           "('2027-01-01', 1, 1, 1, 9, 0, 45, NULL)");
+    const QString path = out.filePath("十二月.csv");
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    inModal([&] { s.button("B_CsvExport")->click(); },
+            [&](QWidget *w) {
+                auto *e = qobject_cast<TF_CsvExport *>(w);
+                QVERIFY(e);
+                e->R_plan->click();
+                QVERIFY(e->DT_From->isEnabled());
+                e->DT_From->setDate(QDate(2026, 12, 1));
+                e->DT_To->setDate(QDate(2026, 12, 31));
+                inModal([&] { e->B_Export->click(); }, choosePath(path));
+                // Shift_JIS cannot hold the emoji: refused with row and field.
+                MessageBox::queueAnswer(QMessageBox::Ok);
+                e->G_Encoding->R_ShiftJis->click();
+                inModal([&] { e->B_Export->click(); }, choosePath(out.filePath("sjis.csv")));
+                e->B_Close->click();
+            });
+    const QStringList shown = MessageBox::takeShownTexts();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(
+        shown.at(0).startsWith("訪問予定 2件をCSVファイル（UTF-8（BOM付き））に出力しました。"),
+        qPrintable(shown.at(0)));
+    QVERIFY2(shown.at(1).contains("2行目の「備考」に、Shift_JISで書けない文字「😀」"),
+             qPrintable(shown.at(1)));
+    const QByteArray bytes = readAll(path);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF予定番号,日付,"));
+    QCOMPARE(bytes.count("\r\n"), 3);
+    QVERIFY(!QFile::exists(out.filePath("sjis.csv")));
+}
+
+void TestDataMenu::importShowsTheRowsAndOffersOnlyWhatCanBeTaken() {
+    Started s;
+    QVERIFY(s.ready());
+    QTemporaryDir in;
+    const QString bad = in.filePath("bad.csv");
+    const QString good = in.filePath("good.csv");
+    QVERIFY(writeFile(
+        bad, "\xEF\xBB\xBF顧客番号,顧客名略称,顧客名\r\n,青木,青木一郎\r\n,長すぎる名,x\r\n"));
+    QVERIFY(writeFile(good, "\xEF\xBB\xBF顧客番号,顧客名略称,顧客名,備考\r\n"
+                            ",青木,青木一郎,\"二行の\r\n備考\"\r\n,井上,井上二郎,\r\n"));
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    inModal([&] { s.button("B_CsvImport")->click(); },
+            [&](QWidget *w) {
+                auto *im = qobject_cast<TF_CsvImport *>(w);
+                QVERIFY(im);
+                QVERIFY(!im->B_Import->isEnabled());
+                inModal([&] { im->B_Choose->click(); }, choosePath(bad));
+                QCOMPARE(im->T_Preview->rowCount(), 2);
+                QCOMPARE(im->T_Preview->item(1, 1)->text(), "長すぎる名");
+                QVERIFY2(im->M_Problems->toPlainText().startsWith("3行目：「顧客名略称」"),
+                         qPrintable(im->M_Problems->toPlainText()));
+                QVERIFY(!im->B_Import->isEnabled());
+                QCOMPARE(count("SELECT count(*) FROM t_c"), 0);
+
+                inModal([&] { im->B_Choose->click(); }, choosePath(good));
+                QCOMPARE(im->T_Preview->rowCount(), 2);
+                QCOMPARE(im->T_Preview->item(0, 3)->text(), "二行の\r\n備考");
+                QCOMPARE(im->M_Problems->toPlainText(), QString());
+                QVERIFY2(im->L_Summary->text().contains("追加 2件"),
+                         qPrintable(im->L_Summary->text()));
+                QVERIFY(im->B_Import->isEnabled());
+                im->B_Import->click();
+                QVERIFY(!im->B_Import->isEnabled());
+                im->B_Close->click();
+            });
+    QCOMPARE(MessageBox::takeShownTexts(),
+             QStringList{"顧客情報を取り込みました（追加 2件、変更 0件）。"});
+    QCOMPARE(count("SELECT count(*) FROM t_c"), 2);
+}
+
+void TestDataMenu::backupGoesToTheChosenFolderAndRestoreStartsAgainOnIt() {
+    Started s;
+    QVERIFY(s.ready());
+    QTemporaryDir backups;
+    s.exec("INSERT INTO t_c (cname1, cname2) VALUES ('青木', '青木一郎')");
+    s.exec("UPDATE t_j SET jtime = 60");
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    inModal([&] { s.button("B_Backup")->click(); }, choosePath(backups.path()));
+    QStringList shown = MessageBox::takeShownTexts();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.at(0).startsWith("バックアップをとりました。"), qPrintable(shown.at(0)));
+    const QStringList copies = QDir(backups.path()).entryList(QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(shown.at(0).contains(copies.at(0)));
+    const QString copy = backups.filePath(copies.at(0));
+
+    s.exec("DELETE FROM t_c");
+    s.exec("UPDATE t_j SET jtime = 90");
+    // A file that is not a database of this program is refused.
+    const QString foreign = backups.filePath("note.mdb");
+    QVERIFY(writeFile(foreign, "not a database"));
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    inModal([&] { s.button("B_Restore")->click(); }, choosePath(foreign));
+    shown = MessageBox::takeShownTexts();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown.at(1).startsWith("復元できませんでした。"), qPrintable(shown.at(1)));
+    QCOMPARE(count("SELECT count(*) FROM t_c"), 0);
+
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    inModal([&] { s.button("B_Restore")->click(); }, choosePath(copy));
+    shown = MessageBox::takeShownTexts();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown.at(0).contains("置き換えます"), qPrintable(shown.at(0)));
+    QVERIFY2(shown.at(1).startsWith("次のバックアップの内容で始め直しました。"),
+             qPrintable(shown.at(1)));
+    QVERIFY(shown.at(1).contains("復元前"));
+    // Started again on the copy: its customers and its default duration.
+    QCOMPARE(count("SELECT count(*) FROM t_c"), 1);
+    QCOMPARE(DefaultServiceMinutes, 60);
+    QVERIFY(s.program.mainWindow()->databaseUsable());
+}
+
+QTEST_MAIN(TestDataMenu)
+#include "tst_datamenu.moc"

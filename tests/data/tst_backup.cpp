@@ -1,0 +1,228 @@
+// Backup copies taken while the database is in use, and putting one back.
+#include "DamagedDb.h"
+#include "TestDb.h"
+
+#include "data/Backup.h"
+#include "data/ProgramValues.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace kepo;
+
+namespace {
+
+const QDateTime kWhen(QDate(2026, 12, 13), QTime(15, 30, 5));
+
+// One text of a file's database through a connection of its own.
+QString valueIn(const QString &file, const char *sql) {
+    sqlite3 *db = nullptr;
+    QString value;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+            QStringList rows;
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                rows << QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+            value = rows.join(u',');
+        } else {
+            value = QString::fromUtf8(sqlite3_errmsg(db));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+QStringList filesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void copyTakenDuringAnotherWriteHoldsTheCommittedState_data();
+    void copyTakenDuringAnotherWriteHoldsTheCommittedState();
+    void copiesAreNamedWithDateAndTime();
+    void backupIntoNoFolderLeavesNothing();
+    void restorePutsTheCopyBackAndKeepsTheCurrentOne();
+    void restoreRefuses_data();
+    void restoreRefuses();
+};
+
+void TestBackup::copyTakenDuringAnotherWriteHoldsTheCommittedState_data() {
+    QTest::addColumn<bool>("spilled");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("the writer's rows still in its memory, then committed") << false << "COMMIT";
+    // Its cache too small for the rows: uncommitted pages are in the file
+    // itself (the journal holds the old ones) until it rolls back.
+    QTest::newRow("uncommitted pages in the file, then rolled back") << true << "ROLLBACK";
+}
+
+void TestBackup::copyTakenDuringAnotherWriteHoldsTheCommittedState() {
+    QFETCH(bool, spilled);
+    QFETCH(QString, end);
+    TestDb db;
+    QTemporaryDir backups;
+    db.addCustomer("青木", "青木一郎");
+    db.addVisit(QDate(2026, 12, 1), 1);
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO t_c (cname1, cname2, cetc2) SELECT '済', '登録済み', printf('%020d', i) "
+            "FROM n");
+    const QByteArray committed = damaged::digest(DbFileName);
+    QVERIFY(db.dm()->FDConnection1.isOpen()); // the program is running on the file
+    // Another program is in the middle of a write: begun, rows changed, not committed.
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(DbFileName).constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other,
+                          spilled ? "PRAGMA cache_size = 2; BEGIN IMMEDIATE; "
+                                    "UPDATE t_c SET cname2 = '書きかけ'; DELETE FROM t_s;"
+                                  : "BEGIN IMMEDIATE; UPDATE t_c SET cname2 = '書きかけ'; "
+                                    "DELETE FROM t_s;",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    // Its cache too small for the change, the writer has put changed pages
+    // into the file itself; it ends while the copy waits for its lock.
+    QCOMPARE(damaged::digest(DbFileName) != committed, spilled);
+    if (spilled)
+        QTimer::singleShot(50, [&] {
+            sqlite3_exec(other, qPrintable(end), nullptr, nullptr, nullptr);
+        });
+    QString written, error;
+    const bool ok = backupDatabase(db.dm()->FDConnection1, backups.path(), kWhen, &written, &error);
+    if (!spilled)
+        QCOMPARE(sqlite3_exec(other, qPrintable(end), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    QVERIFY2(ok, qPrintable(error));
+    QCOMPARE(written, backups.filePath("tovesta_20261213_153005.mdb"));
+    QCOMPARE(filesIn(backups.path()), QStringList{"tovesta_20261213_153005.mdb"});
+    QCOMPARE(valueIn(written, "PRAGMA integrity_check"), "ok");
+    QCOMPARE(valueIn(written, "SELECT cname2 FROM t_c WHERE cid = 1"), "青木一郎");
+    QCOMPARE(valueIn(written, "SELECT count(*) FROM t_c WHERE cname2 = '登録済み'"), "2000");
+    QCOMPARE(valueIn(written, "SELECT count(*) FROM t_c WHERE cname2 = '書きかけ'"), "0");
+    QCOMPARE(valueIn(written, "SELECT count(*) FROM t_s"), "1");
+    QCOMPARE(valueIn(written, "PRAGMA application_id"), QString::number(0x4B45504F));
+    QCOMPARE(db.scalar("SELECT count(*) FROM t_c WHERE cname2 = '書きかけ'").toInt(),
+             spilled ? 0 : 2001);
+}
+
+void TestBackup::copiesAreNamedWithDateAndTime() {
+    TestDb db;
+    QTemporaryDir backups;
+    QString first, second, error;
+    QVERIFY(backupDatabase(db.dm()->FDConnection1, backups.path(), kWhen, &first, &error));
+    QVERIFY(backupDatabase(db.dm()->FDConnection1, backups.path(), kWhen, &second, &error));
+    QCOMPARE(filesIn(backups.path()),
+             (QStringList{"tovesta_20261213_153005.mdb", "tovesta_20261213_153005_2.mdb"}));
+    QCOMPARE(QFileInfo(second).fileName(), "tovesta_20261213_153005_2.mdb");
+}
+
+void TestBackup::backupIntoNoFolderLeavesNothing() {
+    TestDb db;
+    QTemporaryDir dir;
+    QFile file(dir.filePath("書類"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QString written, error;
+    QVERIFY(!backupDatabase(db.dm()->FDConnection1, dir.filePath("書類"), kWhen, &written, &error));
+    QVERIFY2(error.contains("フォルダーがありません"), qPrintable(error));
+    QCOMPARE(filesIn(dir.path()), QStringList{"書類"});
+}
+
+void TestBackup::restorePutsTheCopyBackAndKeepsTheCurrentOne() {
+    TestDb db;
+    QTemporaryDir backups;
+    db.addCustomer("青木", "青木一郎");
+    QString copy, error;
+    QVERIFY(backupDatabase(db.dm()->FDConnection1, backups.path(), kWhen, &copy, &error));
+    db.addCustomer("後で", "後で登録");
+    db.dm()->closeAll();
+
+    QString kept;
+    const QDateTime later = kWhen.addSecs(3600);
+    QVERIFY2(restoreDatabase(db.dm()->FDConnection1, copy, later, &kept, &error),
+             qPrintable(error));
+    QVERIFY(!db.dm()->FDConnection1.isOpen());
+    QCOMPARE(kept, QFileInfo(DbFileName).absolutePath() + "/tovesta_復元前_20261213_163005.mdb");
+    QCOMPARE(valueIn(kept, "SELECT cname2 FROM t_c ORDER BY cid"), "青木一郎,後で登録");
+    QCOMPARE(db.scalar("SELECT group_concat(cname2) FROM t_c").toString(), "青木一郎");
+    QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), "ok");
+    QCOMPARE(db.addCustomer("次", "次の顧客"), 2);
+    QCOMPARE(valueIn(copy, "SELECT count(*) FROM t_c"), "1"); // the copy is left as it was
+}
+
+void TestBackup::restoreRefuses_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a text file") << "text"
+                                 << "このプログラムのデータベースではありません";
+    QTest::newRow("another program's database") << "foreign"
+                                                << "このプログラムのデータベースではありません";
+    QTest::newRow("a damaged copy") << "damaged"
+                                    << "壊れているか";
+    QTest::newRow("a copy of a newer program") << "newer"
+                                               << "新しい版";
+    QTest::newRow("the database itself") << "itself"
+                                         << "いま使っているデータベースファイルそのもの";
+    QTest::newRow("open in another copy of the program") << "elsewhere"
+                                                         << "このプログラムが開いています";
+    QTest::newRow("missing") << "missing"
+                             << "";
+}
+
+void TestBackup::restoreRefuses() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    TestDb db;
+    QTemporaryDir backups;
+    db.addCustomer("青木", "青木一郎");
+    QString source, error;
+    QVERIFY(backupDatabase(db.dm()->FDConnection1, backups.path(), kWhen, &source, &error));
+    db.exec("UPDATE t_c SET cname2 = '今の名前'");
+    Connection other;
+    if (kind == "text") {
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("顧客番号,顧客名\r\n1,青木\r\n");
+    } else if (kind == "foreign") {
+        QVERIFY(damaged::runOn(source, "PRAGMA application_id = 7"));
+    } else if (kind == "damaged") {
+        QVERIFY(damaged::runOn(source, "INSERT INTO t_c (cname1, cname2, cetc2) VALUES "
+                                       "('印', '印の行', 'MARKER-PAGE')"));
+        QVERIFY(damaged::breakPageHolding(source, "MARKER-PAGE"));
+    } else if (kind == "newer") {
+        QVERIFY(damaged::runOn(source, "PRAGMA user_version = 99"));
+    } else if (kind == "itself") {
+        source = DbFileName;
+    } else if (kind == "elsewhere") {
+        other.setFileName(DbFileName);
+        QVERIFY(other.ensureOpen());
+    } else {
+        QVERIFY(QFile::remove(source));
+    }
+    db.dm()->closeAll();
+    const QByteArray before = damaged::digest(DbFileName);
+    const QStringList filesBefore = filesIn(QFileInfo(DbFileName).absolutePath());
+    QString kept;
+    QVERIFY(!restoreDatabase(db.dm()->FDConnection1, source, kWhen, &kept, &error));
+    QVERIFY2(error.contains(said), qPrintable(error));
+    QVERIFY2(error.contains("復元していません"), qPrintable(error));
+    other.close();
+    db.dm()->closeAll();
+    QCOMPARE(damaged::digest(DbFileName), before);
+    QCOMPARE(filesIn(QFileInfo(DbFileName).absolutePath()), filesBefore);
+    QVERIFY(kept.isEmpty());
+    QCOMPARE(db.scalar("SELECT cname2 FROM t_c").toString(), "今の名前");
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"
