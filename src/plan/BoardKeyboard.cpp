@@ -123,8 +123,10 @@ bool BoardKeyboard::keyPress(TMyPanel *panel, QKeyEvent *event) {
 }
 
 void BoardKeyboard::moveBy(TMyPanel *panel, int minutes, int lanes) {
-    const QPoint to = board::stepPosition(panel->pos(), minutes, lanes);
-    if (to == panel->pos())
+    // From the visit's start and lane, wherever its panel sits within the lane.
+    const QPoint from(board::timeToX(panel->ss1, panel->ss2), board::laneTop(panel->carid));
+    const QPoint to = board::stepPosition(from, minutes, lanes);
+    if (to == from)
         return;
     const VisitValues before = VisitValues::of(*panel);
     VisitValues after = before;

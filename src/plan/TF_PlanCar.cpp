@@ -1,10 +1,10 @@
 #include "TF_PlanCar.h"
 
 #include "BoardCommands.h"
+#include "BoardConflictView.h"
 #include "BoardDrag.h"
 #include "BoardGeometry.h"
 #include "BoardKeyboard.h"
-#include "BoardOverlap.h"
 #include "BoardToolBar.h"
 #include "TF_SearchCust.h"
 #include "TF_YoteiDlg.h"
@@ -91,6 +91,8 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     B_Ok = button(Panel1, "B_Ok", QStringLiteral("登録(&S)"), {784, 12, 113, 37});
     B_Cancel = button(Panel1, "B_Cancel", QStringLiteral("キャンセル(&C)"), {920, 12, 113, 37});
     buildTimeScale();
+    // Under the two buttons, above the hour scale.
+    conflictView = new BoardConflictView(Panel1, {784, 54, 249, 26});
 
     SB_Parent = new QWidget(this);
     SB_Parent->setObjectName(QStringLiteral("SB_Parent"));
@@ -282,13 +284,7 @@ void TF_PlanCar::visitChanged(TMyPanel *panel) {
 }
 
 void TF_PlanCar::overwrap() {
-    QList<board::VisitSpan> spans;
-    spans.reserve(m_visits.size());
-    for (const TMyPanel *p : std::as_const(m_visits))
-        spans.append({p->carid, p->ss1 * 60 + p->ss2, p->sss});
-    const QList<bool> red = board::overlaps(spans);
-    for (qsizetype i = 0; i < m_visits.size(); ++i)
-        m_visits[i]->setColor(red[i] ? TMyPanel::overlapColor() : TMyPanel::normalColor());
+    conflictView->mark(m_visits);
 }
 
 QList<PlannedVisit> TF_PlanCar::plannedVisits() const {

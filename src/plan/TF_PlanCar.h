@@ -21,6 +21,7 @@ namespace kepo {
 
 class BoardKeyboard;
 class BoardToolBar;
+class BoardConflictView;
 class TF_SearchCust;
 class TF_YoteiDlg;
 class TMyPanel;
@@ -63,7 +64,9 @@ public:
     bool buildBoard(const QDate &date);
     // Destroys every panel of both areas, last first; the guide lines stay.
     void DeleteCarPanel();
-    // Colours every visit red that overlaps another visit of its car.
+    // Colours every visit red that overlaps another visit of its car, frames
+    // the visits of a customer that overlap, splits the lanes of overlapping
+    // visits and counts the clashes (BoardConflictView).
     void overwrap();
 
     QDate date() const { return m_date; }
@@ -105,6 +108,7 @@ public:
     TF_SearchCust *F_SearchCust;
     BoardToolBar *toolBar;
     BoardKeyboard *keyboard() const { return m_keyboard.get(); }
+    BoardConflictView *conflictView;
 
     void B_AddCustClick();
     void B_OkClick();

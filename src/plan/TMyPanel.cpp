@@ -85,8 +85,11 @@ void TMyPanel::paintEvent(QPaintEvent *) {
     p.setClipRect(textRect);
     p.setPen(pal.color(QPalette::ButtonText));
     p.setFont(font());
+    // A visit sharing its lane in a strip shows its lines on one line.
+    const QString lineBreak =
+        height() < board::kLaneHeight && isVisit() ? QStringLiteral(" ") : QStringLiteral("\n");
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-               QString(m_caption).replace(kLineBreak, QStringLiteral("\n")));
+               QString(m_caption).replace(kLineBreak, lineBreak));
     if (hasFocus()) {
         // The keyboard's visit: a thick dark frame with a light line inside,
         // seen on the normal colour and on red alike.

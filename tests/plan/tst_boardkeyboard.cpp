@@ -236,15 +236,15 @@ void TestBoardKeyboard::insertAddsAndFocusesTheVisit() {
 // The focused visit is framed in the text colour; the frame leaves with the focus.
 void TestBoardKeyboard::focusFrameShows() {
     BoardFixture f;
-    const int a = f.customer("山田");
-    f.db.addVisit(f.day, a, 1, 1, 9, 0, 60);
-    f.db.addVisit(f.day, a, 1, 1, 9, 30, 60); // red: the frame shows on red too
+    f.db.addVisit(f.day, f.customer("山田"), 1, 1, 9, 0, 60);
+    f.db.addVisit(f.day, f.customer("佐藤"), 1, 1, 9, 30, 60); // red: the frame shows on red too
     QList<bool> framed;
     planDayAtKeyboard(f, [&] {
         const QColor frame = QApplication::palette().color(QPalette::WindowText);
         auto isFramed = [&](TMyPanel *p) {
             const QImage img = p->grab().toImage();
-            return QColor(img.pixel(2, 25)) == frame && QColor(img.pixel(30, 2)) == frame;
+            return QColor(img.pixel(2, img.height() / 2)) == frame &&
+                   QColor(img.pixel(img.width() / 2, 2)) == frame;
         };
         for (int i : {0, 1}) {
             f.panel(i)->setFocus();

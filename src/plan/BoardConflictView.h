@@ -1,0 +1,47 @@
+#pragma once
+
+#include "BoardConflicts.h"
+
+#include <QList>
+#include <QObject>
+
+class QPushButton;
+class QWidget;
+
+namespace kepo {
+
+class TMyPanel;
+
+// The day board's view of its clashes: colours the visits that overlap
+// another visit of their car red, frames the visits that overlap another
+// visit of their customer, splits a lane's height among each overlapping
+// group, and keeps the line "重複 n件 / 同一顧客 m件" above the lanes. A
+// click on the line focuses the first visit of the next clash.
+class BoardConflictView : public QObject {
+    Q_OBJECT
+public:
+    // The line is made in `bar` at `place`.
+    BoardConflictView(QWidget *bar, const QRect &place);
+
+    // Marks `visits` afresh (after every change of the day).
+    void mark(const QList<TMyPanel *> &visits);
+
+    // The line above the lanes.
+    QPushButton *summary() const { return m_summary; }
+    const board::DayConflicts &conflicts() const { return m_day; }
+
+    // Whether a visit panel carries the same-customer frame.
+    static bool sameCustomerMarked(const TMyPanel *panel);
+
+    // Focuses the first visit of the clash after the one focused last, from
+    // the earliest again after the last.
+    void focusNext();
+
+private:
+    QPushButton *m_summary;
+    QList<TMyPanel *> m_visits;
+    board::DayConflicts m_day;
+    int m_next = 0;
+};
+
+} // namespace kepo
