@@ -57,8 +57,9 @@ void BM_BuildBoard(benchmark::State &state) {
 }
 BENCHMARK(BM_BuildBoard)->Arg(200)->Unit(benchmark::kMillisecond);
 
-// One mouse move of a drag: the drag arithmetic, calcxy and the overlap
-// marking of every panel on the board.
+// One mouse move of a drag: the drag arithmetic, calcxy and the clash
+// marking of every panel on the board (car overlaps, the same customer in
+// two places, lane strips and the count line).
 void BM_DragMove(benchmark::State &state) {
     CrowdedDay day(int(state.range(0)));
     if (!day.board->buildBoard(kDay)) {

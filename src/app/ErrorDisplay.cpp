@@ -14,6 +14,9 @@ void installErrorDisplay() {
     });
     setWarningHandler(
         [](const QString &message) { MessageBox::warning(QApplication::activeWindow(), message); });
+    setChangedElsewhereHandler([](const QString &message) {
+        return MessageBox::readAnewQuestion(QApplication::activeWindow(), message);
+    });
     setBusyHandler([](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,13 +1,18 @@
 #include "TF_NyuMain.h"
 
+#include "InUseNotice.h"
+#include "ThisCopy.h"
+
 #include "data/Compaction.h"
 #include "data/DataHooks.h"
 #include "data/DataLocation.h"
 #include "data/DatabaseFile.h"
 #include "data/ProgramValues.h"
 #include "data/TDM.h"
+#include "ui/EnterClicks.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
+#include "ui/ScreenFit.h"
 #include "ui/ScreenPlacement.h"
 
 #include <QDir>
@@ -33,6 +38,7 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setMinimumHeight(34);
+    enterClicks(b);
     return b;
 }
 
@@ -50,11 +56,12 @@ TF_NyuMain::TF_NyuMain(QWidget *parent) : QMainWindow(parent) {
     L_DBPath->setText(QDir::toNativeSeparators(DbFileName));
     if (layOutDataFolder(&error)) {
         // Chart pictures of a run that ended without the program's own exit
-        // (killed, power lost) are of no use now.
-        DeleteAllJpgFiles(JpgFolder);
+        // (killed, power lost) are of no use now; other copies keep theirs.
+        m_copy = std::make_unique<ThisCopy>();
+        const QStringList removed = m_copy->start();
+        L_InUse->watch(DbFileName, m_copy->id());
         L_DBPath->setText(QDir::toNativeSeparators(DbFileName));
         showDbSize();
-        const QStringList removed = removeLeftovers(DbFileName);
         if (!removed.isEmpty())
             MessageBox::warning(
                 nullptr,
@@ -79,13 +86,11 @@ TF_NyuMain::TF_NyuMain(QWidget *parent) : QMainWindow(parent) {
     Timer_Initialize->start();
 }
 
-TF_NyuMain::~TF_NyuMain() {
-    if (!JpgFolder.isEmpty())
-        DeleteAllJpgFiles(JpgFolder);
-}
+TF_NyuMain::~TF_NyuMain() = default; // this copy's pictures and mark go with m_copy
 
 void TF_NyuMain::buildUi() {
     setFixedSize(598, 609);
+    fitToScreen(this);
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
@@ -141,6 +146,8 @@ void TF_NyuMain::buildUi() {
     L_DBSize->setObjectName(QStringLiteral("L_DBSize"));
     dbLayout->addWidget(L_DBPath);
     dbLayout->addWidget(L_DBSize);
+    L_InUse = new InUseNotice(dbBand);
+    dbLayout->addWidget(L_InUse);
     auto *dbButtons = new QHBoxLayout;
     Button1 = button(QStringLiteral("Button1"), QStringLiteral("最新のサイズ取得"), dbBand);
     B_Compact = button(QStringLiteral("B_Compact"), QStringLiteral("最適化"), dbBand);

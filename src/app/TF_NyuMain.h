@@ -6,7 +6,12 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
+#include <memory>
+
 namespace kepo {
+
+class InUseNotice;
+class ThisCopy;
 
 // The main menu: opens every register, prints the two register lists, and
 // looks after the database file (its path, its size, compaction). Closing it
@@ -38,6 +43,7 @@ public:
     QPushButton *B_Compact;
     QLabel *L_DBPath;
     QLabel *L_DBSize;
+    InUseNotice *L_InUse; // the other copies that have the file open, if any
     QTimer *Timer_Initialize;
 
     // False once the database was refused (missing, damaged, not ours): the
@@ -54,6 +60,7 @@ private:
     void buildUi();
 
     bool m_placed = false;
+    std::unique_ptr<ThisCopy> m_copy;
 };
 
 } // namespace kepo

@@ -26,15 +26,33 @@ void destroyCollator(void *arg) {
     delete static_cast<icu::Collator *>(arg);
 }
 
+icu::Collator *newJapaneseCollator() {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(
+        icu::Collator::createInstance(icu::Locale::getJapanese(), status));
+    return U_SUCCESS(status) ? collator.release() : nullptr;
+}
+
 } // namespace
+
+int compareJapanese(const QString &a, const QString &b) {
+    static const std::unique_ptr<icu::Collator> collator(newJapaneseCollator());
+    if (!collator)
+        return QString::compare(a, b);
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r =
+        collator->compare(reinterpret_cast<const char16_t *>(a.utf16()), int32_t(a.size()),
+                          reinterpret_cast<const char16_t *>(b.utf16()), int32_t(b.size()), status);
+    if (U_FAILURE(status))
+        return QString::compare(a, b);
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
 
 bool registerJapaneseCollation(sqlite3 *db) {
     if (!db)
         return false;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> collator(
-        icu::Collator::createInstance(icu::Locale::getJapanese(), status));
-    if (U_FAILURE(status) || !collator)
+    std::unique_ptr<icu::Collator> collator(newJapaneseCollator());
+    if (!collator)
         return false;
     int rc = sqlite3_create_collation_v2(db, "ja", SQLITE_UTF8, collator.get(), compareJa,
                                          destroyCollator);

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DatabaseFile.h"
+#include "InUseMarks.h"
 #include "StoreErrors.h"
 
 #include <QDir>
@@ -35,11 +36,13 @@ bool compactDatabase(Connection &connection, QString *error) {
         return refuse(connection.lastError());
     if (!connection.takeAlone()) {
         connection.shareAgain();
+        const QString where = describeCopies(otherCopies(path, thisCopyId()));
         return refuse(
             QStringLiteral("このデータベースファイルを、別の画面か別のパソコンで動いている"
-                           "このプログラムが開いています。\n%1\nそちらのプログラムを終了"
+                           "このプログラムが開いています。\n%1\n%2そちらのプログラムを終了"
                            "してから、もう一度「最適化」を押してください。\n")
-                .arg(QDir::toNativeSeparators(path)) +
+                .arg(QDir::toNativeSeparators(path),
+                     where.isEmpty() ? QString() : QStringLiteral("使用中：%1\n").arg(where)) +
             kUntouched);
     }
     QSqlQuery q(connection.database());

@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "CandidateTable.h"
 #include "Collation.h"
 #include "DataHooks.h"
 #include "DatabaseCheck.h"
@@ -195,6 +196,12 @@ bool Connection::checkOpened() {
     const DbCheck tables = schemaCheck(raw);
     if (!tables.passed())
         return refuse(tables);
+    if (!makeCandidateTableOwn(raw)) {
+        fail(Failure::Transient,
+             QStringLiteral("予定作成の対象者の一覧を用意できませんでした。\n(%1)")
+                 .arg(QString::fromUtf8(sqlite3_errmsg(raw))));
+        return false;
+    }
     return true;
 }
 

@@ -17,6 +17,10 @@ WarningHandler &warningHandler() {
     static WarningHandler h;
     return h;
 }
+ChangedElsewhereHandler &changedElsewhereHandler() {
+    static ChangedElsewhereHandler h;
+    return h;
+}
 int busyDepth = 0;
 } // namespace
 
@@ -29,6 +33,17 @@ void setBusyHandler(BusyHandler handler) {
 
 void setWarningHandler(WarningHandler handler) {
     warningHandler() = std::move(handler);
+}
+
+void setChangedElsewhereHandler(ChangedElsewhereHandler handler) {
+    changedElsewhereHandler() = std::move(handler);
+}
+
+bool askReadAnew(const QString &message) {
+    if (changedElsewhereHandler())
+        return changedElsewhereHandler()(message);
+    qWarning().noquote() << message;
+    return false;
 }
 
 void reportWarning(const QString &message) {

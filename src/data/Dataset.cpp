@@ -1,8 +1,10 @@
 #include "Dataset.h"
 
+#include "ChangeCheck.h"
 #include "Connection.h"
 #include "DataHooks.h"
 #include "StoreErrors.h"
+#include "WriteTransaction.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -262,7 +264,7 @@ bool Dataset::readRows() {
     return true;
 }
 
-bool Dataset::readRow(const QVariant &key, QVector<QVariant> *row) {
+Dataset::RowRead Dataset::readRow(const QVariant &key, QVector<QVariant> *row) {
     const QString sql =
         QStringLiteral("SELECT * FROM (%1) AS q WHERE %2 = :%3").arg(m_select, m_key, kKeyParam);
     QSqlQuery q(m_connection->database());
@@ -271,16 +273,82 @@ bool Dataset::readRow(const QVariant &key, QVector<QVariant> *row) {
     bindAll(q, sql);
     q.bindValue(QLatin1Char(':') + kKeyParam, toStore(key));
     if (!q.exec() || !q.next()) {
-        if (q.lastError().isValid())
+        if (q.lastError().isValid()) {
             reportError(readFailedMessage(q.lastError()));
-        return false;
+            return RowRead::Failed;
+        }
+        return RowRead::Missing;
     }
     for (int i = 0; i < m_fieldNames.size(); ++i) {
         const int col = q.record().indexOf(m_fieldNames.at(i));
         if (col >= 0)
             (*row)[i] = convertIn(m_fieldNames.at(i), q.value(col));
     }
-    return true;
+    return RowRead::Found;
+}
+
+QStringList Dataset::differences(const QVector<QVariant> &before,
+                                 const QVector<QVariant> &after) const {
+    auto shown = [](const QVariant &v) {
+        if (v.isNull())
+            return QStringLiteral("（空）");
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+        if (v.typeId() == QMetaType::Bool)
+            return v.toBool() ? QStringLiteral("はい") : QStringLiteral("いいえ");
+        return v.toString();
+    };
+    QStringList lines;
+    for (int i = 0; i < m_fieldNames.size() && i < before.size() && i < after.size(); ++i) {
+        if (m_calcNames.contains(m_fieldNames.at(i)))
+            continue;
+        const QVariant &a = before.at(i);
+        const QVariant &b = after.at(i);
+        if (a == b && a.isNull() == b.isNull())
+            continue;
+        lines << QStringLiteral("%1：%2 → %3")
+                     .arg(columnCaption(m_fieldNames.at(i)), shown(a), shown(b));
+    }
+    return lines;
+}
+
+bool Dataset::storedAsRead(const QVariant &key, const QVector<QVariant> &asRead,
+                           const QString &notDone) {
+    QSqlDatabase db = m_connection->database();
+    QVector<QVariant> now = asRead;
+    const RowRead read = readRow(key, &now);
+    if (read == RowRead::Found && differences(asRead, now).isEmpty())
+        return true;
+    db.rollback();
+    if (read == RowRead::Missing)
+        reportError(rowGoneMessage(m_table));
+    if (read != RowRead::Found)
+        return false;
+    const QString what = QStringLiteral("この%1のデータ").arg(tableCaption(m_table));
+    const QStringList ours =
+        m_state == Edit ? differences(asRead, m_rows.at(m_current)) : QStringList();
+    if (!askReadAnew(changedElsewhereMessage(what, differences(asRead, now), ours, notDone)))
+        return false;
+    m_rows[m_current] = now;
+    m_original.clear();
+    m_modified = false;
+    setState(Browse);
+    for (const QString &n : std::as_const(m_fieldNames))
+        emit valueChanged(n);
+    emit rowsReset();
+    emit currentChanged(m_current);
+    return false;
+}
+
+// Ends the write transaction: commits when `ok`, otherwise rolls back.
+bool Dataset::finishWrite(bool ok) {
+    QSqlDatabase db = m_connection->database();
+    if (ok && db.commit())
+        return true;
+    if (ok)
+        reportError(keptOnScreen(describeStoreError(db.lastError())));
+    db.rollback();
+    return false;
 }
 
 bool Dataset::execSql() {
@@ -590,6 +658,16 @@ bool Dataset::post() {
         }
         key = m_original.value(fieldIndex(m_key));
         if (!sets.isEmpty()) {
+            // The row is written only as it was read: a change made elsewhere
+            // in between is never overwritten unseen.
+            QSqlError begun;
+            QSqlDatabase db = m_connection->database();
+            if (!beginWrite(db, &begun)) {
+                reportError(keptOnScreen(describeStoreError(begun)));
+                return false;
+            }
+            if (!storedAsRead(key, m_original, {}))
+                return false;
             q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                           .arg(m_table, sets.join(','), m_key));
             for (const QVariant &v : values)
@@ -597,18 +675,15 @@ bool Dataset::post() {
             q.addBindValue(toStore(key));
             if (!q.exec()) {
                 reportError(keptOnScreen(describeStoreError(q.lastError())));
-                return false;
+                return finishWrite(false);
             }
-            // The row may have been deleted by another copy of the program.
-            if (q.numRowsAffected() < 1) {
-                reportError(rowGoneMessage(m_table));
+            if (!finishWrite(true))
                 return false;
-            }
         }
     }
     // Read back what the store made of the row (its number, its defaults).
     QVector<QVariant> stored = m_rows.at(m_current);
-    if (readRow(key, &stored))
+    if (readRow(key, &stored) == RowRead::Found)
         m_rows[m_current] = stored;
     m_original.clear();
     m_modified = false;
@@ -649,16 +724,32 @@ bool Dataset::deleteRecord() {
     if (!m_connection->ensureOpen())
         return false;
     BusyScope busy;
-    QSqlQuery q(m_connection->database());
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_key));
-    q.addBindValue(toStore(value(m_key)));
-    if (!q.exec()) {
-        reportError(describeStoreError(q.lastError()));
+    QSqlDatabase db = m_connection->database();
+    QSqlError begun;
+    if (!beginWrite(db, &begun)) {
+        reportError(describeStoreError(begun));
         return false;
     }
-    // Someone else deleted it first: the row is gone either way, but the
-    // user hears that it was not this delete.
-    if (q.numRowsAffected() < 1)
+    // Only the row as it was read is deleted; a row someone else deleted
+    // first is gone either way, but the user hears that it was not this delete.
+    const QVariant key = value(m_key);
+    QVector<QVariant> now = m_rows.at(m_current);
+    const RowRead read = readRow(key, &now);
+    if (read == RowRead::Failed)
+        return finishWrite(false);
+    if (read == RowRead::Found &&
+        !storedAsRead(key, m_rows.at(m_current), QStringLiteral("削除していません。")))
+        return false;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_key));
+    q.addBindValue(toStore(key));
+    if (!q.exec()) {
+        reportError(describeStoreError(q.lastError()));
+        return finishWrite(false);
+    }
+    if (!finishWrite(true))
+        return false;
+    if (read == RowRead::Missing)
         reportError(QStringLiteral("この%1のデータは、別の画面か別のパソコンで既に削除されて"
                                    "いました。一覧から外します。")
                         .arg(tableCaption(m_table)));

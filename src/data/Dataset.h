@@ -137,7 +137,16 @@ signals:
 
 private:
     bool readRows();
-    bool readRow(const QVariant &key, QVector<QVariant> *row);
+    enum class RowRead { Found, Missing, Failed };
+    RowRead readRow(const QVariant &key, QVector<QVariant> *row);
+    // Inside the write transaction: the current row's stored values still
+    // are `asRead`. Otherwise the transaction is rolled back, the user is
+    // told what changed (`notDone`: what was not done) and chooses to read
+    // the row anew (it then is the stored row, in browse) or keep the input.
+    bool storedAsRead(const QVariant &key, const QVector<QVariant> &asRead, const QString &notDone);
+    // "caption：before → after" for each stored field that differs.
+    QStringList differences(const QVector<QVariant> &before, const QVector<QVariant> &after) const;
+    bool finishWrite(bool ok);
     QString composedSql() const;
     void bindAll(QSqlQuery &q, const QString &sql) const;
     int fieldIndex(const QString &name) const;

@@ -123,7 +123,10 @@ void TDM::createDatasets() {
                         text("setc2", 50)});
 
     FD_createplan = new Dataset(QStringLiteral("FD_createplan"), c, this);
-    FD_createplan->setSql(QStringLiteral("select * from t_createplan"), QStringLiteral("cid"));
+    // The reading comes along so that a candidate is found by it too.
+    FD_createplan->setSql(QStringLiteral("select t_createplan.*, (select ckana from t_c where "
+                                         "t_c.cid = t_createplan.cid) as ckana from t_createplan"),
+                          QStringLiteral("cid"));
     FD_createplan->setTable(QStringLiteral("t_createplan"), QStringLiteral("cid"), false);
     FD_createplan->setFields(
         {integer("cid"), text("cname1", 4), text("cname2", 10), boolean("ccheck")});

@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "ui/DBNavigator.h"
 #include "ui/DataBinding.h"
+#include "ui/EnterClicks.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/ScreenPlacement.h"
@@ -57,19 +58,21 @@ bool MasterDialog::savePendingForClose(Dataset *dataset,
 }
 
 void MasterDialog::keyPressEvent(QKeyEvent *event) {
-    // QDialog would reject on Escape; these windows close only by their buttons.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (m_closeButton && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        m_closeButton->click();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
 void MasterDialog::closeEvent(QCloseEvent *event) {
-    // A close from outside (Alt+F4) would skip the close-time check.
-    if (event->spontaneous())
+    // A close from outside (Alt+F4) goes through the close-time check.
+    if (event->spontaneous()) {
         event->ignore();
-    else
+        if (m_closeButton)
+            m_closeButton->click();
+    } else
         QDialog::closeEvent(event);
 }
 
@@ -111,6 +114,7 @@ QPushButton *dialogButton(const QString &caption, const char *objectName) {
     auto *b = new QPushButton(caption);
     b->setObjectName(QString::fromLatin1(objectName));
     b->setAutoDefault(false);
+    enterClicks(b);
     return b;
 }
 

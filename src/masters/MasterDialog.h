@@ -20,14 +20,19 @@ class Dataset;
 class DBNavigator;
 
 // The frame the master windows share: a fixed-size dialog centred on the
-// screen, without title-bar buttons, left only through its own buttons
-// (Escape and the window manager's close do nothing).
+// screen, without title-bar buttons, left only through its own buttons.
+// Escape and the window manager's close press the window's close button, so
+// they pass the same close-time check and save.
 class MasterDialog : public QDialog {
     Q_OBJECT
 public:
     MasterDialog(const QString &title, const QSize &clientSize, QWidget *parent = nullptr);
 
 protected:
+    // The button Escape and the window manager's close press; without one,
+    // Escape rejects the dialog as in any dialog.
+    void setCloseButton(QPushButton *button) { m_closeButton = button; }
+
     // The opening steps: `dataset` is closed if open, opened (and read again
     // and put on its first row with `refresh`), the window is shown modally,
     // `afterShow` gets the result, then the dataset is closed. Returns the
@@ -49,6 +54,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+
+private:
+    QPushButton *m_closeButton = nullptr;
 };
 
 // How an edit's input method starts. Qt has no portable switch for the
@@ -62,7 +70,7 @@ void setImeMode(QLineEdit *edit, ImeMode mode);
 QLabel *fieldLabel(const QString &caption, QWidget *buddy, bool required = false);
 
 // The controls the master windows are made of.
-// A button that Enter in an edit does not press.
+// A button that Enter in an edit does not press; Enter on the button does.
 QPushButton *dialogButton(const QString &caption, const char *objectName);
 // An edit bound to `field`, named DBE_<field>.
 QLineEdit *fieldEdit(Dataset *dataset, const QString &field, ImeMode mode);

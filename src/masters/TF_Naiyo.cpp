@@ -88,6 +88,7 @@ TF_Naiyo::TF_Naiyo(QWidget *parent)
 
     connect(B_New, &QPushButton::clicked, this, &TF_Naiyo::B_NewClick);
     connect(B_Cancel, &QPushButton::clicked, this, &TF_Naiyo::B_CancelClick);
+    setCloseButton(B_Close);
     connect(B_Close, &QPushButton::clicked, this, &TF_Naiyo::B_CloseClick);
 }
 

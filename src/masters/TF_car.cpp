@@ -59,6 +59,7 @@ TF_car::TF_car(QWidget *parent)
     layout->addLayout(top);
     layout->addLayout(listBesideFields(DBGrid1, DBNavigator1, right, 300), 1);
 
+    setCloseButton(B_Close);
     connect(B_Close, &QPushButton::clicked, this, &TF_car::B_CloseClick);
     connect(B_Cancel, &QPushButton::clicked, ds, &Dataset::cancel);
 }

@@ -4,6 +4,7 @@
 #include "ReadingCapture.h"
 
 #include "data/TDM.h"
+#include "ui/CustomerSearch.h"
 #include "ui/DBNavigator.h"
 #include "ui/DataBinding.h"
 #include "ui/DatasetGrid.h"
@@ -84,10 +85,12 @@ TF_cust::TF_cust(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(listBesideFields(DBGrid1, DBNavigator1, right, 270), 1);
+    layout->addLayout(
+        listBesideFields(listWithSearch(DBGrid1, &E_Search), DBNavigator1, right, 270), 1);
 
     m_capture = new ReadingCapture(DBE_cname2, ds, QStringLiteral("ckana"), this);
 
+    setCloseButton(B_Close);
     connect(B_Close, &QPushButton::clicked, this, &TF_cust::B_CloseClick);
     connect(B_AddNew, &QPushButton::clicked, this, &TF_cust::B_AddNewClick);
     connect(B_Cancel, &QPushButton::clicked, this, &TF_cust::B_CancelClick);

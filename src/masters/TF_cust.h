@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace kepo {
 
+class CustomerSearch;
 class DatasetGrid;
 class DBNavigator;
 class ReadingCapture;
@@ -30,6 +31,7 @@ public:
     QPushButton *B_AddNew;
     QPushButton *B_Cancel;
     DatasetGrid *DBGrid1;
+    CustomerSearch *E_Search;
     DBNavigator *DBNavigator1;
     QLabel *DBT_cid;
     QLineEdit *DBE_cname1;

@@ -2,10 +2,10 @@
 
 #include "BoardGeometry.h"
 #include "TMyPanel.h"
+#include "ui/ScreenFit.h"
 
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 
 #include <algorithm>
 
@@ -116,12 +116,7 @@ void BoardConflictView::focusNext() {
     if (!panel)
         return;
     // On a small screen the board scrolls: bring the visit into view first.
-    for (QWidget *w = panel->parentWidget(); w; w = w->parentWidget()) {
-        if (auto *area = qobject_cast<QScrollArea *>(w)) {
-            area->ensureWidgetVisible(panel);
-            break;
-        }
-    }
+    scrollIntoView(panel);
     panel->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,5 +1,6 @@
 #include "BoardSaveDay.h"
 
+#include "data/ChangeCheck.h"
 #include "data/StoreErrors.h"
 #include "data/WriteTransaction.h"
 
@@ -72,25 +73,41 @@ bool writeDay(QSqlDatabase &db, const QDate &date, const QList<PlannedVisit> &vi
 
 } // namespace
 
-bool saveDay(QSqlDatabase db, const QDate &date, const QList<PlannedVisit> &visits,
-             QString *error) {
-    QSqlError begun;
-    if (!beginWrite(db, &begun)) {
+DaySave saveDayAsRead(QSqlDatabase db, const QDate &date, const QByteArray &asRead,
+                      const QList<PlannedVisit> &visits, QString *error) {
+    QSqlError failure;
+    if (!beginWrite(db, &failure)) {
         if (error)
-            *error = describeStoreError(begun);
-        return false;
+            *error = describeStoreError(failure);
+        return DaySave::Failed;
+    }
+    if (!asRead.isNull()) {
+        const StillAsRead check = stillAsRead(db, dayVisits(date), asRead, &failure);
+        if (check != StillAsRead::Yes) {
+            db.rollback();
+            if (check == StillAsRead::Changed)
+                return DaySave::ChangedElsewhere;
+            if (error)
+                *error = describeStoreError(failure);
+            return DaySave::Failed;
+        }
     }
     if (!writeDay(db, date, visits, error)) {
         db.rollback();
-        return false;
+        return DaySave::Failed;
     }
     if (!db.commit()) {
         if (error)
             *error = describeStoreError(db.lastError());
         db.rollback();
-        return false;
+        return DaySave::Failed;
     }
-    return true;
+    return DaySave::Saved;
+}
+
+bool saveDay(QSqlDatabase db, const QDate &date, const QList<PlannedVisit> &visits,
+             QString *error) {
+    return saveDayAsRead(db, date, QByteArray(), visits, error) == DaySave::Saved;
 }
 
 } // namespace kepo

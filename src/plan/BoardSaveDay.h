@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -31,5 +32,14 @@ QString SqlNoteEncode(const QString &note);
 // because their customer, car or service content row is missing, are kept.
 // On failure nothing has changed, and `error` holds the store's message.
 bool saveDay(QSqlDatabase db, const QDate &date, const QList<PlannedVisit> &visits, QString *error);
+
+enum class DaySave { Saved, ChangedElsewhere, Failed };
+
+// The same for a board that read the day with fingerprint `asRead`
+// (fingerprintOf(dayVisits(date))): when the day's visits are no longer as
+// read (another desk registered the day meanwhile), nothing is written and
+// ChangedElsewhere comes back.
+DaySave saveDayAsRead(QSqlDatabase db, const QDate &date, const QByteArray &asRead,
+                      const QList<PlannedVisit> &visits, QString *error);
 
 } // namespace kepo

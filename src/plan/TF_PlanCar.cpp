@@ -9,12 +9,16 @@
 #include "TF_SearchCust.h"
 #include "TF_YoteiDlg.h"
 #include "TMyPanel.h"
+#include "data/ChangeCheck.h"
+#include "data/DataHooks.h"
 #include "data/FullWidth.h"
 #include "data/Holidays.h"
+#include "data/StoreErrors.h"
 #include "data/TDM.h"
 #include "ui/FixedDialog.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
+#include "ui/ScreenFit.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -68,7 +72,9 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     // No close box: the board is left through 登録 or キャンセル only.
     setUpFixedDialog(this, QStringLiteral("F_PlanCar"), QStringLiteral("訪問予定調整"),
                      QSize(kWidth, kHeight));
-    cursorPos = [] { return QCursor::pos(); };
+    // Screen distances count as board pixels also while the board is drawn
+    // zoomed to fit a small screen.
+    cursorPos = [this] { return QCursor::pos() / screenZoom(this); };
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -141,27 +147,35 @@ bool TF_PlanCar::planDay(const QDate &date, const std::function<void()> &refresh
     if (!buildBoard(date))
         return false;
     while (exec() == QDialog::Accepted) {
-        if (registerDay())
+        const DaySave saved = registerDay();
+        if (saved == DaySave::Saved)
             return true;
+        if (saved == DaySave::ChangedElsewhere && askAfterChangeElsewhere() && !buildBoard(m_date))
+            return false;
     }
     return false;
 }
 
-bool TF_PlanCar::registerDay() {
+DaySave TF_PlanCar::registerDay() {
     QString error;
-    if (DM->FDConnection1.ensureOpen() &&
-        saveDay(DM->FDConnection1.database(), m_date, plannedVisits(), &error)) {
+    DaySave saved = DaySave::Failed;
+    if (DM->FDConnection1.ensureOpen())
+        saved =
+            saveDayAsRead(DM->FDConnection1.database(), m_date, m_asRead, plannedVisits(), &error);
+    if (saved == DaySave::Saved) {
         if (m_refreshBoldDays)
             m_refreshBoldDays();
-        return true;
+        return saved;
     }
+    if (saved == DaySave::ChangedElsewhere)
+        return saved;
     if (error.isEmpty())
         error = DM->FDConnection1.lastError();
     MessageBox::critical(
         isVisible() ? this : parentWidget(),
         QStringLiteral("予定を登録できませんでした。%1の予定は変更されていません。\n%2")
             .arg(m_date.toString(QStringLiteral("yyyy/MM/dd")), error));
-    return false;
+    return saved;
 }
 
 bool TF_PlanCar::goToDay(const QDate &day) {
@@ -178,8 +192,18 @@ bool TF_PlanCar::goToDay(const QDate &day) {
                 .arg(m_date.toString(QStringLiteral("yyyy/MM/dd")),
                      day.toString(QStringLiteral("yyyy/MM/dd"))),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !registerDay()))
+        if (answer == QMessageBox::Cancel)
             return false;
+        if (answer == QMessageBox::Yes) {
+            const DaySave saved = registerDay();
+            // Changed elsewhere: the board stays on its day, read anew if
+            // the user chooses so.
+            if (saved == DaySave::ChangedElsewhere && askAfterChangeElsewhere() &&
+                !buildBoard(m_date))
+                QDialog::reject();
+            if (saved != DaySave::Saved)
+                return false;
+        }
     }
     // A day that cannot be read leaves no half-built board to register: the
     // board closes (the user has been told why).
@@ -211,12 +235,23 @@ void TF_PlanCar::copyPreviousWeek() {
     m_history->endMacro();
 }
 
+bool TF_PlanCar::askAfterChangeElsewhere() {
+    QList<BoardVisit> now;
+    for (const TMyPanel *p : std::as_const(m_visits))
+        now.append(boardVisitOf(*p));
+    const QString text = changedElsewhereMessage(
+        QStringLiteral("この日（%1）の予定").arg(m_date.toString(QStringLiteral("yyyy/MM/dd"))), {},
+        describeBoardChanges(m_loaded, now, m_carNames));
+    return MessageBox::readAnewQuestion(this, text);
+}
+
 bool TF_PlanCar::buildBoard(const QDate &date) {
     Dataset *cars = DM->FD_car;
     if (cars->isOpen())
         cars->close();
     DeleteCarPanel();
     m_history->clear();
+    m_carNames.clear();
     m_date = date;
     toolBar->showDate(date);
     if (!cars->open())
@@ -236,14 +271,26 @@ bool TF_PlanCar::buildBoard(const QDate &date) {
         label->setTag(-1);
         label->show();
         carp[size_t(i)] = label;
+        m_carNames.insert(cars->asInt(QStringLiteral("carid")),
+                          cars->asString(QStringLiteral("carname1")));
     }
     cars->close();
 
+    // What the day is before it is read: registering checks it again.
+    QSqlError unread;
+    m_asRead = fingerprintOf(DM->FDConnection1.database(), dayVisits(date), &unread);
+    if (m_asRead.isEmpty()) {
+        reportError(describeStoreError(unread));
+        return false;
+    }
     QList<VisitValues> visits;
     if (!readDayVisits(date, &visits))
         return false;
     for (const VisitValues &v : std::as_const(visits))
         v.applyTo(*insertVisitPanel(m_visits.size()));
+    m_loaded.clear();
+    for (const TMyPanel *p : std::as_const(m_visits))
+        m_loaded.append(boardVisitOf(*p));
     return true;
 }
 
@@ -406,6 +453,7 @@ void TF_PlanCar::B_AddCustClick() {
     const bool chosen = opened && cust->recNo() >= 0;
     const int cid = cust->asInt(QStringLiteral("cid"));
     const QString cname1 = cust->asString(QStringLiteral("cname1"));
+    const QString cname2 = cust->asString(QStringLiteral("cname2"));
     const QString cetc1 = cust->asString(QStringLiteral("cetc1"));
     const QString cetc2 = cust->asString(QStringLiteral("cetc2"));
     cust->close();
@@ -419,6 +467,7 @@ void TF_PlanCar::B_AddCustClick() {
         return;
     F_YoteiDlg->L_cid->setText(QString::number(cid));
     F_YoteiDlg->L_cname->setText(cname1);
+    F_YoteiDlg->L_cname2->setText(cname2);
     F_YoteiDlg->E_setc1->setText(cetc1);
     F_YoteiDlg->E_setc2->setText(cetc2);
     F_YoteiDlg->B_Delete->hide();
@@ -428,6 +477,7 @@ void TF_PlanCar::B_AddCustClick() {
     VisitValues v;
     v.cid = F_YoteiDlg->L_cid->text().toInt();
     v.cname1 = F_YoteiDlg->L_cname->text();
+    v.cname2 = F_YoteiDlg->L_cname2->text();
     F_YoteiDlg->readInto(v);
     v.setc1 = ToFullWidth(F_YoteiDlg->E_setc1->text());
     v.setc2 = ToFullWidth(F_YoteiDlg->E_setc2->text());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoardChanges.h"
 #include "BoardSaveDay.h"
 #include "BoardVisit.h"
 
@@ -131,10 +132,18 @@ protected:
 private:
     void buildTimeScale();
     // Writes the board's day; on failure the user is told and false returned.
-    bool registerDay();
+    DaySave registerDay();
+
+    // What registering the board asks first: another desk changed the day
+    // since it was read. True when the user chose to read it anew.
+    bool askAfterChangeElsewhere();
 
     QDate m_date;
     QList<TMyPanel *> m_visits;
+    // The day as it was read: its fingerprint and visits, and the car names.
+    QByteArray m_asRead;
+    QList<BoardVisit> m_loaded;
+    QHash<int, QString> m_carNames;
 
     bool DragOn = false;
     QPoint DragCursorStart;

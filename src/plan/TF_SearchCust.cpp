@@ -1,6 +1,8 @@
 #include "TF_SearchCust.h"
 
+#include "data/Dataset.h"
 #include "data/TDM.h"
+#include "ui/CustomerSearch.h"
 #include "ui/DatasetGrid.h"
 #include "ui/FixedDialog.h"
 
@@ -22,7 +24,6 @@ TF_SearchCust::TF_SearchCust(QWidget *parent) : QDialog(parent) {
     Label1 = new QLabel(QStringLiteral("追加する顧客を選択してください。"));
     B_Ok = new QPushButton(QStringLiteral("選択(&S)"));
     B_Ok->setObjectName(QStringLiteral("B_Ok"));
-    B_Ok->setDefault(true);
     B_Cancel = new QPushButton(QStringLiteral("キャンセル(&C)"));
     B_Cancel->setObjectName(QStringLiteral("B_Cancel"));
     auto *barLayout = new QHBoxLayout(bar);
@@ -46,10 +47,29 @@ TF_SearchCust::TF_SearchCust(QWidget *parent) : QDialog(parent) {
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
     top->addWidget(bar);
-    top->addWidget(DBG_Cust);
+    QWidget *list = listWithSearch(DBG_Cust, &E_Search);
+    list->layout()->setContentsMargins(8, 6, 8, 0);
+    top->addWidget(list);
+    // Enter chooses, wherever the focus is but on "キャンセル(&C)". Set once
+    // the button is in the window: a button without its dialog cannot
+    // become the dialog's default, and the dialog would take the first
+    // button in the tab order.
+    B_Ok->setDefault(true);
+    // Typing finds the customer at once; Enter or a double-click chooses.
+    setTabOrder(E_Search, DBG_Cust);
+    E_Search->setFocus();
 
     connect(B_Ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(DBG_Cust, &QAbstractItemView::doubleClicked, B_Ok, &QPushButton::click);
+    // With no customer in the list there is nobody to choose.
+    connect(DBG_Cust, &DatasetGrid::shownRowsChanged, this, &TF_SearchCust::updateChoice);
+    connect(DM->FD_cust, &Dataset::currentChanged, this, &TF_SearchCust::updateChoice);
+    connect(DM->FD_cust, &Dataset::rowsReset, this, &TF_SearchCust::updateChoice);
     connect(B_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_SearchCust::updateChoice() {
+    B_Ok->setEnabled(DBG_Cust->currentRowShown());
 }
 
 } // namespace kepo

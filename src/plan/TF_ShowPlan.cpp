@@ -1,19 +1,25 @@
 #include "TF_ShowPlan.h"
 
+#include "data/SearchFold.h"
 #include "data/TDM.h"
+#include "ui/CustomerSearch.h"
 #include "ui/DBNavigator.h"
 #include "ui/Fonts.h"
 #include "ui/HolidayMarks.h"
 #include "ui/RecordPanelList.h"
+#include "ui/ScreenFit.h"
 #include "weekly/TF_WeekToPlan.h"
 #include "weekly/WindowParts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,7 +93,10 @@ void buildVisitPanel(RecordPanel *p) {
     date->setFocusPolicy(Qt::StrongFocus);
     followHolidays(date);
     p->bindDate(date, QStringLiteral("sdate"));
-    p->bindCombo(combo(p, kCustomer, QStringLiteral("顧客")), QStringLiteral("cid"));
+    QComboBox *customer = combo(p, kCustomer, QStringLiteral("顧客"));
+    // Its entries name number, short name and full name: the list opens wider.
+    customer->view()->setMinimumWidth(260);
+    p->bindCombo(customer, QStringLiteral("cid"));
     p->bindCombo(combo(p, kCar, QStringLiteral("車両")), QStringLiteral("carid"));
     p->bindCombo(combo(p, kService, QStringLiteral("サービス内容")), QStringLiteral("nid"));
     p->bindCombo(numberCombo(p, kHour, QStringLiteral("サービス開始時間（時）"), 8, 20, 1,
@@ -124,7 +133,14 @@ TF_ShowPlan::TF_ShowPlan(QWidget *parent) : QDialog(parent) {
     CB_Year = lists.year;
     CB_Month = lists.month;
     QPushButton *close = makeButton(top, "B_Close", QStringLiteral("閉じる(&X)"));
+    bar->addSpacing(16);
+    m_search = new CustomerSearch(top);
+    m_search->setFixedWidth(300);
+    bar->addWidget(m_search);
     bar->addStretch();
+    // Tab goes left to right along the band.
+    setTabOrder(CB_Month, m_search);
+    setTabOrder(m_search, close);
     bar->addWidget(close);
     auto *headings = new QWidget(top);
     headings->setFixedHeight(18);
@@ -175,6 +191,7 @@ TF_ShowPlan::TF_ShowPlan(QWidget *parent) : QDialog(parent) {
 
     setMinimumSize(kPanelWidth + 20, kTopHeight + kBottomHeight + kPanelHeight);
     resize(859, 655);
+    fitToScreen(this);
 
     const QDate today = QDate::currentDate();
     selectMonth(today.year(), today.month());
@@ -184,6 +201,7 @@ TF_ShowPlan::TF_ShowPlan(QWidget *parent) : QDialog(parent) {
     connect(cancel, &QPushButton::clicked, this, &TF_ShowPlan::B_CancelClick);
     connect(CB_Year, &QComboBox::activated, this, &TF_ShowPlan::monthChosen);
     connect(CB_Month, &QComboBox::activated, this, &TF_ShowPlan::monthChosen);
+    connect(m_search, &CustomerSearch::textChanged, this, &TF_ShowPlan::searchChanged);
     connect(DM->FD_Plan, &Dataset::stateChanged, this,
             [this](Dataset::State s) { stateChanged(s); });
 }
@@ -209,10 +227,42 @@ QDate TF_ShowPlan::lastDay() const {
 }
 
 void TF_ShowPlan::SetFilter() {
-    DM->FD_Plan->setFilter(
-        QStringLiteral("sdate between :first_day and :last_day"),
-        {{QStringLiteral("first_day"), firstDay()}, {QStringLiteral("last_day"), lastDay()}});
+    QString condition = QStringLiteral("sdate between :first_day and :last_day");
+    QVariantMap params{{QStringLiteral("first_day"), firstDay()},
+                       {QStringLiteral("last_day"), lastDay()}};
+    // A search text keeps the visits of the customers it finds.
+    const QString needle = searchFold(m_search->text());
+    if (!needle.isEmpty()) {
+        QJsonArray cids;
+        for (const Customer &c : std::as_const(m_customers))
+            if (c.key.contains(needle))
+                cids.append(c.cid);
+        condition += QStringLiteral(" and cid in (select value from json_each(:cids))");
+        params.insert(QStringLiteral("cids"),
+                      QString::fromUtf8(QJsonDocument(cids).toJson(QJsonDocument::Compact)));
+    }
+    DM->FD_Plan->setFilter(condition, params);
     DM->FD_Plan->setFiltered(true);
+}
+
+// The customer boxes offer the customers the search finds (all without one),
+// each as number, short name and full name.
+void TF_ShowPlan::offerCustomers() {
+    const QString needle = searchFold(m_search->text());
+    QStringList texts;
+    QVariantList values;
+    for (const Customer &c : std::as_const(m_customers))
+        if (needle.isEmpty() || c.key.contains(needle)) {
+            texts << c.entry;
+            values << c.cid;
+        }
+    m_panels->setComboItems(QStringLiteral("C_cid"), texts, values);
+}
+
+void TF_ShowPlan::searchChanged() {
+    offerCustomers();
+    if (DM->FD_Plan->isOpen())
+        SetFilter();
 }
 
 void TF_ShowPlan::monthChosen() {
@@ -227,8 +277,21 @@ void TF_ShowPlan::monthChosen() {
 
 void TF_ShowPlan::fillChoices() {
     // Every customer, flagged ones included: old months still name them.
-    m_panels->setComboItems(QStringLiteral("C_cid"), DM->FD_cust, QStringLiteral("cname1"),
-                            QStringLiteral("cid"));
+    m_customers.clear();
+    Dataset *cust = DM->FD_cust;
+    cust->close();
+    if (cust->open()) {
+        for (cust->first(); !cust->eof(); cust->next()) {
+            const int cid = cust->asInt(QStringLiteral("cid"));
+            const QString n1 = cust->asString(QStringLiteral("cname1"));
+            const QString n2 = cust->asString(QStringLiteral("cname2"));
+            m_customers.append({cid, customerEntry(cid, n1, n2),
+                                searchKey({QString::number(cid), n1, n2,
+                                           cust->asString(QStringLiteral("ckana"))})});
+        }
+        cust->close();
+    }
+    offerCustomers();
     m_panels->setComboItems(QStringLiteral("C_carid"), DM->FD_car, QStringLiteral("carname1"),
                             QStringLiteral("carid"));
     m_panels->setComboItems(QStringLiteral("C_nid"), DM->FD_n, QStringLiteral("nname1"),
@@ -236,6 +299,7 @@ void TF_ShowPlan::fillChoices() {
 }
 
 int TF_ShowPlan::execute() {
+    m_search->clear(); // every opening lists every customer's visits
     fillChoices();
     const QDate today = QDate::currentDate();
     selectMonth(today.year(), today.month());

@@ -7,6 +7,7 @@ class QComboBox;
 
 namespace kepo {
 
+class CustomerSearch;
 class RecordPanelList;
 
 // The plan list editor "F_ShowPlan": the visits of one month as record
@@ -34,6 +35,7 @@ public:
     static int panelCountFor(int clientHeight);
 
     RecordPanelList *panels() const { return m_panels; }
+    CustomerSearch *customerSearch() const { return m_search; }
 
     void reject() override; // Escape closes as "閉じる(&X)" does, saving first
 
@@ -51,6 +53,17 @@ private:
     bool saveBeforeClosing();
     void stateChanged(int state);
     void dropRowsOutsideMonth();
+    void searchChanged();
+    void offerCustomers();
+
+    // The customers the customer boxes offer, read when the editor opens.
+    struct Customer {
+        int cid;
+        QString entry;
+        QString key;
+    };
+    QList<Customer> m_customers;
+    CustomerSearch *m_search;
 
     QComboBox *CB_Year;
     QComboBox *CB_Month;

@@ -82,6 +82,9 @@ TF_YoteiDlg::TF_YoteiDlg(QWidget *parent) : QDialog(parent) {
     L_cid->setObjectName(QStringLiteral("L_cid"));
     L_cname = new QLabel;
     L_cname->setObjectName(QStringLiteral("L_cname"));
+    L_cname2 = new QLabel;
+    L_cname2->setObjectName(QStringLiteral("L_cname2"));
+    L_cname2->setAccessibleName(QStringLiteral("顧客名（全体）"));
     CB_carid = new QComboBox;
     CB_carid->setObjectName(QStringLiteral("CB_carid"));
     CB_nid = new QComboBox;
@@ -109,7 +112,7 @@ TF_YoteiDlg::TF_YoteiDlg(QWidget *parent) : QDialog(parent) {
         grid->addLayout(line, r, 1);
     };
     row(0, caption("顧客番号：", L_cid), {L_cid});
-    row(1, caption("顧客名：", L_cname), {L_cname});
+    row(1, caption("顧客名：", L_cname), {L_cname, L_cname2});
     row(2, caption("入浴車：", CB_carid), {CB_carid});
     row(3, caption("サービス内容：", CB_nid), {CB_nid});
     CB_ss2->setAccessibleName(QStringLiteral("サービス開始時間（分）"));
@@ -185,6 +188,7 @@ bool TF_YoteiDlg::intiForm() {
     CB_sss->setCurrentIndex((minutes - kDurations.first) / kDurations.step);
     L_cid->clear();
     L_cname->clear();
+    L_cname2->clear();
     E_setc1->clear();
     E_setc2->clear();
     return true;
@@ -194,6 +198,7 @@ void TF_YoteiDlg::showVisit(const VisitValues &visit) {
     B_Delete->setVisible(true);
     L_cid->setText(QString::number(visit.cid));
     L_cname->setText(visit.cname1);
+    L_cname2->setText(visit.cname2);
     selectId(CB_carid, stlcar, visit.carid,
              visit.carname1.isEmpty() ? QString::number(visit.carid) : visit.carname1);
     selectId(CB_nid, stlnai, visit.nid, visit.nname1);

@@ -41,6 +41,7 @@ public:
 
     QLabel *L_cid;
     QLabel *L_cname;
+    QLabel *L_cname2; // the full name beside the short name: namesakes differ
     QComboBox *CB_carid;
     QComboBox *CB_nid;
     QComboBox *CB_ss1;

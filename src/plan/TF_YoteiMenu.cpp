@@ -6,6 +6,7 @@
 #include "data/TDM.h"
 #include "ui/Fonts.h"
 #include "ui/HolidayMarks.h"
+#include "ui/ScreenFit.h"
 #include "weekly/TF_WeekToPlan.h"
 #include "weekly/WindowParts.h"
 
@@ -64,6 +65,7 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
                    Qt::WindowCloseButtonHint);
     setFont(gothicFont(13));
     setFixedSize(806, 528);
+    fitToScreen(this);
 
     m_weekToPlan = new TF_WeekToPlan(this);
     m_showPlan = new TF_ShowPlan(this);

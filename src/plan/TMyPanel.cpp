@@ -1,6 +1,7 @@
 #include "TMyPanel.h"
 
 #include "BoardGeometry.h"
+#include "VisitHint.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ void TMyPanel::calcxy() {
 
 void TMyPanel::setTexts() {
     setCaption(getpm1() + kLineBreak + cname1 + kLineBreak + nname1);
-    setHint(getpm1() + QStringLiteral("～") + getpm2() + kLineBreak + cname1 + kLineBreak + setc1);
+    setHint(visitHint(*this));
 }
 
 void TMyPanel::paintEvent(QPaintEvent *) {

@@ -1,42 +1,23 @@
 #include "DatasetGrid.h"
 
 #include "MessageBox.h"
+#include "SearchSortProxy.h"
 
 #include "data/DatasetModel.h"
 
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QTimer>
 
 namespace kepo {
 
-// Puts the grid's captions over the data source's field names.
-class CaptionProxy : public QIdentityProxyModel {
-public:
-    CaptionProxy(DatasetModel *source, QObject *parent)
-        : QIdentityProxyModel(parent), m_source(source) {
-        setSourceModel(source);
-    }
-    QHash<QString, QString> captions;
-
-    QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole) {
-            const QString field = m_source->headerData(section, o, role).toString();
-            return captions.value(field.toLower(), field);
-        }
-        return QIdentityProxyModel::headerData(section, o, role);
-    }
-
-private:
-    DatasetModel *m_source;
-};
-
 DatasetGrid::DatasetGrid(DatasetModel *model, const QList<GridColumn> &columns, QWidget *parent)
-    : QTableView(parent), m_model(model), m_proxy(new CaptionProxy(model, this)),
+    : QTableView(parent), m_model(model), m_proxy(new SearchSortProxy(model, this)),
       m_columns(columns) {
+    QHash<QString, QString> captions;
     for (const GridColumn &c : columns)
-        m_proxy->captions.insert(c.field.toLower(), c.caption);
+        captions.insert(c.field, c.caption);
+    m_proxy->setCaptions(captions);
     setModel(m_proxy);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -45,20 +26,29 @@ DatasetGrid::DatasetGrid(DatasetModel *model, const QList<GridColumn> &columns, 
     verticalHeader()->setDefaultSectionSize(20);
     verticalHeader()->setMinimumWidth(18);
     horizontalHeader()->setHighlightSections(false);
+    // Tab moves on to the next control, as everywhere in a dialog.
+    setTabKeyNavigation(false);
+    // A click on a column title sorts up, the second down, the third shows
+    // the dataset's own order again.
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    horizontalHeader()->setSortIndicatorClearable(true);
+    setSortingEnabled(true);
 
-    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
         followDataset();
     });
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &DatasetGrid::followDataset);
     connect(dataset(), &Dataset::currentChanged, this, &DatasetGrid::followDataset);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (m_syncing || !current.isValid())
                     return;
-                if (current.row() == dataset()->recNo())
+                const int row = m_proxy->mapToSource(current).row();
+                if (row == dataset()->recNo())
                     return;
                 m_picking = true;
-                const bool moved = dataset()->setRecNo(current.row());
+                const bool moved = dataset()->setRecNo(row);
                 m_picking = false;
                 if (!moved)
                     QTimer::singleShot(0, this, &DatasetGrid::followDataset);
@@ -69,6 +59,30 @@ DatasetGrid::DatasetGrid(DatasetModel *model, const QList<GridColumn> &columns, 
 
 Dataset *DatasetGrid::dataset() const {
     return m_model->dataset();
+}
+
+void DatasetGrid::setSearchFields(const QStringList &fields) {
+    m_proxy->setSearchFields(fields);
+}
+
+void DatasetGrid::setSearchText(const QString &text) {
+    m_proxy->setSearchText(text);
+    // The dataset's row follows the list: a row the search hides is not
+    // left current, unless it holds input not yet saved.
+    const QModelIndex shown = m_proxy->mapFromSource(m_model->index(dataset()->recNo(), 0));
+    if (!shown.isValid() && !dataset()->isEditing() && m_proxy->rowCount() > 0)
+        dataset()->setRecNo(m_proxy->mapToSource(m_proxy->index(0, 0)).row());
+    followDataset();
+    emit shownRowsChanged(m_proxy->rowCount());
+}
+
+int DatasetGrid::shownRowCount() const {
+    return m_proxy->rowCount();
+}
+
+bool DatasetGrid::currentRowShown() const {
+    return dataset()->recNo() >= 0 &&
+           m_proxy->mapFromSource(m_model->index(dataset()->recNo(), 0)).isValid();
 }
 
 void DatasetGrid::applyColumns() {
@@ -95,7 +109,12 @@ void DatasetGrid::followDataset() {
         int col = 0;
         if (!m_columns.isEmpty())
             col = qMax(0, m_model->fieldColumn(m_columns.first().field));
-        const QModelIndex idx = m_proxy->index(row, col);
+        const QModelIndex idx = m_proxy->mapFromSource(m_model->index(row, col));
+        if (!idx.isValid()) { // hidden by the search
+            selectionModel()->clearSelection();
+            m_syncing = false;
+            return;
+        }
         selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
                                                    QItemSelectionModel::Rows);
         // A row picked with the mouse is not scrolled while the button is

@@ -10,6 +10,7 @@ namespace kepo {
 
 class Dataset;
 class DatasetModel;
+class SearchSortProxy;
 
 struct GridColumn {
     QString field;
@@ -24,6 +25,8 @@ struct GridColumn {
 // dataset's current row are always the same, also when a click on a
 // half-shown row would scroll the grid. Ctrl+Delete deletes the selected row
 // after a question whose default answer keeps it, where deletion is allowed.
+// Column titles sort the rows (`SearchSortProxy`); with search fields set, a
+// search text narrows the rows to those that match. Tab leaves the grid.
 class DatasetGrid : public QTableView {
     Q_OBJECT
 public:
@@ -37,6 +40,16 @@ public:
         m_deleteQuestion = std::move(question);
     }
 
+    // The dataset fields a search text is matched against.
+    void setSearchFields(const QStringList &fields);
+    void setSearchText(const QString &text);
+    int shownRowCount() const;
+    // Whether the dataset's current row is one of the rows shown.
+    bool currentRowShown() const;
+
+signals:
+    void shownRowsChanged(int rows);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -46,7 +59,7 @@ private:
     void followDataset();
 
     DatasetModel *m_model;
-    class CaptionProxy *m_proxy;
+    SearchSortProxy *m_proxy;
     QList<GridColumn> m_columns;
     bool m_deleteAllowed = false;
     std::function<QString()> m_deleteQuestion;

@@ -1,6 +1,7 @@
 #include "FixedDialog.h"
 
 #include "Fonts.h"
+#include "ScreenFit.h"
 
 #include <QDialog>
 
@@ -14,6 +15,7 @@ void setUpFixedDialog(QDialog *dialog, const QString &objectName, const QString 
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog->setFont(gothicFont(13));
     dialog->setFixedSize(clientSize);
+    fitToScreen(dialog);
 }
 
 } // namespace kepo

@@ -84,6 +84,11 @@ QMessageBox::StandardButton riskyQuestion(QWidget *parent, const QString &text,
     return run(icon, parent, QStringLiteral("確認"), text, buttons, harmless);
 }
 
+bool readAnewQuestion(QWidget *parent, const QString &text) {
+    return riskyQuestion(parent, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) ==
+           QMessageBox::Yes;
+}
+
 void queueAnswer(QMessageBox::StandardButton answer) {
     answers().enqueue(answer);
 }

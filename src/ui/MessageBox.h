@@ -26,6 +26,11 @@ QMessageBox::StandardButton riskyQuestion(QWidget *parent, const QString &text,
                                           QMessageBox::StandardButtons buttons,
                                           QMessageBox::Icon icon = QMessageBox::Question);
 
+// Rows were changed on another desk since the window read them: `text`
+// (what changed, what was not done) with Yes = read anew, No = keep the
+// window as it is; No, which loses nothing, is the default.
+bool readAnewQuestion(QWidget *parent, const QString &text);
+
 // Tests: the next box is answered with `answer`. A box without that button
 // is closed unanswered and noted among the shown texts.
 void queueAnswer(QMessageBox::StandardButton answer);

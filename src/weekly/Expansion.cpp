@@ -1,5 +1,6 @@
 #include "Expansion.h"
 
+#include "data/ChangeCheck.h"
 #include "data/DataHooks.h"
 #include "data/ProgramValues.h"
 #include "data/StoreErrors.h"
@@ -112,7 +113,7 @@ bool refillCandidates() {
     return ok;
 }
 
-bool expandMonth(int year, int month) {
+bool expandMonth(int year, int month, const QByteArray &monthAsRead, bool *changedElsewhere) {
     const QDate first(year, month, 1);
     if (!first.isValid()) {
         reportError(QStringLiteral("展開する年月が正しくありません。"));
@@ -135,6 +136,18 @@ bool expandMonth(int year, int month) {
             reportError(describeStoreError(error) + QStringLiteral("\r\n") + kMonthUnchanged);
         return false;
     };
+
+    if (!monthAsRead.isNull()) {
+        QSqlError unread;
+        const StillAsRead check = stillAsRead(db, monthVisits(year, month), monthAsRead, &unread);
+        if (check == StillAsRead::Failed)
+            return abandon(unread);
+        if (check == StillAsRead::Changed) {
+            if (changedElsewhere)
+                *changedElsewhere = true;
+            return abandon({});
+        }
+    }
 
     QList<WeeklyRow> rows;
     if (!readWeeklyRows(&rows))

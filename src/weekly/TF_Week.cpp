@@ -3,6 +3,7 @@
 #include "WindowParts.h"
 
 #include "data/TDM.h"
+#include "ui/CustomerSearch.h"
 #include "ui/DBNavigator.h"
 #include "ui/DatasetGrid.h"
 #include "ui/FixedDialog.h"
@@ -112,7 +113,7 @@ TF_Week::TF_Week(QWidget *parent) : QDialog(parent) {
                              this);
     m_grid->setObjectName(QStringLiteral("DBGrid_cust"));
     m_grid->setAccessibleName(QStringLiteral("顧客一覧"));
-    m_grid->setFixedHeight(180);
+    m_grid->setFixedHeight(156);
     auto *custNav = new DBNavigator(
         DM->FD_cust,
         DBNavigator::First | DBNavigator::Prior | DBNavigator::Next | DBNavigator::Last, this);
@@ -156,7 +157,7 @@ TF_Week::TF_Week(QWidget *parent) : QDialog(parent) {
     auto *body = new QVBoxLayout;
     body->setContentsMargins(10, 0, 10, 0);
     body->setSpacing(6);
-    body->addWidget(m_grid);
+    body->addWidget(listWithSearch(m_grid, &m_search));
     body->addLayout(custRow);
     body->addSpacing(4);
     body->addWidget(m_panels);

@@ -6,6 +6,7 @@ class QPushButton;
 
 namespace kepo {
 
+class CustomerSearch;
 class DatasetGrid;
 class DBNavigator;
 class RecordPanelList;
@@ -25,6 +26,7 @@ public:
 
     RecordPanelList *panels() const { return m_panels; }
     DatasetGrid *customerGrid() const { return m_grid; }
+    CustomerSearch *customerSearch() const { return m_search; }
 
     void reject() override; // Escape closes as "閉じる(&X)" does, saving first
 
@@ -35,6 +37,7 @@ private:
     void fillChoices();
 
     DatasetGrid *m_grid;
+    CustomerSearch *m_search;
     RecordPanelList *m_panels;
     DBNavigator *m_weekNavigator;
 };

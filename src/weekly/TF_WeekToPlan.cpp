@@ -3,7 +3,10 @@
 #include "Expansion.h"
 #include "WindowParts.h"
 
+#include "data/ChangeCheck.h"
+#include "data/DataHooks.h"
 #include "data/TDM.h"
+#include "ui/CustomerSearch.h"
 #include "ui/DatasetGrid.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
@@ -29,7 +32,7 @@ TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
     const MonthLists lists = addMonthLists(top, bar);
     CB_Year = lists.year;
     CB_Month = lists.month;
-    QPushButton *go = makeButton(top, "B_WeekToPlanGo", QStringLiteral("週間から月間展開(E)"));
+    QPushButton *go = makeButton(top, "B_WeekToPlanGo", QStringLiteral("週間から月間展開(&E)"));
     QPushButton *cancel = makeButton(top, "B_WeekToPlanCancel", QStringLiteral("キャンセル(&C)"));
     bar->addSpacing(16);
     bar->addWidget(go);
@@ -50,11 +53,18 @@ TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     page->addWidget(top);
-    page->addWidget(m_grid, 1);
+    QWidget *list = listWithSearch(m_grid, &m_search);
+    list->layout()->setContentsMargins(8, 6, 8, 0);
+    page->addWidget(list, 1);
 
     const QDate today = QDate::currentDate();
     selectMonth(today.year(), today.month());
 
+    for (QComboBox *list : {CB_Year, CB_Month})
+        connect(list, &QComboBox::currentIndexChanged, this, [this] {
+            if (isVisible())
+                readChosenMonth();
+        });
     connect(go, &QPushButton::clicked, this, &TF_WeekToPlan::B_WeekToPlanGoClick);
     connect(cancel, &QPushButton::clicked, this, &TF_WeekToPlan::B_WeekToPlanCancelClick);
 }
@@ -82,11 +92,32 @@ bool TF_WeekToPlan::runExpansion() {
     candidates->close();
     if (!candidates->open())
         return false;
-    const int result = exec();
+    readChosenMonth();
+    while (exec() == Accepted) {
+        bool changed = false;
+        if (expandMonth(selectedYear(), selectedMonth(), m_monthAsRead, &changed)) {
+            candidates->close();
+            return true;
+        }
+        if (!changed)
+            break;
+        const QString what =
+            QStringLiteral("%1年%2月の予定").arg(selectedYear()).arg(selectedMonth());
+        if (askReadAnew(changedElsewhereMessage(
+                what, {}, {}, QStringLiteral("展開していません。この画面を開いた後の変更です。"))))
+            readChosenMonth();
+    }
     candidates->close();
-    if (result != Accepted)
-        return false;
-    return expandMonth(selectedYear(), selectedMonth());
+    return false;
+}
+
+void TF_WeekToPlan::readChosenMonth() {
+    m_monthAsRead.clear();
+    if (selectedYear() == 0 || selectedMonth() == 0 || !DM->FDConnection1.ensureOpen())
+        return;
+    QSqlError unread;
+    m_monthAsRead = fingerprintOf(DM->FDConnection1.database(),
+                                  monthVisits(selectedYear(), selectedMonth()), &unread);
 }
 
 void TF_WeekToPlan::B_WeekToPlanGoClick() {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 
 class QComboBox;
 
 namespace kepo {
 
+class CustomerSearch;
 class DatasetGrid;
 
 // "週間から月間展開": the year and month to expand and the candidate
@@ -32,12 +34,17 @@ public:
     void reject() override; // Escape cancels as "キャンセル(&C)" does
 
 private:
+    // Takes the fingerprint of the chosen month's visits: the expansion
+    // replaces them only while they are still as they were then.
+    void readChosenMonth();
     void B_WeekToPlanGoClick();
     void B_WeekToPlanCancelClick();
 
     QComboBox *CB_Year;
     QComboBox *CB_Month;
     DatasetGrid *m_grid;
+    QByteArray m_monthAsRead;
+    CustomerSearch *m_search;
 };
 
 } // namespace kepo

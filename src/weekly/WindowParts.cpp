@@ -1,5 +1,7 @@
 #include "WindowParts.h"
 
+#include "ui/EnterClicks.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,6 +14,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    enterClicks(b);
     return b;
 }
 

@@ -14,7 +14,8 @@ namespace kepo {
 inline constexpr int kFirstPlanYear = 2016;
 inline constexpr int kLastPlanYear = 2030;
 
-// A push button named `name` that Enter never presses by default.
+// A push button named `name` that Enter never presses by default; Enter
+// presses it when it has the focus.
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption);
 
 // The band at the top of a window with "閉じる(&X)" at its right.

@@ -390,7 +390,7 @@ void TestStartup::startDeletesLeftOverChartPictures() {
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     Started s;
-    QCOMPARE(JpgFolder, jpg);
+    QCOMPARE(QFileInfo(JpgFolder).absolutePath(), jpg); // this copy's own folder in it
     QCOMPARE(QDir(jpg).entryList(QDir::Files), QStringList{"keep.png"});
 }
 

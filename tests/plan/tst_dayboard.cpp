@@ -125,10 +125,11 @@ void TestDayBoard::visitsLoadedAtTheirPlace() {
     TMyPanel *first = f.panel(0);
     QCOMPARE(first->geometry(), QRect(0, 0, 45, 50));
     QCOMPARE(first->caption(), QString("08:00\r\n山田\r\n入浴"));
-    QCOMPARE(first->hint(), QString("08:00～08:45\r\n山田\r\n午前"));
+    // Number and full name as well: two customers called 山田 differ.
+    QCOMPARE(first->hint(), QString("08:00～08:45\r\n%1 山田 山田様\r\n午前").arg(a));
     QCOMPARE(first->toolTip(), first->hint());
     QCOMPARE(first->accessibleName(), QString("08:00 山田 入浴"));
-    QCOMPARE(first->accessibleDescription(), QString("08:00～08:45 山田 午前"));
+    QCOMPARE(first->accessibleDescription(), QString("08:00～08:45 %1 山田 山田様 午前").arg(a));
     QCOMPARE(first->tag(), 0);
     QCOMPARE(first->cname2, QString("山田様"));
     QCOMPARE(first->carname1, QString("入浴車両１"));
@@ -335,14 +336,14 @@ void TestDayBoard::doubleClickOpensDialogWithoutMoving() {
             [&](QWidget *w) {
                 auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
                 QVERIFY(dlg);
-                shownName = dlg->L_cname->text();
+                shownName = dlg->L_cname->text() + " " + dlg->L_cname2->text();
                 shownCar = dlg->CB_carid->currentText();
                 shownNote = dlg->E_setc1->text();
                 deleteShown = dlg->B_Delete->isVisible();
                 dlg->B_Cancel->click();
             });
     f.release(p);
-    QCOMPARE(shownName, QString("山田"));
+    QCOMPARE(shownName, QString("山田 山田様")); // the full name tells namesakes apart
     QCOMPARE(shownCar, QString("入浴車両３"));
     QCOMPARE(shownNote, QString("ab"));
     QVERIFY(deleteShown);
@@ -479,15 +480,15 @@ void TestDayBoard::addVisitWithDefaults() {
               [&](QWidget *w) {
                   auto *dlg = qobject_cast<TF_YoteiDlg *>(w);
                   QVERIFY(dlg);
-                  dialogShows << dlg->L_cid->text() << dlg->L_cname->text()
+                  dialogShows << dlg->L_cid->text() << dlg->L_cname->text() << dlg->L_cname2->text()
                               << dlg->CB_carid->currentText() << dlg->CB_nid->currentText()
                               << dlg->CB_ss1->currentText() << dlg->CB_ss2->currentText()
                               << dlg->CB_sss->currentText() << dlg->E_setc1->text()
                               << (dlg->B_Delete->isVisible() ? "delete shown" : "no delete");
                   dlg->B_Ok->click();
               }});
-    QCOMPARE(dialogShows, QStringList({QString::number(cid), "山田", "未割り当て", "入浴", "8", "0",
-                                       "60", "ab1", "no delete"}));
+    QCOMPARE(dialogShows, QStringList({QString::number(cid), "山田", "山田様", "未割り当て", "入浴",
+                                       "8", "0", "60", "ab1", "no delete"}));
     QCOMPARE(f.board->visitPanels().size(), 1);
     TMyPanel *p = f.panel(0);
     QCOMPARE(p->cid, cid);
@@ -499,7 +500,10 @@ void TestDayBoard::addVisitWithDefaults() {
     QCOMPARE(p->caption(), QString("08:00\r\n山田\r\n入浴"));
     QCOMPARE(p->setc1, QString("ａｂ１"));
     QCOMPARE(p->setc2, QString("ベッド\u3000２Ｆ"));
-    QVERIFY(p->cname2.isEmpty() && p->carname1.isEmpty() && p->nname2.isEmpty());
+    // The full name comes along for the tool tip, which tells namesakes apart.
+    QCOMPARE(p->cname2, QString("山田様"));
+    QCOMPARE(p->toolTip(), QString("08:00～09:00\r\n%1 山田 山田様\r\nａｂ１").arg(cid));
+    QVERIFY(p->carname1.isEmpty() && p->nname2.isEmpty());
     // The filter lasts only while the picker is shown.
     QVERIFY(!f.db.dm()->FD_cust->isFiltered());
     QVERIFY(!f.db.dm()->FD_cust->isOpen());

@@ -182,8 +182,11 @@ void TestShowPlan::panelsAddedByEnlargingShowTheirRows() {
                 QCOMPARE(box->count(), l.entries);
                 QCOMPARE(box->currentData().toInt(), plan->valueAt(row, l.field).toInt());
             }
+            // Number, short name and full name: namesakes differ.
             QCOMPARE(p->findChild<QComboBox *>("C_cid")->currentText(),
-                     db->scalar("select cname1 from t_c where cid = ?", {plan->valueAt(row, "cid")})
+                     db->scalar("select cid || ' ' || cname1 || ' ' || cname2 from t_c "
+                                "where cid = ?",
+                                {plan->valueAt(row, "cid")})
                          .toString());
             QCOMPARE(p->findChild<QLineEdit *>("C_setc1")->text(),
                      plan->valueAt(row, "setc1").toString());
@@ -209,7 +212,7 @@ void TestShowPlan::newVisitDefaultsAndSaveOnClose() {
         QCOMPARE(customer->count(), 2); // the flagged customer can be chosen too
         QTest::keyClick(customer, Qt::Key_Down);
         QTest::keyClick(customer, Qt::Key_Down);
-        QCOMPARE(customer->currentText(), QString("乙"));
+        QCOMPARE(customer->currentText(), QString("%1 乙 乙川").arg(flagged));
         QTest::keyClicks(control<QLineEdit>(0, "C_setc2"), "2F");
         QTest::mouseClick(w->findChild<QPushButton *>("B_Close"), Qt::LeftButton);
     });
