@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QUndoStack>
 
 #include <memory>
 
@@ -79,5 +80,36 @@ void BM_DragMove(benchmark::State &state) {
     state.counters["panels"] = double(day.board->visitPanels().size());
 }
 BENCHMARK(BM_DragMove)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// Ctrl+Z then Ctrl+Y of one drag on a crowded day: each lays the visit out
+// again and marks the overlaps of every panel.
+void BM_UndoRedo(benchmark::State &state) {
+    CrowdedDay day(int(state.range(0)));
+    if (!day.board->buildBoard(kDay)) {
+        state.SkipWithError("the day could not be read");
+        return;
+    }
+    kepo::TMyPanel *panel = day.board->visitPanels().at(0);
+    sendMouse(panel, QEvent::MouseButtonPress, Qt::LeftButton);
+    day.cursor = QPoint(day.cursor.x() + 30, day.cursor.y() + 50);
+    sendMouse(panel, QEvent::MouseMove, Qt::LeftButton);
+    sendMouse(panel, QEvent::MouseButtonRelease, Qt::NoButton);
+    QUndoStack *history = day.board->history();
+    if (history->count() != 1) {
+        state.SkipWithError("the drag made no step");
+        return;
+    }
+    for (auto _ : state) {
+        history->undo();
+        history->redo();
+        benchmark::DoNotOptimize(panel->ss2);
+    }
+    state.counters["panels"] = double(day.board->visitPanels().size());
+}
+BENCHMARK(BM_UndoRedo)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

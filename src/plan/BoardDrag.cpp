@@ -6,6 +6,15 @@
 
 namespace kepo::board {
 
+namespace {
+
+// The start between 08:00 and 20:55, the lane between the first and the last car.
+QPoint withinBoard(int left, int top) {
+    return {std::clamp(left, 0, kLatestStartX), std::clamp(top, 0, kLowestLaneTop)};
+}
+
+} // namespace
+
 QPoint dragPosition(const DragStart &start, const QPoint &cursor, bool keepTime) {
     constexpr int kMinuteStep = 5;
     // C++ integer division truncates toward zero, as the steps require.
@@ -13,9 +22,11 @@ QPoint dragPosition(const DragStart &start, const QPoint &cursor, bool keepTime)
     const int dy = (start.cursor.y() - cursor.y()) / kLaneHeight * kLaneHeight;
     if (keepTime)
         dx = 0;
-    const int left = std::clamp(start.panel.x() - dx, 0, kLatestStartX);
-    const int top = std::clamp(start.panel.y() - dy, 0, kLowestLaneTop);
-    return {left, top};
+    return withinBoard(start.panel.x() - dx, start.panel.y() - dy);
+}
+
+QPoint stepPosition(const QPoint &panel, int minutes, int lanes) {
+    return withinBoard(panel.x() + minutes, panel.y() + lanes * kLaneHeight);
 }
 
 } // namespace kepo::board

@@ -18,4 +18,8 @@ struct DragStart {
 // 20:55, the lane between the first and the last car.
 QPoint dragPosition(const DragStart &start, const QPoint &cursor, bool keepTime);
 
+// The panel's new left and top when a key moves it `minutes` sideways and
+// `lanes` up or down from `panel`, held within the same bounds as a drag.
+QPoint stepPosition(const QPoint &panel, int minutes, int lanes);
+
 } // namespace kepo::board

@@ -1,8 +1,11 @@
 #include "TF_PlanCar.h"
 
+#include "BoardCommands.h"
 #include "BoardConflictView.h"
 #include "BoardDrag.h"
 #include "BoardGeometry.h"
+#include "BoardKeyboard.h"
+#include "BoardToolBar.h"
 #include "TF_SearchCust.h"
 #include "TF_YoteiDlg.h"
 #include "TMyPanel.h"
@@ -18,6 +21,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ScreenFit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
@@ -25,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QUndoStack>
 
 namespace kepo {
 
@@ -114,6 +119,13 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     F_YoteiDlg = new TF_YoteiDlg(this);
     F_SearchCust = new TF_SearchCust(this);
 
+    m_history = new QUndoStack(this);
+    // A step of the history during a drag ends the drag.
+    connect(m_history, &QUndoStack::indexChanged, this, [this] { DragOn = false; });
+    m_keyboard = std::make_unique<BoardKeyboard>(this);
+    toolBar = new BoardToolBar(this, m_history, Panel1);
+    toolBar->setGeometry(165, 52, 610, 28);
+
     connect(B_AddCust, &QPushButton::clicked, this, &TF_PlanCar::B_AddCustClick);
     connect(B_Ok, &QPushButton::clicked, this, &TF_PlanCar::B_OkClick);
     connect(B_Cancel, &QPushButton::clicked, this, &TF_PlanCar::B_CancelClick);
@@ -129,33 +141,99 @@ void TF_PlanCar::buildTimeScale() {
     }
 }
 
+TF_PlanCar::~TF_PlanCar() = default;
+
 bool TF_PlanCar::planDay(const QDate &date, const std::function<void()> &refreshBoldDays) {
+    m_refreshBoldDays = refreshBoldDays;
     if (!buildBoard(date))
         return false;
     while (exec() == QDialog::Accepted) {
-        QString error;
-        DaySave saved = DaySave::Failed;
-        if (DM->FDConnection1.ensureOpen())
-            saved = saveDayAsRead(DM->FDConnection1.database(), date, m_asRead, plannedVisits(),
-                                  &error);
-        if (saved == DaySave::Saved) {
-            if (refreshBoldDays)
-                refreshBoldDays();
+        const DaySave saved = registerDay();
+        if (saved == DaySave::Saved)
             return true;
-        }
-        if (saved == DaySave::ChangedElsewhere) {
-            if (askAfterChangeElsewhere() && !buildBoard(date))
-                return false;
-            continue;
-        }
-        if (error.isEmpty())
-            error = DM->FDConnection1.lastError();
-        MessageBox::critical(
-            parentWidget(),
-            QStringLiteral("予定を登録できませんでした。%1の予定は変更されていません。\n%2")
-                .arg(date.toString(QStringLiteral("yyyy/MM/dd")), error));
+        if (saved == DaySave::ChangedElsewhere && askAfterChangeElsewhere() && !buildBoard(m_date))
+            return false;
     }
     return false;
+}
+
+DaySave TF_PlanCar::registerDay() {
+    QString error;
+    DaySave saved = DaySave::Failed;
+    if (DM->FDConnection1.ensureOpen())
+        saved =
+            saveDayAsRead(DM->FDConnection1.database(), m_date, m_asRead, plannedVisits(), &error);
+    if (saved == DaySave::Saved) {
+        if (m_refreshBoldDays)
+            m_refreshBoldDays();
+        return saved;
+    }
+    if (saved == DaySave::ChangedElsewhere)
+        return saved;
+    if (error.isEmpty())
+        error = DM->FDConnection1.lastError();
+    MessageBox::critical(
+        isVisible() ? this : parentWidget(),
+        QStringLiteral("予定を登録できませんでした。%1の予定は変更されていません。\n%2")
+            .arg(m_date.toString(QStringLiteral("yyyy/MM/dd")), error));
+    return saved;
+}
+
+bool TF_PlanCar::goToDay(const QDate &day) {
+    if (!day.isValid() || day == m_date)
+        return false;
+    if (!m_history->isClean()) {
+        const auto answer = MessageBox::riskyQuestion(
+            this,
+            QStringLiteral("%1の変更はまだ登録されていません。\n"
+                           "登録してから%2へ移りますか？\n\n"
+                           "「はい」 登録して移ります。\n"
+                           "「いいえ」 変更を破棄して移ります。\n"
+                           "「キャンセル」 移らずにこの日の調整を続けます。")
+                .arg(m_date.toString(QStringLiteral("yyyy/MM/dd")),
+                     day.toString(QStringLiteral("yyyy/MM/dd"))),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Yes) {
+            const DaySave saved = registerDay();
+            // Changed elsewhere: the board stays on its day, read anew if
+            // the user chooses so.
+            if (saved == DaySave::ChangedElsewhere && askAfterChangeElsewhere() &&
+                !buildBoard(m_date))
+                QDialog::reject();
+            if (saved != DaySave::Saved)
+                return false;
+        }
+    }
+    // A day that cannot be read leaves no half-built board to register: the
+    // board closes (the user has been told why).
+    if (!buildBoard(day)) {
+        QDialog::reject();
+        return false;
+    }
+    return true;
+}
+
+void TF_PlanCar::copyPreviousWeek() {
+    const QDate from = m_date.addDays(-7);
+    QList<VisitValues> visits;
+    if (!readDayVisits(from, &visits))
+        return;
+    if (visits.isEmpty()) {
+        MessageBox::information(this, QStringLiteral("前週の同じ曜日（%1）の予定はありません。")
+                                          .arg(from.toString(QStringLiteral("yyyy/MM/dd"))));
+        return;
+    }
+    m_history->beginMacro(QStringLiteral("前週の同じ曜日から複写"));
+    for (VisitValues v : std::as_const(visits)) {
+        // New visits of this day: registered with the day like added ones.
+        v.sid = 0;
+        v.tag = 0;
+        m_history->push(
+            new VisitPresenceCommand(this, VisitPresenceCommand::Adds, m_visits.size(), v));
+    }
+    m_history->endMacro();
 }
 
 bool TF_PlanCar::askAfterChangeElsewhere() {
@@ -173,8 +251,10 @@ bool TF_PlanCar::buildBoard(const QDate &date) {
     if (cars->isOpen())
         cars->close();
     DeleteCarPanel();
+    m_history->clear();
     m_carNames.clear();
     m_date = date;
+    toolBar->showDate(date);
     if (!cars->open())
         return false;
     L_DT->setText(date.toString(QStringLiteral("yyyy/MM/dd")));
@@ -204,35 +284,11 @@ bool TF_PlanCar::buildBoard(const QDate &date) {
         reportError(describeStoreError(unread));
         return false;
     }
-    Dataset *plan = DM->FDQ_Plan;
-    if (plan->isOpen())
-        plan->close();
-    plan->setParam(QStringLiteral("sdate"), date);
-    if (!plan->open())
+    QList<VisitValues> visits;
+    if (!readDayVisits(date, &visits))
         return false;
-    int n = 0;
-    for (plan->first(); !plan->eof(); plan->next(), ++n) {
-        TMyPanel *p = newVisitPanel(n);
-        auto text = [plan](const char *f) { return plan->asString(QLatin1String(f)); };
-        auto number = [plan](const char *f) { return plan->asInt(QLatin1String(f)); };
-        p->sid = number("sid");
-        p->cid = number("cid");
-        p->cname1 = text("cname1");
-        p->cname2 = text("cname2");
-        p->carid = number("carid");
-        p->carname1 = text("carname1");
-        p->carname2 = text("carname2");
-        p->nid = number("nid");
-        p->nname1 = text("nname1");
-        p->nname2 = text("nname2");
-        p->ss1 = number("ss1");
-        p->ss2 = number("ss2");
-        p->sss = number("sss");
-        p->setc1 = text("setc1");
-        p->setc2 = text("setc2");
-        p->calchn();
-    }
-    plan->close();
+    for (const VisitValues &v : std::as_const(visits))
+        v.applyTo(*insertVisitPanel(m_visits.size()));
     m_loaded.clear();
     for (const TMyPanel *p : std::as_const(m_visits))
         m_loaded.append(boardVisitOf(*p));
@@ -250,14 +306,29 @@ void TF_PlanCar::DeleteCarPanel() {
     carp.fill(nullptr);
 }
 
-TMyPanel *TF_PlanCar::newVisitPanel(int tag) {
+TMyPanel *TF_PlanCar::insertVisitPanel(qsizetype index) {
     auto *p = new TMyPanel(SB_Right);
-    p->setTag(tag);
+    p->setFocusPolicy(Qt::StrongFocus);
     p->installEventFilter(this);
     connect(p, &TMyPanel::layoutChanged, this, &TF_PlanCar::overwrap);
-    m_visits.append(p);
+    m_visits.insert(index, p);
     p->show();
     return p;
+}
+
+void TF_PlanCar::changeVisit(TMyPanel *panel, const VisitValues &before, const VisitValues &after,
+                             const QString &what) {
+    const qsizetype index = m_visits.indexOf(panel);
+    if (index >= 0 && after != before)
+        m_history->push(new ChangeVisitCommand(this, index, before, after, what));
+}
+
+// A screen reader reads the focused visit again once it has changed.
+void TF_PlanCar::visitChanged(TMyPanel *panel) {
+    if (focusWidget() != panel)
+        return;
+    QAccessibleEvent changed(panel, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TF_PlanCar::overwrap() {
@@ -287,6 +358,10 @@ bool TF_PlanCar::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::MouseButtonRelease:
         PanelMouseUp();
         return true;
+    case QEvent::KeyPress:
+        if (m_keyboard->keyPress(panel, static_cast<QKeyEvent *>(event)))
+            return true;
+        return QDialog::eventFilter(watched, event);
     default:
         return QDialog::eventFilter(watched, event);
     }
@@ -302,6 +377,7 @@ void TF_PlanCar::PanelMouseDown(TMyPanel *panel, Qt::MouseButton button, bool do
         return;
     }
     m_dragged = panel;
+    m_dragFrom = VisitValues::of(*panel);
     DragPanelStart = panel->pos();
     DragOn = true;
     DragCursorStart = cursorPos();
@@ -319,29 +395,44 @@ void TF_PlanCar::PanelMouseMove(Qt::KeyboardModifiers modifiers) {
     m_dragged->calcxy();
 }
 
+// The whole drag is one step of the history.
 void TF_PlanCar::PanelMouseUp() {
+    const bool dragged = DragOn && m_dragged;
     DragOn = false;
+    if (dragged)
+        changeVisit(m_dragged, m_dragFrom, VisitValues::of(*m_dragged), QStringLiteral("移動"));
 }
 
 void TF_PlanCar::editVisit(TMyPanel *panel) {
     QPointer<TMyPanel> p = panel;
     if (!F_YoteiDlg->intiForm())
         return;
-    F_YoteiDlg->showVisit(*panel);
+    const VisitValues before = VisitValues::of(*panel);
+    F_YoteiDlg->showVisit(before);
     const int result = F_YoteiDlg->exec();
-    if (!p)
+    if (!p || !m_visits.contains(p))
         return;
     if (result == TF_YoteiDlg::DeleteResult) {
-        removeVisit(p);
+        m_history->push(new VisitPresenceCommand(this, VisitPresenceCommand::Removes,
+                                                 m_visits.indexOf(p), before));
     } else if (result == QDialog::Accepted) {
-        F_YoteiDlg->readInto(*p);
-        p->calchn();
+        VisitValues after = before;
+        F_YoteiDlg->readInto(after);
+        changeVisit(p, before, after, QStringLiteral("予定の変更"));
     }
+}
+
+void TF_PlanCar::askRemoveVisit(TMyPanel *panel) {
+    QPointer<TMyPanel> p = panel;
+    if (TF_YoteiDlg::confirmDelete(this) && p && m_visits.contains(p))
+        m_history->push(new VisitPresenceCommand(this, VisitPresenceCommand::Removes,
+                                                 m_visits.indexOf(p), VisitValues::of(*p)));
 }
 
 // The panel leaves the board at once; it is destroyed once its own mouse
 // handler, which is still running, has returned.
 void TF_PlanCar::removeVisit(TMyPanel *panel) {
+    m_keyboard->handOnFocus(panel);
     m_visits.removeOne(panel);
     if (m_dragged == panel)
         DragOn = false;
@@ -384,14 +475,20 @@ void TF_PlanCar::B_AddCustClick() {
     if (F_YoteiDlg->exec() != QDialog::Accepted)
         return;
 
-    TMyPanel *p = newVisitPanel(0);
-    p->cid = F_YoteiDlg->L_cid->text().toInt();
-    p->cname1 = F_YoteiDlg->L_cname->text();
-    p->cname2 = F_YoteiDlg->L_cname2->text();
-    F_YoteiDlg->readInto(*p);
-    p->setc1 = ToFullWidth(F_YoteiDlg->E_setc1->text());
-    p->setc2 = ToFullWidth(F_YoteiDlg->E_setc2->text());
-    p->calchn();
+    VisitValues v;
+    v.cid = F_YoteiDlg->L_cid->text().toInt();
+    v.cname1 = F_YoteiDlg->L_cname->text();
+    v.cname2 = F_YoteiDlg->L_cname2->text();
+    F_YoteiDlg->readInto(v);
+    v.setc1 = ToFullWidth(F_YoteiDlg->E_setc1->text());
+    v.setc2 = ToFullWidth(F_YoteiDlg->E_setc2->text());
+    m_history->push(new VisitPresenceCommand(this, VisitPresenceCommand::Adds, m_visits.size(), v));
+    m_visits.last()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TF_PlanCar::focusNextPrevChild(bool next) {
+    return m_keyboard->focusNextPrev(
+        next, [this](bool forward) { return QDialog::focusNextPrevChild(forward); });
 }
 
 // On a day the office is closed, the one question of the registration says so.

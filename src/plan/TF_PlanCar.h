@@ -2,6 +2,7 @@
 
 #include "BoardChanges.h"
 #include "BoardSaveDay.h"
+#include "BoardVisit.h"
 
 #include <QDate>
 #include <QDialog>
@@ -11,12 +12,16 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
+class QUndoStack;
 
 namespace kepo {
 
+class BoardKeyboard;
+class BoardToolBar;
 class BoardConflictView;
 class TF_SearchCust;
 class TF_YoteiDlg;
@@ -26,6 +31,10 @@ class TMyPanel;
 // day on a time line from 08:00. Visits are dragged in time and between
 // cars, edited, removed and added; overlaps within a car show in red. The
 // panels are the only copy of the day until it is registered as a whole.
+//
+// Every change is a step of the board's history (undo, redo) from the
+// opening of the day; the board moves from day to day without closing, and
+// works from the keyboard alone (BoardKeyboard, BoardToolBar).
 //
 // The schedule menu opens it with planDay().
 class TF_PlanCar : public QDialog {
@@ -41,8 +50,17 @@ public:
     // or cancelled. Returns whether the day was written.
     bool planDay(const QDate &date, const std::function<void()> &refreshBoldDays);
 
+    // Moves the board to `day`. With unregistered changes the user is asked
+    // first: register them (the board stays when that fails), discard them,
+    // or stay. True when the board shows `day`.
+    bool goToDay(const QDate &day);
+    // Adds the visits of the date seven days earlier to the board, beside the
+    // day's own, as unregistered changes: one step of the history.
+    void copyPreviousWeek();
+
     // Builds the board for `date`: everything of a previous opening destroyed,
-    // the lane labels from the vehicle master, a panel per visit of the day.
+    // the lane labels from the vehicle master, a panel per visit of the day,
+    // and a new history.
     // False when the store could not be read (already reported).
     bool buildBoard(const QDate &date);
     // Destroys every panel of both areas, last first; the guide lines stay.
@@ -57,6 +75,18 @@ public:
     const QList<TMyPanel *> &visitPanels() const { return m_visits; }
     // The day as it would be registered now.
     QList<PlannedVisit> plannedVisits() const;
+    // The changes since the day was opened; clean when there are none.
+    QUndoStack *history() const { return m_history; }
+
+    // Changes of visits, each one step of the history.
+    void editVisit(TMyPanel *panel);
+    void askRemoveVisit(TMyPanel *panel);
+    void changeVisit(TMyPanel *panel, const VisitValues &before, const VisitValues &after,
+                     const QString &what);
+    // What the steps of the history do to the board.
+    TMyPanel *insertVisitPanel(qsizetype index);
+    void removeVisit(TMyPanel *panel);
+    void visitChanged(TMyPanel *panel);
 
     // Where the mouse cursor is on the screen. Drags measure the cursor's
     // travel from the press; tests put in a source of their own.
@@ -77,6 +107,8 @@ public:
     QWidget *SB_Right;
     TF_YoteiDlg *F_YoteiDlg;
     TF_SearchCust *F_SearchCust;
+    BoardToolBar *toolBar;
+    BoardKeyboard *keyboard() const { return m_keyboard.get(); }
     BoardConflictView *conflictView;
 
     void B_AddCustClick();
@@ -91,15 +123,16 @@ public:
 
     // Escape and the window's close go through the cancel confirmation.
     void reject() override;
+    ~TF_PlanCar() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
-    TMyPanel *newVisitPanel(int tag);
-    void editVisit(TMyPanel *panel);
-    void removeVisit(TMyPanel *panel);
     void buildTimeScale();
+    // Writes the board's day; on failure the user is told and false returned.
+    DaySave registerDay();
 
     // What registering the board asks first: another desk changed the day
     // since it was read. True when the user chose to read it anew.
@@ -116,6 +149,11 @@ private:
     QPoint DragCursorStart;
     QPoint DragPanelStart;
     QPointer<TMyPanel> m_dragged;
+    VisitValues m_dragFrom;
+
+    QUndoStack *m_history;
+    std::unique_ptr<BoardKeyboard> m_keyboard;
+    std::function<void()> m_refreshBoldDays;
 };
 
 } // namespace kepo

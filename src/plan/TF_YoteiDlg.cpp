@@ -1,6 +1,6 @@
 #include "TF_YoteiDlg.h"
 
-#include "TMyPanel.h"
+#include "BoardVisit.h"
 #include "data/ProgramValues.h"
 #include "data/TDM.h"
 #include "ui/FixedDialog.h"
@@ -194,7 +194,7 @@ bool TF_YoteiDlg::intiForm() {
     return true;
 }
 
-void TF_YoteiDlg::showVisit(const TMyPanel &visit) {
+void TF_YoteiDlg::showVisit(const VisitValues &visit) {
     B_Delete->setVisible(true);
     L_cid->setText(QString::number(visit.cid));
     L_cname->setText(visit.cname1);
@@ -209,7 +209,7 @@ void TF_YoteiDlg::showVisit(const TMyPanel &visit) {
     E_setc2->setText(visit.setc2);
 }
 
-void TF_YoteiDlg::readInto(TMyPanel &visit) const {
+void TF_YoteiDlg::readInto(VisitValues &visit) const {
     visit.carid = stlcar.value(CB_carid->currentIndex()).toInt();
     visit.nid = stlnai.value(CB_nid->currentIndex()).toInt();
     visit.nname1 = CB_nid->currentText();
@@ -220,10 +220,14 @@ void TF_YoteiDlg::readInto(TMyPanel &visit) const {
     visit.setc2 = E_setc2->text();
 }
 
+bool TF_YoteiDlg::confirmDelete(QWidget *parent) {
+    return MessageBox::riskyQuestion(parent, QStringLiteral("この予定を削除してよろしいですか？"),
+                                     QMessageBox::Ok | QMessageBox::Cancel,
+                                     QMessageBox::Information) == QMessageBox::Ok;
+}
+
 void TF_YoteiDlg::B_DeleteClick() {
-    if (MessageBox::riskyQuestion(this, QStringLiteral("この予定を削除してよろしいですか？"),
-                                  QMessageBox::Ok | QMessageBox::Cancel,
-                                  QMessageBox::Information) == QMessageBox::Ok)
+    if (confirmDelete(this))
         done(DeleteResult);
 }
 

@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace kepo {
 
-class TMyPanel;
+struct VisitValues;
 
 // "予定の登録": one visit's car, service content, start, duration and notes.
 // It knows nothing of panels: the day board fills it, shows it and reads it
@@ -31,9 +31,9 @@ public:
     // Fills the dialog from a visit on the board (after intiForm) and shows
     // B_Delete. A stored value that none of the lists holds is shown as it
     // is, as an extra entry, so that confirming keeps it.
-    void showVisit(const TMyPanel &visit);
-    // Writes the chosen values back into a visit's fields.
-    void readInto(TMyPanel &visit) const;
+    void showVisit(const VisitValues &visit);
+    // Writes the chosen values back into a visit's values.
+    void readInto(VisitValues &visit) const;
 
     // The ids of CB_carid's and CB_nid's entries, as decimal text, by position.
     QStringList stlcar;
@@ -54,6 +54,8 @@ public:
     QPushButton *B_Cancel;
 
     void B_DeleteClick();
+    // "この予定を削除してよろしいですか？", the harmless answer first; true on OK.
+    static bool confirmDelete(QWidget *parent);
 
 private:
     bool fillChoices(class Dataset *master, const QString &idField, const QString &nameField,

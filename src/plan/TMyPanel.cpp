@@ -91,6 +91,26 @@ void TMyPanel::paintEvent(QPaintEvent *) {
         height() < board::kLaneHeight && isVisit() ? QStringLiteral(" ") : QStringLiteral("\n");
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                QString(m_caption).replace(kLineBreak, lineBreak));
+    if (hasFocus()) {
+        // The keyboard's visit: a thick dark frame with a light line inside,
+        // seen on the normal colour and on red alike.
+        p.setClipping(false);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(pal.color(QPalette::WindowText), 3));
+        p.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+        p.setPen(QPen(pal.color(QPalette::Base), 1, Qt::DashLine));
+        p.drawRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5));
+    }
+}
+
+void TMyPanel::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TMyPanel::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 } // namespace kepo

@@ -64,6 +64,9 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A focused visit shows a frame (see paintEvent).
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void setTexts();

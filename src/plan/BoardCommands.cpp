@@ -1,0 +1,51 @@
+#include "BoardCommands.h"
+
+#include "TF_PlanCar.h"
+#include "TMyPanel.h"
+
+namespace kepo {
+
+ChangeVisitCommand::ChangeVisitCommand(TF_PlanCar *board, qsizetype index,
+                                       const VisitValues &before, const VisitValues &after,
+                                       const QString &text)
+    : QUndoCommand(text), m_board(board), m_index(index), m_before(before), m_after(after) {}
+
+void ChangeVisitCommand::undo() {
+    show(m_before);
+}
+
+void ChangeVisitCommand::redo() {
+    show(m_after);
+}
+
+void ChangeVisitCommand::show(const VisitValues &values) {
+    TMyPanel *panel = m_board->visitPanels().value(m_index);
+    if (!panel)
+        return;
+    values.applyTo(*panel);
+    m_board->visitChanged(panel);
+}
+
+VisitPresenceCommand::VisitPresenceCommand(TF_PlanCar *board, Kind kind, qsizetype index,
+                                           const VisitValues &visit, QUndoCommand *parent)
+    : QUndoCommand(kind == Adds ? QStringLiteral("予定の追加") : QStringLiteral("予定の削除"),
+                   parent),
+      m_board(board), m_kind(kind), m_index(index), m_visit(visit) {}
+
+void VisitPresenceCommand::undo() {
+    put(m_kind == Removes);
+}
+
+void VisitPresenceCommand::redo() {
+    put(m_kind == Adds);
+}
+
+void VisitPresenceCommand::put(bool onBoard) {
+    if (onBoard) {
+        m_visit.applyTo(*m_board->insertVisitPanel(m_index));
+    } else if (TMyPanel *panel = m_board->visitPanels().value(m_index)) {
+        m_board->removeVisit(panel);
+    }
+}
+
+} // namespace kepo

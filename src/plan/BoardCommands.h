@@ -1,0 +1,51 @@
+#pragma once
+
+#include "BoardVisit.h"
+
+#include <QUndoCommand>
+
+// The steps of the day board's history. A visit is named by its place in the
+// board's list of visits: the history replays its steps in order, so each
+// step finds the list exactly as it left it. Every step lays its visit out
+// again, which marks the overlaps afresh.
+namespace kepo {
+
+class TF_PlanCar;
+
+// A visit's values change: a drag, a key press, the visit dialog.
+class ChangeVisitCommand : public QUndoCommand {
+public:
+    ChangeVisitCommand(TF_PlanCar *board, qsizetype index, const VisitValues &before,
+                       const VisitValues &after, const QString &text);
+    void undo() override;
+    void redo() override;
+
+private:
+    void show(const VisitValues &values);
+
+    TF_PlanCar *m_board;
+    qsizetype m_index;
+    VisitValues m_before;
+    VisitValues m_after;
+};
+
+// A visit comes onto the board (adds) or leaves it (removes); undoing does
+// the opposite, at the same place in the list.
+class VisitPresenceCommand : public QUndoCommand {
+public:
+    enum Kind { Adds, Removes };
+    VisitPresenceCommand(TF_PlanCar *board, Kind kind, qsizetype index, const VisitValues &visit,
+                         QUndoCommand *parent = nullptr);
+    void undo() override;
+    void redo() override;
+
+private:
+    void put(bool onBoard);
+
+    TF_PlanCar *m_board;
+    Kind m_kind;
+    qsizetype m_index;
+    VisitValues m_visit;
+};
+
+} // namespace kepo
