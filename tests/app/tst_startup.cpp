@@ -8,6 +8,7 @@
 #include "app/TF_NyuMain.h"
 #include "data/Connection.h"
 #include "data/DatabaseFile.h"
+#include "data/InUseMarks.h"
 #include "data/ProgramValues.h"
 #include "data/TDM.h"
 #include "ui/MessageBox.h"
@@ -83,7 +84,9 @@ void TestStartup::firstStart() {
         QCOMPARE(DM->FD_Plan->defaultValue("sss").toInt(), 45);
         QVERIFY(MessageBox::takeShownTexts().isEmpty());
         // No temporary file is left beside the database.
-        QCOMPARE(QDir(data).entryList(QDir::Files), QStringList{"tovesta.mdb"});
+        // (Only this running copy's mark, which its exit removes.)
+        QCOMPARE(QDir(data).entryList(QDir::Files),
+                 (QStringList{"tovesta.mdb", "tovesta.mdb.inuse-" + thisCopyId()}));
     }
 }
 
@@ -197,7 +200,8 @@ void TestStartup::compactionShrinksAndWorksOn() {
     const qint64 after = s.main.L_DBSize->text().chopped(3).toLongLong();
     QVERIFY2(after < before / 4, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
     QVERIFY(MessageBox::takeShownTexts().isEmpty());
-    QCOMPARE(QDir(DataFolder).entryList(QDir::Files), QStringList{"tovesta.mdb"});
+    QCOMPARE(QDir(DataFolder).entryList(QDir::Files),
+             (QStringList{"tovesta.mdb", "tovesta.mdb.inuse-" + thisCopyId()}));
     // The next dataset reconnects to the compacted file.
     QVERIFY(DM->FD_Plan->open());
     QCOMPARE(DM->FD_Plan->recordCount(), 10);
