@@ -354,7 +354,7 @@ int runSecondDesk(const QString &what) {
         }
     } else if (what == "month") {
         bool changed = false;
-        outcome = expandMonth(kDay.year(), kDay.month(), asRead, &changed) ? "saved"
+        outcome = expandMonth(kDay.year(), kDay.month(), ExpansionScope::WholeMonth, asRead, &changed) ? "saved"
                   : changed                                                ? "changed"
                                                                            : "failed";
     } else {
