@@ -1,6 +1,7 @@
 #include "TF_CsvExport.h"
 
 #include "CsvEncodingBox.h"
+#include "CsvWindowParts.h"
 #include "FileChoice.h"
 
 #include "data/CsvExport.h"
@@ -20,30 +21,16 @@
 
 namespace kepo {
 
-namespace {
-
-QRadioButton *choice(const char *name, const QString &caption, const QString &accessible,
-                     QWidget *parent) {
-    auto *r = new QRadioButton(caption, parent);
-    r->setObjectName(QLatin1String(name));
-    r->setAccessibleName(accessible);
-    return r;
-}
-
-} // namespace
+namespace {} // namespace
 
 TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     setUpFixedDialog(this, QStringLiteral("TF_CsvExport"), QStringLiteral("CSV出力"),
                      QSize(440, 300));
-    auto *what = new QFrame(this);
-    what->setObjectName(QStringLiteral("band"));
-    what->setFrameShape(QFrame::StyledPanel);
-    what->setAccessibleName(QStringLiteral("出力するデータ"));
-    auto *whatTitle = new QLabel(QStringLiteral("出力するデータ"), what);
-    R_cust = choice("R_cust", QStringLiteral("顧客情報(&C)"), QStringLiteral("顧客情報"), what);
-    R_week = choice("R_week", QStringLiteral("週間予定(&W)"), QStringLiteral("週間予定"), what);
-    R_plan = choice("R_plan", QStringLiteral("訪問予定（期間を指定）(&P)"),
-                    QStringLiteral("訪問予定（期間を指定）"), what);
+    QLabel *whatTitle = nullptr;
+    QFrame *what = csvBand(QStringLiteral("出力するデータ"), this, &whatTitle);
+    R_cust = csvChoice("R_cust", QStringLiteral("顧客情報(&C)"), what);
+    R_week = csvChoice("R_week", QStringLiteral("週間予定(&W)"), what);
+    R_plan = csvChoice("R_plan", QStringLiteral("訪問予定（期間を指定）(&P)"), what);
     R_cust->setChecked(true);
     const QDate today = QDate::currentDate();
     DT_From = new QDateEdit(QDate(today.year(), today.month(), 1), what);
@@ -73,13 +60,9 @@ TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     enableRange();
 
     G_Encoding = new CsvEncodingBox(this);
-    B_Export = new QPushButton(QStringLiteral("出力(&O)..."), this);
-    B_Export->setObjectName(QStringLiteral("B_Export"));
-    B_Export->setAccessibleName(QStringLiteral("出力"));
+    B_Export = csvButton("B_Export", QStringLiteral("出力(&O)..."), this);
     B_Export->setDefault(true);
-    B_Close = new QPushButton(QStringLiteral("閉じる(&X)"), this);
-    B_Close->setObjectName(QStringLiteral("B_Close"));
-    B_Close->setAccessibleName(QStringLiteral("閉じる"));
+    B_Close = csvButton("B_Close", QStringLiteral("閉じる(&X)"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(B_Export);

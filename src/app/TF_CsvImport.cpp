@@ -1,6 +1,7 @@
 #include "TF_CsvImport.h"
 
 #include "CsvEncodingBox.h"
+#include "CsvWindowParts.h"
 #include "FileChoice.h"
 
 #include "data/DataHooks.h"
@@ -25,22 +26,6 @@ namespace kepo {
 
 namespace {
 
-QRadioButton *choice(const char *name, const QString &caption, const QString &accessible,
-                     QWidget *parent) {
-    auto *r = new QRadioButton(caption, parent);
-    r->setObjectName(QLatin1String(name));
-    r->setAccessibleName(accessible);
-    return r;
-}
-
-QPushButton *button(const char *name, const QString &caption, const QString &accessible,
-                    QWidget *parent) {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(accessible);
-    return b;
-}
-
 void fill(QTableWidget *table, const QStringList &header, const QList<QStringList> &rows) {
     table->clear();
     table->setColumnCount(int(header.size()));
@@ -60,15 +45,12 @@ void fill(QTableWidget *table, const QStringList &header, const QList<QStringLis
 TF_CsvImport::TF_CsvImport(QWidget *parent) : QDialog(parent) {
     setUpFixedDialog(this, QStringLiteral("TF_CsvImport"), QStringLiteral("CSV取込"),
                      QSize(760, 560));
-    auto *what = new QFrame(this);
-    what->setObjectName(QStringLiteral("band"));
-    what->setFrameShape(QFrame::StyledPanel);
-    what->setAccessibleName(QStringLiteral("取り込むデータ"));
-    auto *whatTitle = new QLabel(QStringLiteral("取り込むデータ"), what);
-    R_cust = choice("R_cust", QStringLiteral("顧客情報(&C)"), QStringLiteral("顧客情報"), what);
-    R_week = choice("R_week", QStringLiteral("週間予定(&W)"), QStringLiteral("週間予定"), what);
-    R_old = choice("R_old", QStringLiteral("以前のデータベース（mdb-exportで出力したCSV一式）(&M)"),
-                   QStringLiteral("以前のデータベース（mdb-exportで出力したCSV一式）"), what);
+    QLabel *whatTitle = nullptr;
+    QFrame *what = csvBand(QStringLiteral("取り込むデータ"), this, &whatTitle);
+    R_cust = csvChoice("R_cust", QStringLiteral("顧客情報(&C)"), what);
+    R_week = csvChoice("R_week", QStringLiteral("週間予定(&W)"), what);
+    R_old = csvChoice(
+        "R_old", QStringLiteral("以前のデータベース（mdb-exportで出力したCSV一式）(&M)"), what);
     R_cust->setChecked(true);
     auto *whatLayout = new QVBoxLayout(what);
     whatLayout->addWidget(whatTitle);
@@ -80,8 +62,7 @@ TF_CsvImport::TF_CsvImport(QWidget *parent) : QDialog(parent) {
     top->addWidget(what, 2);
     top->addWidget(G_Encoding, 1);
 
-    B_Choose = button("B_Choose", QStringLiteral("ファイルを選ぶ(&F)..."),
-                      QStringLiteral("ファイルを選ぶ"), this);
+    B_Choose = csvButton("B_Choose", QStringLiteral("ファイルを選ぶ(&F)..."), this);
     L_File = new QLabel(this);
     L_File->setObjectName(QStringLiteral("L_File"));
     L_File->setWordWrap(true);
@@ -105,8 +86,8 @@ TF_CsvImport::TF_CsvImport(QWidget *parent) : QDialog(parent) {
     M_Problems->setTabChangesFocus(true);
     M_Problems->setMaximumHeight(110);
 
-    B_Import = button("B_Import", QStringLiteral("取込(&I)"), QStringLiteral("取込"), this);
-    B_Close = button("B_Close", QStringLiteral("閉じる(&X)"), QStringLiteral("閉じる"), this);
+    B_Import = csvButton("B_Import", QStringLiteral("取込(&I)"), this);
+    B_Close = csvButton("B_Close", QStringLiteral("閉じる(&X)"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(B_Import);
