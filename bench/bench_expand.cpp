@@ -52,12 +52,13 @@ Office &expandOffice() {
     for (int i = 0; i < 18; ++i)
         db.exec("insert into t_closeddate (ddate, dnote) values (?, '研修')",
                 {QDate(2027, 1, 8).addDays(i * 19).toString(Qt::ISODate)});
-    for (int cid = 1; cid <= 50; ++cid)
+    for (int cid = 1; cid <= 50; ++cid) {
+        const QDate from = QDate(2026, 12, 20).addDays(cid % 30);
         db.exec("insert into t_pause (cid, pfrom, pto, pnote) values (?, ?, ?, '入院')",
-                {cid, QDate(2026, 12, 20).addDays(cid % 30).toString(Qt::ISODate),
-                 cid % 5 == 0
-                     ? QVariant()
-                     : QVariant(QDate(2027, 1, 5).addDays(cid % 20).toString(Qt::ISODate))});
+                {cid, from.toString(Qt::ISODate),
+                 cid % 5 == 0 ? QVariant()
+                              : QVariant(from.addDays(10 + cid % 20).toString(Qt::ISODate))});
+    }
     db.exec("COMMIT");
     kepo::refillCandidates();
     // The visits the expansion makes, read back from one run.
