@@ -2,8 +2,10 @@
 
 #include "ErrorDisplay.h"
 #include "Program.h"
+#include "StoreChoice.h"
 #include "TF_NyuMain.h"
 
+#include "ui/MessageBox.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -16,7 +18,15 @@ int runApplication(int argc, char **argv) {
     applyTheme(app);
     installErrorDisplay();
 
+    // The store is chosen here and nowhere else; a wrong command line never
+    // lets the program start on a store the user did not mean.
+    const StoreChoice store = chooseStore(QApplication::arguments());
+    if (!store.ok()) {
+        MessageBox::critical(nullptr, store.error);
+        return 2;
+    }
     Program program;
+    program.mainWindow()->useStore(store.server);
     program.mainWindow()->show();
     return app.exec();
 }

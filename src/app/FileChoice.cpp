@@ -52,9 +52,8 @@ QString chooseFolder(QWidget *parent, const QString &title) {
                   lastFolder());
 }
 
-QString chooseDatabaseFile(QWidget *parent, const QString &startFolder) {
-    return choose(parent, QStringLiteral("復元するバックアップファイル"), QFileDialog::ExistingFile,
-                  QFileDialog::AcceptOpen,
+QString chooseDatabaseFile(QWidget *parent, const QString &startFolder, const QString &title) {
+    return choose(parent, title, QFileDialog::ExistingFile, QFileDialog::AcceptOpen,
                   QStringLiteral("データベースファイル (*.mdb);;すべてのファイル (*)"),
                   startFolder.isEmpty() ? lastFolder() : startFolder);
 }

@@ -12,6 +12,7 @@ namespace kepo {
 QString chooseCsvFileToWrite(QWidget *parent, const QString &suggestedName);
 QString chooseCsvFileToRead(QWidget *parent);
 QString chooseFolder(QWidget *parent, const QString &title);
-QString chooseDatabaseFile(QWidget *parent, const QString &startFolder);
+QString chooseDatabaseFile(QWidget *parent, const QString &startFolder,
+                           const QString &title = QStringLiteral("復元するバックアップファイル"));
 
 } // namespace kepo

@@ -24,8 +24,16 @@ void InUseNotice::watch(const QString &databaseFile, const QString &ownId) {
     refresh();
 }
 
+void InUseNotice::setApplies(bool applies) {
+    m_applies = applies;
+    if (applies)
+        refresh();
+    else
+        hide();
+}
+
 void InUseNotice::refresh() {
-    if (m_databaseFile.isEmpty())
+    if (m_databaseFile.isEmpty() || !m_applies)
         return;
     const QList<CopyInUse> copies = otherCopies(m_databaseFile, m_ownId);
     const QString text =

@@ -18,6 +18,8 @@ public:
     // Starts telling about the other copies of `databaseFile` (this copy is `ownId`).
     void watch(const QString &databaseFile, const QString &ownId);
     void refresh();
+    // On a server the file's other copies do not matter: the line stays hidden.
+    void setApplies(bool applies);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -25,6 +27,7 @@ protected:
 private:
     QString m_databaseFile;
     QString m_ownId;
+    bool m_applies = true;
     QFileSystemWatcher *m_watcher;
 };
 

@@ -2,9 +2,12 @@
 
 #include "BackupActions.h"
 #include "InUseNotice.h"
+#include "TF_ServerMove.h"
+#include "TF_ServerSetup.h"
 #include "ThisCopy.h"
 
 #include "data/Compaction.h"
+#include "data/Connection.h"
 #include "data/DataHooks.h"
 #include "data/DataLocation.h"
 #include "data/DatabaseFile.h"
@@ -80,6 +83,8 @@ TF_NyuMain::TF_NyuMain(QWidget *parent) : QMainWindow(parent) {
     connect(B_Compact, &QPushButton::clicked, this, &TF_NyuMain::B_CompactClick);
     connect(B_Backup, &QPushButton::clicked, this, &TF_NyuMain::B_BackupClick);
     connect(B_Restore, &QPushButton::clicked, this, &TF_NyuMain::B_RestoreClick);
+    connect(B_Server, &QPushButton::clicked, this, &TF_NyuMain::B_ServerClick);
+    connect(B_Move, &QPushButton::clicked, this, &TF_NyuMain::B_MoveClick);
 
     Timer_Initialize = new QTimer(this);
     Timer_Initialize->setObjectName(QStringLiteral("Timer_Initialize"));
@@ -154,7 +159,9 @@ void TF_NyuMain::buildUi() {
 
     auto *dbBand = band(client);
     auto *dbLayout = new QVBoxLayout(dbBand);
-    dbLayout->addWidget(new QLabel(QStringLiteral("データベースファイル"), dbBand));
+    L_DBTitle = new QLabel(QStringLiteral("データベースファイル"), dbBand);
+    L_DBTitle->setObjectName(QStringLiteral("L_DBTitle"));
+    dbLayout->addWidget(L_DBTitle);
     L_DBPath = new QLabel(dbBand);
     L_DBPath->setObjectName(QStringLiteral("L_DBPath"));
     L_DBPath->setWordWrap(true);
@@ -171,11 +178,21 @@ void TF_NyuMain::buildUi() {
     dbButtons->addWidget(Button1);
     dbButtons->addWidget(B_Compact);
     dbButtons->addStretch();
+    B_Server = button(QStringLiteral("B_Server"), QStringLiteral("サーバー接続の設定"), dbBand);
+    dbButtons->addWidget(B_Server);
     dbLayout->addLayout(dbButtons);
-    auto *note = new QLabel(
+    auto *moveButtons = new QHBoxLayout;
+    B_Move = button(QStringLiteral("B_Move"), QStringLiteral("SQLiteファイルからサーバーへ移行"),
+                    dbBand);
+    moveButtons->addStretch();
+    moveButtons->addWidget(B_Move);
+    dbLayout->addLayout(moveButtons);
+    L_DBNote = new QLabel(
         QStringLiteral("(バックアップをとる場合は上記ファイルをコピーしてください)"), dbBand);
-    note->setFont(gothicFont(11));
-    dbLayout->addWidget(note);
+    L_DBNote->setObjectName(QStringLiteral("L_DBNote"));
+    L_DBNote->setFont(gothicFont(11));
+    L_DBNote->setWordWrap(true);
+    dbLayout->addWidget(L_DBNote);
     dbLayout->addStretch();
     root->addWidget(dbBand, 1);
 }
@@ -196,11 +213,53 @@ void TF_NyuMain::Timer_InitializeTimer() {
     Connection &connection = DM->FDConnection1;
     connection.close();
     connection.setFileName(DbFileName);
+    connection.setServer(m_server);
     set_DefaultSvTime();
-    if (!connection.isOpen() && connection.lastFailure() == Connection::Failure::Refused)
+    if (!connection.isOpen() && connection.lastFailure() == Connection::Failure::Refused) {
         setDatabaseUsable(false);
-    else if (!connection.readOnlyReason().isEmpty())
+        return;
+    }
+    setDatabaseUsable(true);
+    if (!connection.readOnlyReason().isEmpty())
         MessageBox::warning(this, connection.readOnlyReason());
+}
+
+void TF_NyuMain::useStore(const ServerSettings &server) {
+    m_server = server;
+    if (DM) {
+        // As after a restore: nothing stays open on the store left behind.
+        DM->closeAll();
+        DM->FDConnection1.close();
+    }
+    showStore();
+    if (!Timer_Initialize->isActive())
+        Timer_InitializeTimer();
+}
+
+void TF_NyuMain::showStore() {
+    const bool server = m_server.isSet();
+    L_DBTitle->setText(server ? QStringLiteral("データベース（サーバー）")
+                              : QStringLiteral("データベースファイル"));
+    const QString where = server ? m_server.describe() : QDir::toNativeSeparators(DbFileName);
+    L_DBPath->setText(
+        m_databaseUsable ? where
+                         : where + (server ? QStringLiteral("\n（このデータベースは使用できません。"
+                                                            "表示された案内に従ってください）")
+                                           : QStringLiteral("\n（このデータベースファイルは使用"
+                                                            "できません。表示された案内に従って"
+                                                            "ください）")));
+    L_DBNote->setText(server ? QStringLiteral("(サーバーのデータベースは、サーバーの管理者が"
+                                              "バックアップをとります)")
+                             : QStringLiteral("(バックアップをとる場合は上記ファイルをコピー"
+                                              "してください)"));
+    L_InUse->setApplies(!server);
+    const QString why = server ? serverLooksAfterItsDatabase() : QString();
+    for (QPushButton *b : {Button1, B_Compact, B_Backup, B_Restore}) {
+        b->setEnabled(m_databaseUsable && !server);
+        b->setToolTip(why);
+    }
+    Button1->setEnabled(!server);
+    showDbSize();
 }
 
 void TF_NyuMain::setDatabaseUsable(bool usable) {
@@ -208,11 +267,7 @@ void TF_NyuMain::setDatabaseUsable(bool usable) {
     for (QPushButton *b : {b_cust, b_cust_r, b_week, b_week_r, b_yotei, b_jigyo, b_naiyo, B_car,
                            B_Compact, B_CsvExport, B_CsvImport, B_Backup, B_Restore})
         b->setEnabled(usable);
-    const QString path = QDir::toNativeSeparators(DbFileName);
-    L_DBPath->setText(usable
-                          ? path
-                          : path + QStringLiteral("\n（このデータベースファイルは使用できません。"
-                                                  "表示された案内に従ってください）"));
+    showStore();
 }
 
 void TF_NyuMain::set_DefaultSvTime() {
@@ -242,6 +297,10 @@ void TF_NyuMain::set_DefaultSvTime() {
 }
 
 void TF_NyuMain::showDbSize() {
+    if (m_server.isSet()) {
+        L_DBSize->clear(); // a server's size is its administrator's business
+        return;
+    }
     const qint64 size = fileSizeOf(DbFileName);
     L_DBSize->setText(size < 0 ? QString() : QString::number(size) + QStringLiteral("バイト"));
 }
@@ -278,6 +337,22 @@ void TF_NyuMain::B_RestoreClick() {
         Timer_InitializeTimer();
     }
     showDbSize();
+}
+
+void TF_NyuMain::B_ServerClick() {
+    TF_ServerSetup setup(this);
+    const int result = setup.execute(m_server.isSet() ? m_server : storedServerSettings());
+    if (result == TF_ServerSetup::UseServer)
+        useStore(setup.chosen());
+    else if (result == TF_ServerSetup::UseFile && m_server.isSet())
+        useStore(ServerSettings());
+}
+
+void TF_NyuMain::B_MoveClick() {
+    TF_ServerMove move(this);
+    if (move.execute(DbFileName, m_server.isSet() ? m_server : storedServerSettings()) ==
+        TF_ServerMove::UseServer)
+        useStore(move.chosen());
 }
 
 } // namespace kepo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ServerSettings.h"
+
 #include <QMainWindow>
 
 class QLabel;
@@ -33,6 +35,16 @@ public:
     void B_BackupClick();
     // Restores a backup copy and starts again on it, as at start-up.
     void B_RestoreClick();
+    // "サーバー接続の設定" and "SQLiteファイルからサーバーへ移行".
+    void B_ServerClick();
+    void B_MoveClick();
+
+    // Works from now on on `server`, or on the database file when it is not
+    // set: the data module's datasets close and the program starts again on
+    // the store, as at start-up.
+    void useStore(const ServerSettings &server);
+    // The server this run works on; not set while it works on the file.
+    ServerSettings store() const { return m_server; }
 
     QPushButton *b_cust;
     QPushButton *b_cust_r;
@@ -49,8 +61,13 @@ public:
     QPushButton *B_CsvImport;
     QPushButton *B_Backup;
     QPushButton *B_Restore;
+    // The store: its connection settings, the move of a file to a server.
+    QPushButton *B_Server;
+    QPushButton *B_Move;
+    QLabel *L_DBTitle;
     QLabel *L_DBPath;
     QLabel *L_DBSize;
+    QLabel *L_DBNote;
     InUseNotice *L_InUse; // the other copies that have the file open, if any
     QTimer *Timer_Initialize;
 
@@ -64,7 +81,9 @@ protected:
 private:
     void Timer_InitializeTimer();
     void setDatabaseUsable(bool usable);
+    void showStore();
     bool m_databaseUsable = true;
+    ServerSettings m_server;
     void buildUi();
 
     bool m_placed = false;

@@ -5,6 +5,7 @@
 #include "DatabaseCheck.h"
 #include "DatabaseFile.h"
 #include "SchemaMigration.h"
+#include "ServerSettings.h"
 #include "StoreErrors.h"
 
 #include <QCoreApplication>
@@ -108,6 +109,10 @@ QString backupFileName(const QString &databasePath, const QDateTime &when) {
 
 bool backupDatabase(Connection &connection, const QString &folder, const QDateTime &when,
                     QString *written, QString *error) {
+    if (connection.isServer()) {
+        *error = serverLooksAfterItsDatabase();
+        return false;
+    }
     if (!QFileInfo(folder).isDir()) {
         *error =
             QStringLiteral("フォルダーがありません。\n%1").arg(QDir::toNativeSeparators(folder));
@@ -132,6 +137,10 @@ bool restoreDatabase(Connection &connection, const QString &source, const QDateT
         *error = why + untouched;
         return false;
     };
+    if (connection.isServer()) {
+        *error = serverLooksAfterItsDatabase();
+        return false;
+    }
     const QString database = connection.fileName();
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(database).canonicalFilePath())
         return refuse(QStringLiteral("選んだファイルは、いま使っているデータベースファイルそのもの"

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DatabaseFile.h"
 #include "InUseMarks.h"
+#include "ServerSettings.h"
 #include "StoreErrors.h"
 
 #include <QDir>
@@ -40,6 +41,8 @@ bool compactDatabase(Connection &connection, QString *error) {
             *error = why;
         return false;
     };
+    if (connection.isServer())
+        return refuse(serverLooksAfterItsDatabase());
     const QString path = connection.fileName();
     // Whose file, before SQLite opens anything.
     const DbFileState state = checkDatabaseFile(path);

@@ -109,4 +109,9 @@ bool parseServerSettings(const QString &text, ServerSettings *server, QString *e
     return true;
 }
 
+QString serverLooksAfterItsDatabase() {
+    return QStringLiteral(
+        "サーバーのデータベースは、サーバーの管理者がバックアップと最適化を行います。");
+}
+
 } // namespace kepo

@@ -37,4 +37,8 @@ void forgetServerSettings();
 // False with a Japanese message naming what is wrong.
 bool parseServerSettings(const QString &text, ServerSettings *server, QString *error);
 
+// Why the file's backup, restoring and compaction are not this program's
+// work on a server.
+QString serverLooksAfterItsDatabase();
+
 } // namespace kepo
