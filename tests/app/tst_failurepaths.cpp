@@ -5,6 +5,7 @@
 // error display. Each fault is a real file held by a second connection or a
 // trigger that refuses.
 #include "ModalSteps.h"
+#include "RefusingTrigger.h"
 #include "TestDb.h"
 #include "TypeText.h"
 
@@ -169,8 +170,8 @@ void TestFailurePaths::refusedDeleteKeepsTheCustomer() {
     TestDb db;
     kepo::installErrorDisplay();
     db.addCustomer(QStringLiteral("相田"), QStringLiteral("相田一郎"), QStringLiteral("アイダ"));
-    db.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON t_c "
-                           "BEGIN SELECT RAISE(ABORT, 'customer is kept'); END"));
+    refuseWrites(db, QStringLiteral("BEFORE DELETE ON t_c"), {},
+                 QStringLiteral("customer is kept"));
     kepo::TF_cust w;
     QStringList shown;
     inModalWindow(
@@ -204,8 +205,8 @@ void TestFailurePaths::refusedWeeklyRowKeepsTheCustomer() {
     db.exec(QStringLiteral("insert into t_w (cid, ws1, ws2, wss, nid, carid) "
                            "values (?, 9, 0, 45, 1, 1)"),
             {a});
-    db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON t_w "
-                           "BEGIN SELECT RAISE(ABORT, 'weekly row refused'); END"));
+    refuseWrites(db, QStringLiteral("BEFORE UPDATE ON t_w"), {},
+                 QStringLiteral("weekly row refused"));
     kepo::TF_Week w;
     inModalWindow(
         &w, [&] { w.execute(); },

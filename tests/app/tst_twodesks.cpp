@@ -69,7 +69,7 @@ const QDate kDay(2016, 2, 1);
 // visits new numbers, so the customer finds it).
 QString stored(TestDb &db, int cid) {
     return db
-        .scalar("select carid || ' ' || ss1 || ':' || ss2 || ' ' || ifnull(setc1, '') from t_s "
+        .scalar("select carid || ' ' || ss1 || ':' || ss2 || ' ' || coalesce(setc1, '') from t_s "
                 "where cid = ?",
                 {cid})
         .toString();
@@ -426,7 +426,7 @@ void TestTwoDesks::secondProcessLosesTheRace() {
     QCOMPARE(db.scalar("select count(*) from t_s"), QVariant(1));
     QCOMPARE(db.scalar("select ss1 from t_s where sid = ?", {sid}),
              QVariant(what == "row" ? 9 : 11));
-    QCOMPARE(db.scalar("select ifnull(cetc1, '') from t_c where cid = ?", {cid}),
+    QCOMPARE(db.scalar("select coalesce(cetc1, '') from t_c where cid = ?", {cid}),
              QVariant(what == "row" ? "こちら" : ""));
 }
 

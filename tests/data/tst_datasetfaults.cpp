@@ -2,6 +2,7 @@
 // part-way through the rows, a row another copy deleted, a statement the
 // store refuses, a file another program holds.
 #include "DamagedDb.h"
+#include "RefusingTrigger.h"
 #include "TestDb.h"
 
 #include "data/ProgramValues.h"
@@ -153,8 +154,7 @@ void TestDatasetFaults::refusedStatements() {
     TestDb db;
     db.addCustomer("山田", "山田太郎");
     if (!trigger.isEmpty())
-        db.exec(QString("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused here'); END")
-                    .arg(trigger));
+        refuseWrites(db, trigger, {}, "refused here");
     Dataset *cust = db.dm()->FD_cust;
     QVERIFY(cust->open());
     bool ok = true;

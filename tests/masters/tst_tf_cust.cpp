@@ -325,7 +325,7 @@ void TestTFCust::readingCapture() {
     });
     QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join('\n')));
     QCOMPARE(db.scalar(QStringLiteral("select cname2 from t_c")).toString(), name);
-    QCOMPARE(db.scalar(QStringLiteral("select ifnull(ckana, '') from t_c")).toString(), kana);
+    QCOMPARE(db.scalar(QStringLiteral("select coalesce(ckana, '') from t_c")).toString(), kana);
 }
 
 void TestTFCust::readingCaptureOnBrowsedRow() {
