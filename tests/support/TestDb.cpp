@@ -26,6 +26,13 @@ TestDb::~TestDb() {
 QSqlQuery TestDb::exec(const QString &sql, const QVariantList &values) {
     m_dm->FDConnection1.ensureOpen();
     QSqlQuery q(m_dm->FDConnection1.database());
+    // A statement without values runs as it is (a server prepares no
+    // definitions such as CREATE TRIGGER).
+    if (values.isEmpty()) {
+        if (!q.exec(sql))
+            qFatal("exec failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return q;
+    }
     if (!q.prepare(sql))
         qFatal("prepare failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     for (const QVariant &v : values)
@@ -38,6 +45,14 @@ QSqlQuery TestDb::exec(const QString &sql, const QVariantList &values) {
 QVariant TestDb::scalar(const QString &sql, const QVariantList &values) {
     QSqlQuery q = exec(sql, values);
     return q.next() ? q.value(0) : QVariant();
+}
+
+QString TestDb::joined(const QString &sql, const QVariantList &values, const QString &separator) {
+    QSqlQuery q = exec(sql, values);
+    QStringList parts;
+    while (q.next())
+        parts << q.value(0).toString();
+    return parts.join(separator);
 }
 
 int TestDb::addCustomer(const QString &name1, const QString &name2, const QVariant &kana,
