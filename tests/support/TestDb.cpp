@@ -40,21 +40,29 @@ QVariant TestDb::scalar(const QString &sql, const QVariantList &values) {
     return q.next() ? q.value(0) : QVariant();
 }
 
+// The key an INSERT ... RETURNING gave back; both stores return it so.
+int TestDb::newKey(QSqlQuery &q) {
+    if (!q.next())
+        qFatal("the insert returned no key: %s", qPrintable(q.lastQuery()));
+    return q.value(0).toInt();
+}
+
 int TestDb::addCustomer(const QString &name1, const QString &name2, const QVariant &kana,
                         bool flagged) {
     QSqlQuery q =
-        exec(QStringLiteral("INSERT INTO t_c (cname1, cname2, ckana, cflag) VALUES (?,?,?,?)"),
+        exec(QStringLiteral("INSERT INTO t_c (cname1, cname2, ckana, cflag) VALUES (?,?,?,?) "
+                            "RETURNING cid"),
              {name1, name2, kana, flagged ? 1 : 0});
-    return q.lastInsertId().toInt();
+    return newKey(q);
 }
 
 int TestDb::addVisit(const QDate &date, int cid, int carid, int nid, int hour, int minute,
                      int minutes, const QString &note1, const QString &note2) {
     QSqlQuery q =
         exec(QStringLiteral("INSERT INTO t_s (sdate, cid, carid, nid, ss1, ss2, sss, "
-                            "setc1, setc2) VALUES (?,?,?,?,?,?,?,?,?)"),
+                            "setc1, setc2) VALUES (?,?,?,?,?,?,?,?,?) RETURNING sid"),
              {date.toString(Qt::ISODate), cid, carid, nid, hour, minute, minutes, note1, note2});
-    return q.lastInsertId().toInt();
+    return newKey(q);
 }
 
 void TestDb::fillGenerated(int customers, int visits, const QDate &from, int days) {

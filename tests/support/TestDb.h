@@ -38,6 +38,8 @@ public:
     void fillGenerated(int customers, int visits, const QDate &from, int days);
 
 private:
+    static int newKey(QSqlQuery &q);
+
     TestDataFolder m_folder;
     std::unique_ptr<kepo::TDM> m_dm;
 };
