@@ -6,6 +6,8 @@
 #include "DatabaseCheck.h"
 #include "DatabaseFile.h"
 #include "SchemaMigration.h"
+#include "ServerErrors.h"
+#include "ServerStore.h"
 #include "StoreErrors.h"
 
 #include <QCoreApplication>
@@ -75,6 +77,56 @@ void Connection::setFileName(const QString &fileName) {
     m_fileName = fileName;
 }
 
+void Connection::setServer(const ServerSettings &server) {
+    close();
+    const QString driver = server.isSet() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+    if (database().driverName() != driver) {
+        QSqlDatabase::removeDatabase(m_name);
+        QSqlDatabase::addDatabase(driver, m_name);
+    }
+    m_server = server;
+}
+
+QString Connection::storeName() const {
+    return isServer() ? m_server.describe() : QDir::toNativeSeparators(m_fileName);
+}
+
+bool Connection::openServer() {
+    QSqlDatabase db = database();
+    if (!db.isValid()) {
+        fail(Failure::Refused,
+             QStringLiteral("データベースのサーバーにつなぐための部品（Qt の PostgreSQL ドライバー）"
+                            "がありません。プログラムを入れ直してください。"));
+        return false;
+    }
+    db.setHostName(m_server.host);
+    db.setPort(m_server.port);
+    db.setDatabaseName(m_server.database);
+    db.setUserName(m_server.user);
+    db.setPassword(m_server.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=kepo"));
+    if (!db.open()) {
+        fail(Failure::Transient,
+             QStringLiteral("データベースのサーバーに接続できませんでした。\n%1\n"
+                            "サーバーが動いているか、接続の設定（ホスト、ポート、データベース、"
+                            "ユーザー）とパスワードが正しいかを確かめてください。\n(%2)")
+                 .arg(m_server.describe(), db.lastError().text().trimmed()));
+        return false;
+    }
+    // A statement that waits for a lock waits as long as on the file.
+    QSqlQuery session(db);
+    session.exec(QStringLiteral("SET lock_timeout = %1").arg(g_busyWaitMs));
+    session.exec(QStringLiteral("SET client_min_messages = warning"));
+    QString message;
+    bool refused = false;
+    if (!prepareServerDatabase(db, &message, &refused)) {
+        db.close();
+        fail(refused ? Failure::Refused : Failure::Transient, message);
+        return false;
+    }
+    return true;
+}
+
 QSqlDatabase Connection::database() const {
     return QSqlDatabase::database(m_name, false);
 }
@@ -121,6 +173,8 @@ bool Connection::open() {
     m_failure = Failure::None;
     m_lastError.clear();
     m_readOnlyReason.clear();
+    if (isServer())
+        return openServer();
     if (m_fileName.isEmpty()) {
         fail(Failure::Refused, QStringLiteral("データベースファイルが設定されていません。"));
         return false;

@@ -4,11 +4,14 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "ServerSettings.h"
+
 struct sqlite3;
 
 namespace kepo {
 
-// The program's one connection to its database file. It opens on first use
+// The program's one connection to its database: the file, or a PostgreSQL
+// server the office shares (setServer). It opens on first use
 // (any dataset that opens while it is closed opens it). Before SQLite opens
 // anything, the file must be a database of this program; once open, SQLite's
 // quick check and a check of every table and column must pass, and a file
@@ -33,6 +36,14 @@ public:
 
     void setFileName(const QString &fileName);
     QString fileName() const { return m_fileName; }
+
+    // From now on the connection goes to a PostgreSQL server instead of the
+    // file (an empty `server` goes back to the file).
+    void setServer(const ServerSettings &server);
+    bool isServer() const { return m_server.isSet(); }
+    ServerSettings server() const { return m_server; }
+    // What the user is told the data is: the file's path, or the server.
+    QString storeName() const;
 
     // Opens the connection if it is closed. On failure the reason has been
     // reported through reportError() and false is returned.
@@ -63,10 +74,12 @@ public:
 
 private:
     bool checkOpened();
+    bool openServer();
     void fail(Failure failure, const QString &message);
 
     QString m_name;
     QString m_fileName;
+    ServerSettings m_server;
     QString m_lastError;
     QString m_readOnlyReason;
     Failure m_failure = Failure::None;

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
+#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -116,6 +119,28 @@ DbCheck schemaCheck(sqlite3 *db) {
             return {SQLITE_CORRUPT, QStringLiteral("no such table: %1").arg(it.key())};
         for (const QString &column : it.value())
             if (!present.contains(column, Qt::CaseInsensitive))
+                return {SQLITE_CORRUPT,
+                        QStringLiteral("no such column: %1.%2").arg(it.key(), column)};
+    }
+    return {};
+}
+
+DbCheck schemaCheck(QSqlDatabase &db) {
+    const Columns &wanted = templateColumns();
+    if (wanted.isEmpty())
+        return {SQLITE_INTERNAL, QStringLiteral("データベースの雛形を読み込めません。")};
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                               "WHERE table_schema = current_schema()")))
+        return {SQLITE_ERROR, q.lastError().text()};
+    Columns present;
+    while (q.next())
+        present[q.value(0).toString()] << q.value(1).toString();
+    for (auto it = wanted.begin(); it != wanted.end(); ++it) {
+        if (!present.contains(it.key()))
+            return {SQLITE_CORRUPT, QStringLiteral("no such table: %1").arg(it.key())};
+        for (const QString &column : it.value())
+            if (!present.value(it.key()).contains(column, Qt::CaseInsensitive))
                 return {SQLITE_CORRUPT,
                         QStringLiteral("no such column: %1.%2").arg(it.key(), column)};
     }

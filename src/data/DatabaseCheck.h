@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 
 struct sqlite3;
@@ -21,6 +22,9 @@ DbCheck quickCheck(sqlite3 *db);
 
 // Every table and every column of the template database exists in the file.
 DbCheck schemaCheck(sqlite3 *db);
+
+// The same for a database on a server (its current schema).
+DbCheck schemaCheck(QSqlDatabase &db);
 
 // The SQL text of the template database (the program's resource).
 QString templateSchemaSql();

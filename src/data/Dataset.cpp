@@ -631,18 +631,30 @@ bool Dataset::post() {
             marks << QStringLiteral("?");
             values << toStore(row.at(i));
         }
-        const QString sql = cols.isEmpty()
-                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(m_table, cols.join(','), marks.join(','));
+        // The new key comes back from the statement itself, on either store.
+        QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
+                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                           .arg(m_table, cols.join(','), marks.join(','));
+        if (m_autoIncKey)
+            sql += QStringLiteral(" RETURNING ") + m_key;
+        // As a writer, so it never lands inside another desk's check and write.
+        QSqlError begun;
+        QSqlDatabase db = m_connection->database();
+        if (!beginWrite(db, &begun)) {
+            reportError(keptOnScreen(describeStoreError(begun)));
+            return false;
+        }
         q.prepare(sql);
         for (const QVariant &v : values)
             q.addBindValue(v);
         if (!q.exec()) {
             reportError(keptOnScreen(describeStoreError(q.lastError())));
-            return false;
+            return finishWrite(false);
         }
-        key = m_autoIncKey ? q.lastInsertId() : row.at(fieldIndex(m_key));
+        key = m_autoIncKey ? (q.next() ? q.value(0) : QVariant()) : row.at(fieldIndex(m_key));
+        q.finish();
+        if (!finishWrite(true))
+            return false;
     } else {
         QStringList sets;
         QVariantList values;

@@ -1,6 +1,7 @@
 #include "StoreErrors.h"
 
 #include "ProgramValues.h"
+#include "ServerErrors.h"
 
 #include <QDir>
 #include <QHash>
@@ -231,6 +232,9 @@ QString describeStoreError(const QString &driverText, const QString &nativeCode)
 }
 
 QString describeStoreError(const QSqlError &error) {
+    if (isServerCode(error.nativeErrorCode()) ||
+        error.driverText().startsWith(QLatin1String("QPSQL")))
+        return describeServerError(error);
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();

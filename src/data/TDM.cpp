@@ -2,6 +2,8 @@
 
 #include "DataHooks.h"
 
+#include <QDate>
+
 namespace kepo {
 
 namespace {
@@ -22,10 +24,17 @@ FieldDef autoInc(const char *name, QVariant def = {}) {
     return {QString::fromLatin1(name), FieldDef::Integer, 0, std::move(def), true};
 }
 
-// The one-character weekday name of a 'yyyy-mm-dd' column, Sunday first.
-QString weekdayName(const QString &column) {
-    return QStringLiteral("substr('日月火水木金土', CAST(strftime('%w', %1) AS INTEGER) + 1, 1)")
+// Two digits for an hour or a minute, as printf('%02d') would write them,
+// in SQL that reads the same on the file and on a server.
+QString twoDigits(const QString &column) {
+    return QStringLiteral("(case when %1 between 0 and 9 then '0' else '' end || %1)")
         .arg(column);
+}
+
+// The one-character weekday name of a 'yyyy-mm-dd' value, Sunday first.
+QString weekdayName(const QString &isoDate) {
+    const QDate d = QDate::fromString(isoDate, Qt::ISODate);
+    return d.isValid() ? QString(QStringLiteral("日月火水木金土").at(d.dayOfWeek() % 7)) : QString();
 }
 
 } // namespace
@@ -153,34 +162,38 @@ void TDM::createDatasets() {
     FDQ_PlanExistDay->setSql(
         QStringLiteral("select\nsd\nfrom\n(\n"
                        "select CAST(CAST(substr(sdate, 9, 2) AS INTEGER) AS TEXT) as sd\n"
-                       "from (select distinct sdate from t_s where sdate between :sd and :ed)\n"
+                       "from (select distinct sdate from t_s where sdate between :sd and :ed) as d\n"
                        ") as tb\ngroup by tb.sd"),
         QStringLiteral("CAST(sd AS INTEGER)"));
 
-    const QString wk = weekdayName(QStringLiteral("t_s.sdate"));
     FDQ_Plan_Report = new Dataset(QStringLiteral("FDQ_Plan_Report"), c, this);
     FDQ_Plan_Report->setSql(
-        QStringLiteral(
-            "select\n"
-            "  replace(t_s.sdate, '-', '/') as sdate,\n"
-            "  replace(t_s.sdate, '-', '/') || '(' || %1 || ')' as wd,\n"
-            "  '(' || %1 || ')' as w,\n"
-            "  t_s.sid,\n  t_s.cid,\n  t_c.cname1 as cname1,\n  t_c.cname2 as cname2,\n"
-            "  t_s.carid,\n  tm_car.carname1,\n  tm_car.carname2,\n"
-            "  ifnull(tm_car.caretc1, '') as caretc1,\n"
-            "  ifnull(tm_car.caretc2, '') as caretc2,\n"
-            "  t_s.nid,\n  tm_n.nname1,\n  tm_n.nname2,\n"
-            "  t_s.ss1,\n  t_s.ss2,\n  t_s.sss,\n"
-            "  printf('%02d', t_s.ss1) || '時' || printf('%02d', t_s.ss2) || '分' as tm,\n"
-            "  printf('%02d', t_s.sss) || '分' as ts,\n"
-            "  ifnull(t_s.setc1, '') as setc1,\n"
-            "  ifnull(t_s.setc2, '') as setc2\n")
-            .arg(wk) +
-        joins +
-        QStringLiteral("where t_s.sdate between :sdate and :edate\n"
-                       "order by t_s.sdate,t_s.ss1,t_s.ss2,t_s.sss"));
+        QStringLiteral("select\n"
+                       "  replace(t_s.sdate, '-', '/') as sdate,\n"
+                       "  t_s.sdate as isodate,\n"
+                       "  t_s.sid,\n  t_s.cid,\n  t_c.cname1 as cname1,\n  t_c.cname2 as cname2,\n"
+                       "  t_s.carid,\n  tm_car.carname1,\n  tm_car.carname2,\n"
+                       "  coalesce(tm_car.caretc1, '') as caretc1,\n"
+                       "  coalesce(tm_car.caretc2, '') as caretc2,\n"
+                       "  t_s.nid,\n  tm_n.nname1,\n  tm_n.nname2,\n"
+                       "  t_s.ss1,\n  t_s.ss2,\n  t_s.sss,\n"
+                       "  %1 || '時' || %2 || '分' as tm,\n"
+                       "  %3 || '分' as ts,\n"
+                       "  coalesce(t_s.setc1, '') as setc1,\n"
+                       "  coalesce(t_s.setc2, '') as setc2\n")
+                .arg(twoDigits(QStringLiteral("t_s.ss1")), twoDigits(QStringLiteral("t_s.ss2")),
+                     twoDigits(QStringLiteral("t_s.sss"))) +
+            joins +
+            QStringLiteral("where t_s.sdate between :sdate and :edate\n"
+                           "order by t_s.sdate,t_s.ss1,t_s.ss2,t_s.sss"));
     FDQ_Plan_Report->setCalcFields(
-        {QStringLiteral("cname1k"), QStringLiteral("cname2k")}, [this](QVariantMap &row) {
+        {QStringLiteral("wd"), QStringLiteral("w"), QStringLiteral("cname1k"),
+         QStringLiteral("cname2k")},
+        [this](QVariantMap &row) {
+            const QString w = QStringLiteral("(%1)").arg(
+                weekdayName(row.value(QStringLiteral("isodate")).toString()));
+            row.insert(QStringLiteral("wd"), row.value(QStringLiteral("sdate")).toString() + w);
+            row.insert(QStringLiteral("w"), w);
             const QString n1 = row.value(QStringLiteral("cname1")).toString();
             const QString n2 = row.value(QStringLiteral("cname2")).toString();
             row.insert(QStringLiteral("cname1k"), isKuro ? kuromaru(n1) : n1);
@@ -197,11 +210,11 @@ void TDM::createDatasets() {
     // missing hour or minute 00); the minute shows only where one is held.
     QString weekly = QStringLiteral(
         "select \nt_w.cid,\ntm_car.carname1,\ntm_n.nname1,\n"
-        "case when t_w.ws1 is null then '' else printf('%02d', t_w.ws1) || '時' || "
-        "case when t_w.ws2 is null then '' else printf('%02d', t_w.ws2) || '分' end end as ws,\n"
-        "t_w.wss,\n");
+        "case when t_w.ws1 is null then '' else %1 || '時' || "
+        "case when t_w.ws2 is null then '' else %2 || '分' end end as ws,\n"
+        "t_w.wss,\n").arg(twoDigits(QStringLiteral("t_w.ws1")), twoDigits(QStringLiteral("t_w.ws2")));
     for (int d = 1; d <= 7; ++d)
-        weekly += QStringLiteral("case when t_w.wno%1 then '○' else '' end as w%1,\n").arg(d);
+        weekly += QStringLiteral("case when t_w.wno%1 = 1 then '○' else '' end as w%1,\n").arg(d);
     weekly += QStringLiteral("t_w.wetc1,\nt_w.wrule,\nt_w.wstart,\nt_w.wweeks,\nt_w.wid\nfrom \n"
                              "(t_w inner join tm_car on t_w.carid=tm_car.carid)\n"
                              "inner join tm_n on t_w.nid=tm_n.nid");

@@ -1,16 +1,11 @@
 #include "WriteTransaction.h"
 
-#include <QSqlQuery>
+#include "ServerStore.h"
 
 namespace kepo {
 
 bool beginWrite(QSqlDatabase &db, QSqlError *error) {
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return true;
-    if (error)
-        *error = q.lastError();
-    return false;
+    return beginWriteStatement(db, error);
 }
 
 } // namespace kepo

@@ -1,0 +1,183 @@
+#include "ServerStore.h"
+
+#include "DatabaseCheck.h"
+#include "SchemaMigration.h"
+#include "ServerErrors.h"
+
+#include <QFile>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace kepo {
+
+namespace {
+
+constexpr qint64 kApplicationId = 1262833743; // 'KEPO', as in the file's header
+// The key of the server's writer lock (a transaction-level advisory lock):
+// every write transaction of the program takes it first, as every write of
+// the file begins with BEGIN IMMEDIATE, so writes never interleave.
+constexpr qint64 kWriterLock = kApplicationId;
+
+QString serverTemplateSql() {
+    QFile f(QStringLiteral(":/schema-server.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+bool run(QSqlDatabase &db, const QString &sql, QString *error) {
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    if (error)
+        *error = describeServerError(q.lastError());
+    return false;
+}
+
+} // namespace
+
+bool isServer(const QSqlDatabase &db) {
+    return db.driverName() == QLatin1String("QPSQL");
+}
+
+QStringList serverTables(QSqlDatabase &db, QString *error) {
+    QSqlQuery q(db);
+    QStringList tables;
+    if (!q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                               "WHERE table_schema = current_schema() ORDER BY table_name"))) {
+        if (error)
+            *error = describeServerError(q.lastError());
+        return {};
+    }
+    while (q.next())
+        tables << q.value(0).toString();
+    return tables;
+}
+
+bool createServerSchema(QSqlDatabase &db, QString *error) {
+    const QString sql = serverTemplateSql();
+    if (sql.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("サーバー用のデータベースのひな形を読めませんでした。");
+        return false;
+    }
+    return run(db, sql, error);
+}
+
+bool setKeyCounter(QSqlDatabase &db, const QString &table, const QString &key, qint64 lastUsed,
+                   QString *error) {
+    QSqlQuery q(db);
+    if (isServer(db)) {
+        // The next value handed out is lastUsed + 1 (a sequence cannot stand at 0).
+        q.prepare(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), ?, ?)"));
+        q.addBindValue(table);
+        q.addBindValue(key);
+        q.addBindValue(qMax<qint64>(lastUsed, 1));
+        q.addBindValue(lastUsed >= 1);
+    } else {
+        q.prepare(QStringLiteral("INSERT OR REPLACE INTO sqlite_sequence (name, seq) "
+                                 "VALUES (?, ?)"));
+        q.addBindValue(table);
+        q.addBindValue(lastUsed);
+    }
+    if (q.exec())
+        return true;
+    if (error)
+        *error = isServer(db) ? describeServerError(q.lastError()) : q.lastError().text();
+    return false;
+}
+
+bool beginWriteStatement(QSqlDatabase &db, QSqlError *error) {
+    QSqlQuery q(db);
+    if (!isServer(db)) {
+        if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return true;
+        if (error)
+            *error = q.lastError();
+        return false;
+    }
+    if (q.exec(QStringLiteral("BEGIN")) &&
+        q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLock)))
+        return true;
+    if (error)
+        *error = q.lastError();
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+bool prepareServerDatabase(QSqlDatabase &db, QString *message, bool *refused) {
+    *refused = false;
+    QString error;
+    auto refuse = [&](const QString &why) {
+        *message = why;
+        *refused = true;
+        return false;
+    };
+    const QStringList tables = serverTables(db, &error);
+    if (!error.isEmpty()) {
+        *message = error;
+        return false;
+    }
+    const QString where = QStringLiteral("%1/%2").arg(db.hostName().isEmpty()
+                                                          ? QStringLiteral("localhost")
+                                                          : db.hostName(),
+                                                      db.databaseName());
+    if (tables.isEmpty()) {
+        // A new, empty database: it gets the template, as a missing file does.
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("BEGIN")) || !createServerSchema(db, &error) ||
+            !q.exec(QStringLiteral("COMMIT"))) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            if (error.isEmpty())
+                error = describeServerError(q.lastError());
+            return refuse(QStringLiteral("サーバーのデータベースに、このプログラムの表を作れません"
+                                         "でした。\n%1\nデータベースの持ち主のユーザーで接続して"
+                                         "いるか、サーバーの管理者に確認してください。\n%2")
+                              .arg(where, error));
+        }
+    } else if (!tables.contains(QLatin1String("kepo_schema"))) {
+        return refuse(QStringLiteral("サーバーのデータベースには、このプログラムのものではない表が"
+                                     "あります。\n%1\nこのプログラム用に空のデータベースを作り、"
+                                     "その名前を接続の設定に入れてください。データベースは変更して"
+                                     "いません。")
+                          .arg(where));
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT application_id, version FROM kepo_schema")) || !q.next()) {
+        *message = describeServerError(q.lastError());
+        return false;
+    }
+    if (q.value(0).toLongLong() != kApplicationId)
+        return refuse(QStringLiteral("サーバーのデータベースは、このプログラムのものではありません。"
+                                     "\n%1\nデータベースは変更していません。")
+                          .arg(where));
+    const qint64 version = q.value(1).toLongLong();
+    if (version > kSchemaVersion)
+        return refuse(QStringLiteral("サーバーのデータベースは、このプログラムより新しい版の形式です。"
+                                     "\n%1\n新しい版のプログラムを使ってください。データベースは"
+                                     "変更していません。")
+                          .arg(where));
+    if (version < kSchemaVersion)
+        return refuse(QStringLiteral("サーバーのデータベースは、このプログラムでは新しい形にできない"
+                                     "版の形式です（%2）。\n%1\nデータベースは変更していません。")
+                          .arg(where)
+                          .arg(version));
+    const DbCheck columns = schemaCheck(db);
+    if (!columns.passed())
+        return refuse(QStringLiteral("サーバーのデータベースに、このプログラムの表か列がありません"
+                                     "（%2）。\n%1\nデータベースは変更していません。")
+                          .arg(where, columns.detail));
+    // Each desk's own candidate list, as on the file.
+    if (!run(db,
+             QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS t_createplan "
+                            "(LIKE t_createplan INCLUDING ALL)"),
+             &error)) {
+        *message = error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace kepo

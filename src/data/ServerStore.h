@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// What the program does on a PostgreSQL server where it does something
+// else on its file: the checks after connecting, the template, and the few
+// statements the two stores write differently. Everything else (every
+// query of the windows, every write) is the same text on both stores.
+namespace kepo {
+
+// True when `db` is a connection to a server.
+bool isServer(const QSqlDatabase &db);
+
+// After connecting: a database without tables gets the template (in one
+// transaction); a database of this program must be of this version and
+// hold every table and column; each connection gets its own candidate
+// list. False with a Japanese message when the database cannot be used
+// (`refused` says it will stay unusable, as opposed to a passing fault).
+bool prepareServerDatabase(QSqlDatabase &db, QString *message, bool *refused);
+
+// Writes the server's template into `db` (tables, rules, initial rows and
+// the version), inside the caller's transaction.
+bool createServerSchema(QSqlDatabase &db, QString *error);
+
+// The tables of this program that already exist on the server (empty when
+// the database has none).
+QStringList serverTables(QSqlDatabase &db, QString *error);
+
+// Sets a table's key counter so that the next new row gets `lastUsed + 1`
+// (a file keeps the last key used in sqlite_sequence; a server in the
+// identity column's sequence).
+bool setKeyCounter(QSqlDatabase &db, const QString &table, const QString &key, qint64 lastUsed,
+                   QString *error);
+
+// The statement that begins a write transaction as the one writer: the
+// file's BEGIN IMMEDIATE; on a server BEGIN and the database's writer lock.
+bool beginWriteStatement(QSqlDatabase &db, QSqlError *error);
+
+} // namespace kepo
