@@ -52,6 +52,13 @@ void ensureBenchServer() {
     qAddPostRoutine(stopServer);
 }
 
+TestDb::Store benchStore(std::int64_t server) {
+    if (server == 0)
+        return TestDb::Store::File;
+    ensureBenchServer();
+    return TestDb::Store::Server;
+}
+
 kepo::ServerSettings freshServerDatabase() {
     ensureBenchServer();
     return TestServer::freshDatabase();

@@ -1,5 +1,7 @@
 #include "TestDb.h"
 
+#include "TestServer.h"
+
 #include "data/DataHooks.h"
 #include "data/ProgramValues.h"
 
@@ -7,12 +9,16 @@
 #include <QSqlError>
 #include <QTest>
 
-TestDb::TestDb() {
-    QString error;
+TestDb::TestDb(Store store) {
     if (!m_folder.layOut())
         qFatal("could not lay out the test data folder");
     m_dm = std::make_unique<kepo::TDM>();
-    m_dm->FDConnection1.setFileName(kepo::DbFileName);
+    if (store == Store::Server || (store == Store::Chosen && TestServer::wanted())) {
+        m_server = TestServer::freshDatabase();
+        m_dm->FDConnection1.setServer(m_server);
+    } else {
+        m_dm->FDConnection1.setFileName(kepo::DbFileName);
+    }
     kepo::setErrorHandler([this](const QString &m) { errors << m; });
     kepo::setWarningHandler([this](const QString &m) { warnings << m; });
 }
@@ -21,11 +27,20 @@ TestDb::~TestDb() {
     kepo::setErrorHandler({});
     kepo::setWarningHandler({});
     m_dm.reset();
+    if (m_server.isSet())
+        TestServer::dropDatabase(m_server);
 }
 
 QSqlQuery TestDb::exec(const QString &sql, const QVariantList &values) {
     m_dm->FDConnection1.ensureOpen();
     QSqlQuery q(m_dm->FDConnection1.database());
+    // A statement without values runs as it is: a server cannot prepare
+    // BEGIN or COMMIT.
+    if (values.isEmpty()) {
+        if (!q.exec(sql))
+            qFatal("exec failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return q;
+    }
     if (!q.prepare(sql))
         qFatal("prepare failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     for (const QVariant &v : values)
@@ -86,4 +101,7 @@ void TestDb::fillGenerated(int customers, int visits, const QDate &from, int day
             qFatal("fill failed: %s", qPrintable(q.lastError().text()));
     }
     exec(QStringLiteral("COMMIT"));
+    // A server that runs for a while has looked at its tables by now.
+    if (onServer())
+        exec(QStringLiteral("ANALYZE"));
 }

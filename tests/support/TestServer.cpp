@@ -10,8 +10,25 @@
 #include <QTextStream>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
+
+std::atomic<int> databasesMade{0};
+
+// A run that asked for the server but made no database there has tested the
+// file a second time and nothing on the server: it fails when it ends.
+struct ServerUsedCheck {
+    ~ServerUsedCheck() {
+        if (TestServer::wanted() && databasesMade == 0) {
+            std::fprintf(stderr, "This test ran with KEPO_TEST_STORE=server but made no database "
+                                 "on the test server: it did not run on the server.\n");
+            std::fflush(stderr);
+            std::_Exit(EXIT_FAILURE);
+        }
+    }
+} serverUsedCheck;
 
 const char kDriver[] = "QPSQL";
 
@@ -152,11 +169,15 @@ kepo::ServerSettings TestServer::freshDatabase() {
         session.database().driver()->escapeIdentifier(db.database, QSqlDriver::TableName);
     // Made by the desk role, so owned by it: its schema `public` is the desk's.
     run(session, QStringLiteral("CREATE DATABASE %1").arg(name));
+    ++databasesMade;
     return db;
 }
 
 void TestServer::dropDatabase(const kepo::ServerSettings &database) {
-    ServerSession session(usable().desk);
+    // As the superuser where known: closing what is still connected may mean
+    // ending the server's own workers (autovacuum) on that database.
+    const Described &d = usable();
+    ServerSession session(d.admin.isSet() ? d.admin : d.desk);
     if (!session.isOpen())
         qFatal("The test server does not answer: %s", qPrintable(session.lastError()));
     const QString name =

@@ -9,7 +9,8 @@
 // A test runs its databases there when KEPO_TEST_STORE=server. The server is
 // described by the file KEPO_TEST_SERVER_ENV names (written when the server
 // started: its connection and its password file), or else by the variables
-// KEPO_TEST_SERVER (and PGPASSFILE) themselves.
+// KEPO_TEST_SERVER (and PGPASSFILE) themselves. A run that asks for the
+// server and never makes a database there fails when it ends.
 class TestServer {
 public:
     // The run asks for the server (KEPO_TEST_STORE=server).
