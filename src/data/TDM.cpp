@@ -76,7 +76,7 @@ void TDM::createDatasets() {
     // Yes/No is 0/1 here, so ascending cflag lists the customers still served first.
     FD_cust = new Dataset(QStringLiteral("FD_cust"), c, this);
     FD_cust->setSql(QStringLiteral("select * from t_c"),
-                    QStringLiteral("cflag, ckana COLLATE ja, cid"));
+                    QStringLiteral("cflag, ckana COLLATE ja NULLS FIRST, cid"));
     FD_cust->setTable(QStringLiteral("t_c"), QStringLiteral("cid"));
     FD_cust->setFields({autoInc("cid", 0), text("cname1", 4), text("cname2", 10), text("ckana", 12),
                         text("cetc1", 4), text("cetc2", 40), boolean("cflag", false)});

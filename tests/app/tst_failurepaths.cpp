@@ -5,6 +5,7 @@
 // error display. Each fault is a real file held by a second connection or a
 // trigger that refuses.
 #include "ModalSteps.h"
+#include "RefusingTrigger.h"
 #include "TestDb.h"
 #include "TypeText.h"
 
@@ -36,11 +37,14 @@ namespace {
 
 // Every visit as "sid date cid hh:mm", in key order.
 QStringList visits(TestDb &db) {
-    QSqlQuery q = db.exec(QStringLiteral("select sid || ' ' || sdate || ' ' || cid || ' ' || "
-                                         "printf('%02d:%02d', ss1, ss2) from t_s order by sid"));
+    QSqlQuery q = db.exec(
+        QStringLiteral("select sid, sdate, cid, ss1, ss2 from t_s order by sid"));
     QStringList out;
     while (q.next())
-        out << q.value(0).toString();
+        out << QStringLiteral("%1 %2 %3 %4:%5")
+                   .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                        q.value(3).toString().rightJustified(2, u'0'),
+                        q.value(4).toString().rightJustified(2, u'0'));
     return out;
 }
 
@@ -169,8 +173,8 @@ void TestFailurePaths::refusedDeleteKeepsTheCustomer() {
     TestDb db;
     kepo::installErrorDisplay();
     db.addCustomer(QStringLiteral("相田"), QStringLiteral("相田一郎"), QStringLiteral("アイダ"));
-    db.exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON t_c "
-                           "BEGIN SELECT RAISE(ABORT, 'customer is kept'); END"));
+    refuseWrites(db, QStringLiteral("BEFORE DELETE ON t_c"), {},
+                 QStringLiteral("customer is kept"));
     kepo::TF_cust w;
     QStringList shown;
     inModalWindow(
@@ -204,8 +208,8 @@ void TestFailurePaths::refusedWeeklyRowKeepsTheCustomer() {
     db.exec(QStringLiteral("insert into t_w (cid, ws1, ws2, wss, nid, carid) "
                            "values (?, 9, 0, 45, 1, 1)"),
             {a});
-    db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON t_w "
-                           "BEGIN SELECT RAISE(ABORT, 'weekly row refused'); END"));
+    refuseWrites(db, QStringLiteral("BEFORE UPDATE ON t_w"), {},
+                 QStringLiteral("weekly row refused"));
     kepo::TF_Week w;
     inModalWindow(
         &w, [&] { w.execute(); },

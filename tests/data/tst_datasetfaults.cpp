@@ -2,6 +2,7 @@
 // part-way through the rows, a row another copy deleted, a statement the
 // store refuses, a file another program holds.
 #include "DamagedDb.h"
+#include "RefusingTrigger.h"
 #include "TestDb.h"
 
 #include "data/ProgramValues.h"
@@ -34,7 +35,7 @@ void fillDay(TestDb &db) {
     const int cid = db.addCustomer("山田", "山田太郎");
     db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1315) "
             "INSERT INTO t_s (sdate, cid, carid, nid, setc2) "
-            "SELECT '2024-02-01', ?, 1 + i % 11, 1, 'ZQ' || printf('%04d', i) FROM n",
+            "SELECT '2024-02-01', ?, 1 + i % 11, 1, 'ZQ' || substr(CAST(10000 + i AS TEXT), 2, 4) FROM n",
             {cid});
 }
 
@@ -153,8 +154,7 @@ void TestDatasetFaults::refusedStatements() {
     TestDb db;
     db.addCustomer("山田", "山田太郎");
     if (!trigger.isEmpty())
-        db.exec(QString("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused here'); END")
-                    .arg(trigger));
+        refuseWrites(db, trigger, {}, "refused here");
     Dataset *cust = db.dm()->FD_cust;
     QVERIFY(cust->open());
     bool ok = true;

@@ -1,5 +1,6 @@
 // Registering a day: the plain save on a real database file, and the board's
 // 登録 / キャンセル from the confirmation to the rows stored.
+#include "RefusingTrigger.h"
 #include "BoardFixture.h"
 
 #include "data/ProgramValues.h"
@@ -32,16 +33,16 @@ QStringList rowsOf(QSqlQuery q) {
 }
 
 // Every row of t_s, in sid order, for before/after comparisons.
-QStringList dump(TestDb &db, const QString &where = QStringLiteral("1")) {
+QStringList dump(TestDb &db, const QString &where = QStringLiteral("1 = 1")) {
     return rowsOf(db.exec(QStringLiteral("SELECT sid, sdate, cid, carid, nid, ss1, ss2, sss, "
-                                         "quote(setc1), quote(setc2) FROM t_s WHERE ") +
+                                         "coalesce('''' || setc1 || '''', 'NULL'), coalesce('''' || setc2 || '''', 'NULL') FROM t_s WHERE ") +
                           where + QStringLiteral(" ORDER BY sid")));
 }
 
 // The visits of a day without their sids, in sid order.
 QStringList dayRows(TestDb &db, const QDate &day) {
-    return rowsOf(db.exec(QStringLiteral("SELECT cid, carid, nid, ss1, ss2, sss, quote(setc1), "
-                                         "quote(setc2) FROM t_s WHERE sdate = ? ORDER BY sid"),
+    return rowsOf(db.exec(QStringLiteral("SELECT cid, carid, nid, ss1, ss2, sss, coalesce('''' || setc1 || '''', 'NULL'), "
+                                         "coalesce('''' || setc2 || '''', 'NULL') FROM t_s WHERE sdate = ? ORDER BY sid"),
                           {day.toString(Qt::ISODate)}));
 }
 
@@ -59,9 +60,8 @@ QStringList boldDays(TestDb &db, const QDate &month) {
 }
 
 void failInsertsOf(TestDb &db, int cid) {
-    db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON t_s WHEN NEW.cid = %1 "
-                           "BEGIN SELECT RAISE(ABORT, 'disk refused the row'); END")
-                .arg(cid));
+    refuseWrites(db, QStringLiteral("BEFORE INSERT ON t_s"), QStringLiteral("NEW.cid = %1").arg(cid),
+                 QStringLiteral("disk refused the row"));
 }
 
 } // namespace

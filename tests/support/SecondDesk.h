@@ -6,19 +6,17 @@
 #include <memory>
 
 // A second desk in the same process: a data module of its own on the same
-// database (the file, or the first desk's server database), as a second copy
-// of the program would have. The program's windows work on the module `DM`
-// points to; `Use` switches it for a while.
+// database (file or server), as a second copy of the program would have. The program's
+// windows work on the module `DM` points to; `Use` switches it for a while.
 struct SecondDesk {
     std::unique_ptr<kepo::TDM> dm;
 
     SecondDesk() {
         kepo::TDM *first = kepo::DM;
         dm = std::make_unique<kepo::TDM>();
-        if (first && first->FDConnection1.isServer())
+        dm->FDConnection1.setFileName(kepo::DbFileName);
+        if (first && first->FDConnection1.isServer()) // the same server database
             dm->FDConnection1.setServer(first->FDConnection1.server());
-        else
-            dm->FDConnection1.setFileName(kepo::DbFileName);
         kepo::DM = first; // the module's constructor made itself the program's
     }
 

@@ -34,8 +34,8 @@ TestDb::~TestDb() {
 QSqlQuery TestDb::exec(const QString &sql, const QVariantList &values) {
     m_dm->FDConnection1.ensureOpen();
     QSqlQuery q(m_dm->FDConnection1.database());
-    // A statement without values runs as it is: a server cannot prepare
-    // BEGIN or COMMIT.
+    // A statement without values runs as it is (a server prepares neither
+    // BEGIN and COMMIT nor definitions such as CREATE TRIGGER).
     if (values.isEmpty()) {
         if (!q.exec(sql))
             qFatal("exec failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
@@ -53,6 +53,14 @@ QSqlQuery TestDb::exec(const QString &sql, const QVariantList &values) {
 QVariant TestDb::scalar(const QString &sql, const QVariantList &values) {
     QSqlQuery q = exec(sql, values);
     return q.next() ? q.value(0) : QVariant();
+}
+
+QString TestDb::joined(const QString &sql, const QVariantList &values, const QString &separator) {
+    QSqlQuery q = exec(sql, values);
+    QStringList parts;
+    while (q.next())
+        parts << q.value(0).toString();
+    return parts.join(separator);
 }
 
 // The key an INSERT ... RETURNING gave back; both stores return it so.

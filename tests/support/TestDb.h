@@ -36,6 +36,9 @@ public:
     QSqlQuery exec(const QString &sql, const QVariantList &values = {});
     // The first column of the first row of a query.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
+    // The first column of every row of a query, in the query's order, joined by `separator`.
+    QString joined(const QString &sql, const QVariantList &values = {},
+                   const QString &separator = QStringLiteral(","));
 
     int addCustomer(const QString &name1, const QString &name2, const QVariant &kana = {},
                     bool flagged = false);

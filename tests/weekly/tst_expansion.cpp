@@ -1,5 +1,6 @@
 // The month expansion without windows: candidates, the visits made from the
 // weekly rows, the month's bounds, repeat runs and a failing insert.
+#include "RefusingTrigger.h"
 #include "TestDb.h"
 
 #include "data/ProgramValues.h"
@@ -36,22 +37,26 @@ int TestExpansion::addWeekly(int cid, const QString &days, int carid, int nid, i
     for (int d = 1; d <= 7; ++d)
         flags << (days.contains(QString::number(d)) ? 1 : 0);
     return db
-        ->exec("insert into t_w (cid,carid,nid,ws1,ws2,wss,wetc1,wetc2,"
-               "wno1,wno2,wno3,wno4,wno5,wno6,wno7) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-               QVariantList{cid, carid, nid, hour, minute, minutes, note1, note2} + flags)
-        .lastInsertId()
+        ->scalar("insert into t_w (cid,carid,nid,ws1,ws2,wss,wetc1,wetc2,"
+                 "wno1,wno2,wno3,wno4,wno5,wno6,wno7) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) "
+                 "returning wid",
+                 QVariantList{cid, carid, nid, hour, minute, minutes, note1, note2} + flags)
         .toInt();
 }
 
 QStringList TestExpansion::visits(const QString &from, const QString &to) {
-    QSqlQuery q = db->exec(
-        "select sdate || ' ' || cid || ' ' || carid || ' ' || nid || ' ' || printf('%02d:%02d', "
-        "ss1, ss2) || ' ' || sss || ' ' || ifnull(setc1, 'null') || '|' || ifnull(setc2, 'null') "
-        "from t_s where sdate between ? and ? order by 1",
-        {from, to});
+    QSqlQuery q = db->exec("select sdate, cid, carid, nid, ss1, ss2, sss, setc1, setc2 "
+                           "from t_s where sdate between ? and ?",
+                           {from, to});
     QStringList out;
+    auto note = [&q](int i) { return q.isNull(i) ? QStringLiteral("null") : q.value(i).toString(); };
     while (q.next())
-        out << q.value(0).toString();
+        out << QStringLiteral("%1 %2 %3 %4 %5:%6 %7 %8|%9")
+                   .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                        q.value(3).toString(), q.value(4).toString().rightJustified(2, u'0'),
+                        q.value(5).toString().rightJustified(2, u'0'), q.value(6).toString(),
+                        note(7), note(8));
+    out.sort();
     return out;
 }
 
@@ -237,8 +242,8 @@ void TestExpansion::failingInsertLeavesTheMonth() {
     addWeekly(a, "1234567");
     db->addVisit(QDate(2024, 2, 3), a, 4, 2, 13, 30, 60, "旧", "前の予定");
     db->addVisit(QDate(2024, 2, 29), a);
-    db->exec("create trigger refuse_15th before insert on t_s when new.sdate = '2024-02-15' "
-             "begin select raise(abort, 'refused by test trigger'); end");
+    const QString lift = refuseWrites(*db, "BEFORE INSERT ON t_s", "NEW.sdate = '2024-02-15'",
+                                      "refused by test trigger");
     const QStringList before = visitsWithNumbers("2024-01-01", "2024-03-31");
     const QStringList beforeFull = visits("2024-02-01", "2024-02-29");
 
@@ -251,7 +256,7 @@ void TestExpansion::failingInsertLeavesTheMonth() {
     QVERIFY(db->errors.first().contains("元のまま"));
 
     db->errors.clear();
-    db->exec("drop trigger refuse_15th");
+    db->exec(lift);
     QVERIFY(kepo::expandMonth(2024, 2));
     QCOMPARE(visits("2024-02-01", "2024-02-29").size(), 29);
     QVERIFY(db->errors.isEmpty());

@@ -33,10 +33,10 @@ int TestOfficeMonth::addWeekly(int cid, const QString &days, int rule, const QVa
     for (int d = 1; d <= 7; ++d)
         flags << (days.contains(QString::number(d)) ? 1 : 0);
     return db
-        ->exec("insert into t_w (cid,carid,nid,ws1,ws2,wss,wrule,wstart,wweeks,"
-               "wno1,wno2,wno3,wno4,wno5,wno6,wno7) values (?,1,1,9,0,45,?,?,?,?,?,?,?,?,?,?)",
-               QVariantList{cid, rule, start, weeks} + flags)
-        .lastInsertId()
+        ->scalar("insert into t_w (cid,carid,nid,ws1,ws2,wss,wrule,wstart,wweeks,"
+                 "wno1,wno2,wno3,wno4,wno5,wno6,wno7) values (?,1,1,9,0,45,?,?,?,?,?,?,?,?,?,?) "
+                 "returning wid",
+                 QVariantList{cid, rule, start, weeks} + flags)
         .toInt();
 }
 
