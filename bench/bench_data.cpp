@@ -1,26 +1,39 @@
 // The queries every screen waits for, on an office of some years: 100,000
 // visits over five years and 300 customers. And the first start's template.
+// The day's visits and a day's registration run on the file (server:0) and
+// on a PostgreSQL server on the same machine (server:1).
+#include "BenchServer.h"
 #include "TestDb.h"
 
+#include "data/ChangeCheck.h"
 #include "data/DatabaseFile.h"
 #include "data/ProgramValues.h"
+#include "plan/BoardSaveDay.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <memory>
 
 namespace {
 
-std::unique_ptr<TestDb> office;
+// The office on the file and on the server.
+std::unique_ptr<TestDb> offices[2];
 
-TestDb &bigOffice() {
+TestDb &bigOffice(std::int64_t server = 0) {
+    std::unique_ptr<TestDb> &office = offices[server];
     if (!office) {
-        office = std::make_unique<TestDb>();
+        office = std::make_unique<TestDb>(benchStore(server));
         office->fillGenerated(300, 100000, QDate(2020, 1, 1), 5 * 365);
-        // The database goes before the application object does.
-        qAddPostRoutine([] { office.reset(); });
+        // The databases go before the application object (and the server) do.
+        qAddPostRoutine([] {
+            for (std::unique_ptr<TestDb> &o : offices)
+                o.reset();
+        });
     }
     return *office;
 }
@@ -43,7 +56,7 @@ void BM_BoldDaysMonth(benchmark::State &state) {
 BENCHMARK(BM_BoldDaysMonth)->Unit(benchmark::kMicrosecond);
 
 void BM_DayVisits(benchmark::State &state) {
-    TestDb &db = bigOffice();
+    TestDb &db = bigOffice(state.range(0));
     auto *q = db.dm()->FDQ_Plan;
     q->setParam("sdate", QDate(2023, 5, 17));
     int visits = 0;
@@ -56,7 +69,38 @@ void BM_DayVisits(benchmark::State &state) {
     q->close();
     state.counters["visits"] = visits;
 }
-BENCHMARK(BM_DayVisits)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DayVisits)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Registering a day as the board does: the visits the board shows replace
+// the day's rows (each a new row) after the check, in the same transaction,
+// that nobody changed the day since the board read it. Reading the day's
+// fingerprint belongs to opening the board and is not timed.
+void BM_DaySave(benchmark::State &state) {
+    TestDb &db = bigOffice(state.range(0));
+    const QDate day(2023, 5, 17);
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+    QList<kepo::PlannedVisit> visits;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT cid, carid, nid, ss1, ss2, sss, setc1, setc2 "
+                                         "FROM t_s WHERE sdate = ? ORDER BY sid"),
+                          {day.toString(Qt::ISODate)});
+    while (q.next())
+        visits << kepo::PlannedVisit{
+            q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),    q.value(3).toInt(),
+            q.value(4).toInt(), q.value(5).toInt(), q.value(6).toString(), q.value(7).toString()};
+    for (auto _ : state) {
+        state.PauseTiming();
+        QSqlError readError;
+        const QByteArray asRead = kepo::fingerprintOf(sql, kepo::dayVisits(day), &readError);
+        state.ResumeTiming();
+        QString error;
+        if (kepo::saveDayAsRead(sql, day, asRead, visits, &error) != kepo::DaySave::Saved) {
+            state.SkipWithError(qPrintable(error + readError.text()));
+            break;
+        }
+    }
+    state.counters["visits"] = double(visits.size());
+}
+BENCHMARK(BM_DaySave)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CreateDatabase(benchmark::State &state) {
     TestDataFolder folder;

@@ -6,7 +6,12 @@
 // with a pause that reaches into the month. Beside the real
 // expansion: the same visits with one committed statement each, and the
 // same rows through one prepared insert in one transaction (the floor).
+// The expansion runs on the file (server:0) and on a PostgreSQL server on
+// the same machine (server:1); the comparisons on the file.
+#include "BenchServer.h"
 #include "TestDb.h"
+
+#include "data/TDM.h"
 
 #include "weekly/Expansion.h"
 
@@ -27,16 +32,22 @@ const QString kFirst = QStringLiteral("2027-01-01");
 const QString kLast = QStringLiteral("2027-01-31");
 
 struct Office {
+    explicit Office(TestDb::Store store) : db(store) {}
     TestDb db;
     QList<QVariantList> visits; // the rows the expansion makes, for the comparisons
 };
 
-std::unique_ptr<Office> office;
+// The office on the file and on the server.
+std::unique_ptr<Office> offices[2];
 
-Office &expandOffice() {
-    if (office)
+Office &expandOffice(std::int64_t server = 0) {
+    std::unique_ptr<Office> &office = offices[server];
+    if (office) {
+        // The expansion works on the program's data module.
+        kepo::DM = office->db.dm();
         return *office;
-    office = std::make_unique<Office>();
+    }
+    office = std::make_unique<Office>(benchStore(server));
     TestDb &db = office->db;
     db.fillGenerated(300, 100000, QDate(2024, 1, 1), 3 * 365);
     db.exec("BEGIN");
@@ -72,8 +83,11 @@ Office &expandOffice() {
             row << q.value(i);
         office->visits << row;
     }
-    // The database goes before the application object does.
-    qAddPostRoutine([] { office.reset(); });
+    // The databases go before the application object (and the server) do.
+    qAddPostRoutine([] {
+        for (std::unique_ptr<Office> &o : offices)
+            o.reset();
+    });
     return *office;
 }
 
@@ -89,11 +103,11 @@ int visitsInMonth(TestDb &db) {
 const char *kInsert = "insert into t_s (sdate,cid,carid,nid,ss1,ss2,sss,setc1,setc2) "
                       "values (?,?,?,?,?,?,?,?,?)";
 
-// Arg 0: the month is empty before each run (the first expansion of a new
-// month). Arg 1: the month holds the visits of the previous run, which the
+// replace 0: the month is empty before each run (the first expansion of a new
+// month). replace 1: the month holds the visits of the previous run, which the
 // expansion deletes first.
 void BM_ExpandMonth(benchmark::State &state) {
-    Office &o = expandOffice();
+    Office &o = expandOffice(state.range(1));
     const bool replace = state.range(0) == 1;
     for (auto _ : state) {
         if (!replace) {
@@ -106,7 +120,10 @@ void BM_ExpandMonth(benchmark::State &state) {
     }
     state.counters["visits"] = visitsInMonth(o.db);
 }
-BENCHMARK(BM_ExpandMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandMonth)
+    ->ArgNames({"replace", "server"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The month deleted, then every visit inserted by a statement of its own,
 // each committed at once.

@@ -1,3 +1,6 @@
+# What every test runs under: the offscreen platform and a Japanese locale.
+set(KEPO_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=C.UTF-8")
+
 # kepo_add_test(name SOURCES a.cpp b.cpp LIBS kepo_data ...)
 # Builds one Qt Test executable and registers it with CTest under the
 # offscreen platform, each test in a data folder of its own.
@@ -7,6 +10,21 @@ function(kepo_add_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test kepo_testsupport ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=C.UTF-8"
+    ENVIRONMENT "${KEPO_TEST_ENVIRONMENT}"
+    TIMEOUT 600)
+endfunction()
+
+# kepo_add_server_test(name)
+# Registers the test `name` a second time, as `name_server`, on the
+# PostgreSQL server of the fixture kepo_server: the same executable, told by
+# KEPO_TEST_STORE=server to put its databases on that server. The server's
+# port is known only once it runs, so the test reads it from the file the
+# server's start writes (KEPO_TEST_SERVER_ENV).
+function(kepo_add_server_test name)
+  add_test(NAME ${name}_server COMMAND ${name})
+  set_tests_properties(${name}_server PROPERTIES
+    ENVIRONMENT "${KEPO_TEST_ENVIRONMENT};KEPO_TEST_STORE=server;KEPO_TEST_SERVER_ENV=${KEPO_TEST_SERVER_DIR}/server.env"
+    FIXTURES_REQUIRED kepo_server
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>
     TIMEOUT 600)
 endfunction()

@@ -1,6 +1,7 @@
 #include "CsvImport.h"
 
 #include "CsvValues.h"
+#include "ServerStore.h"
 #include "StoreErrors.h"
 #include "WriteTransaction.h"
 
@@ -26,11 +27,6 @@ bool exists(QSqlDatabase &db, const QString &table, const QString &column, const
     return q.next();
 }
 
-// A failure of the file (locked, read-only, disk) rather than of a row's values.
-bool isFileFault(const QSqlError &error) {
-    return describeConstraint(error.databaseText()).isEmpty() &&
-           !error.databaseText().contains(QLatin1String("constraint failed"));
-}
 
 // The rows of `import` written in one transaction; committed only when
 // `commit` and every row was taken. False with `error` when the store failed.
@@ -160,14 +156,25 @@ bool run(QSqlDatabase &db, CsvImport &import, bool commit, QString *error) {
             for (const QVariant &v : values)
                 q.addBindValue(v);
         }
+        // Each row in a savepoint of its own: a refused row is undone alone and
+        // the transaction goes on (a server ends a transaction at its first error).
+        QSqlQuery mark(db);
+        if (!mark.exec(QStringLiteral("SAVEPOINT csv_row")))
+            return fail(mark.lastError());
         if (!q.exec()) {
-            if (isFileFault(q.lastError()))
-                return fail(q.lastError());
-            const QString why = describeConstraint(q.lastError().databaseText());
-            import.problems << CsvRowProblem{row,
-                                             why.isEmpty() ? q.lastError().databaseText() : why};
+            const QSqlError refused = q.lastError();
+            const QString why = describeRefusedRow(refused);
+            if (why.isEmpty())
+                return fail(refused);
+            if (!mark.exec(QStringLiteral("ROLLBACK TO SAVEPOINT csv_row")))
+                return fail(mark.lastError());
+            import.problems << CsvRowProblem{row, why};
             continue;
         }
+        if (!mark.exec(QStringLiteral("RELEASE SAVEPOINT csv_row")))
+            return fail(mark.lastError());
+        if (!keyValue.isNull() && !keepKeyCounterAhead(db, table.table, key->column, &failure))
+            return fail(failure);
         ++(change ? import.changes : import.adds);
     }
     if (commit && import.problems.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "ChangeCheck.h"
 #include "Connection.h"
 #include "DataHooks.h"
+#include "ServerStore.h"
 #include "StoreErrors.h"
 #include "WriteTransaction.h"
 
@@ -240,7 +241,7 @@ bool Dataset::readRows() {
     while (q.next()) {
         QVector<QVariant> row(names.size());
         for (int i = 0; i < stored; ++i) {
-            const QVariant v = q.value(i);
+            const QVariant v = storedValue(q, i);
             row[i] = defs[i] ? convertIn(names.at(i), v) : v;
         }
         if (m_calc) {
@@ -282,7 +283,7 @@ Dataset::RowRead Dataset::readRow(const QVariant &key, QVector<QVariant> *row) {
     for (int i = 0; i < m_fieldNames.size(); ++i) {
         const int col = q.record().indexOf(m_fieldNames.at(i));
         if (col >= 0)
-            (*row)[i] = convertIn(m_fieldNames.at(i), q.value(col));
+            (*row)[i] = convertIn(m_fieldNames.at(i), storedValue(q, col));
     }
     return RowRead::Found;
 }

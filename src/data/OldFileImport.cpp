@@ -2,6 +2,7 @@
 
 #include "CsvFile.h"
 #include "CsvValues.h"
+#include "ServerStore.h"
 #include "StoreErrors.h"
 #include "WriteTransaction.h"
 
@@ -52,7 +53,7 @@ QList<Column> columnsOf(QSqlDatabase &db, const QString &table) {
 }
 
 bool isFileFault(const QSqlError &error) {
-    return !error.databaseText().contains(QLatin1String("constraint failed"));
+    return describeRefusedRow(error).isEmpty();
 }
 
 // Reads one file into its table. False when the store failed (`failure`).
@@ -220,20 +221,14 @@ OldFileImport run(QSqlDatabase db, const QString &folder, bool commit) {
     for (const QString &table : kTables) {
         const QString key = columnsOf(db, table).value(0).name;
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("UPDATE sqlite_sequence SET seq = "
-                                 "(SELECT coalesce(max(%1), 0) FROM %2) WHERE name = ?")
-                      .arg(key, table));
-        q.addBindValue(table);
-        bool ok = q.exec();
-        if (ok && q.numRowsAffected() == 0) {
-            q.prepare(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) "
-                                     "SELECT ?, coalesce(max(%1), 0) FROM %2")
-                          .arg(key, table));
-            q.addBindValue(table);
-            ok = q.exec();
-        }
-        if (!ok) {
+        if (!q.exec(QStringLiteral("SELECT coalesce(max(%1), 0) FROM %2").arg(key, table)) ||
+            !q.next()) {
             failure = q.lastError();
+            return fail();
+        }
+        QString error;
+        if (!setKeyCounter(db, table, key, q.value(0).toLongLong(), &error)) {
+            failure = QSqlError(error, error, QSqlError::StatementError);
             return fail();
         }
     }

@@ -38,6 +38,10 @@ bool run(QSqlDatabase &db, const QString &sql, QString *error) {
 
 } // namespace
 
+QVariant storedValue(const QSqlQuery &q, int column) {
+    return q.isNull(column) ? QVariant(QMetaType::fromType<QString>()) : q.value(column);
+}
+
 bool isServer(const QSqlDatabase &db) {
     return db.driverName() == QLatin1String("QPSQL");
 }
@@ -69,6 +73,7 @@ bool createServerSchema(QSqlDatabase &db, QString *error) {
 bool setKeyCounter(QSqlDatabase &db, const QString &table, const QString &key, qint64 lastUsed,
                    QString *error) {
     QSqlQuery q(db);
+    bool ok = true;
     if (isServer(db)) {
         // The next value handed out is lastUsed + 1 (a sequence cannot stand at 0).
         q.prepare(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), ?, ?)"));
@@ -76,17 +81,53 @@ bool setKeyCounter(QSqlDatabase &db, const QString &table, const QString &key, q
         q.addBindValue(key);
         q.addBindValue(qMax<qint64>(lastUsed, 1));
         q.addBindValue(lastUsed >= 1);
+        ok = q.exec();
     } else {
-        q.prepare(QStringLiteral("INSERT OR REPLACE INTO sqlite_sequence (name, seq) "
-                                 "VALUES (?, ?)"));
-        q.addBindValue(table);
+        // sqlite_sequence has no key of its own: one row per table, kept by hand.
+        q.prepare(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"));
         q.addBindValue(lastUsed);
+        q.addBindValue(table);
+        ok = q.exec();
+        if (ok && q.numRowsAffected() == 0) {
+            q.prepare(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
+            q.addBindValue(table);
+            q.addBindValue(lastUsed);
+            ok = q.exec();
+        }
     }
-    if (q.exec())
+    if (ok)
         return true;
     if (error)
         *error = isServer(db) ? describeServerError(q.lastError()) : q.lastError().text();
     return false;
+}
+
+bool keepKeyCounterAhead(QSqlDatabase &db, const QString &table, const QString &key,
+                         QSqlError *error) {
+    if (!isServer(db))
+        return true; // AUTOINCREMENT moves its counter past a key given by hand
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+                  "SELECT setval(s, m) FROM (SELECT pg_get_serial_sequence(?, ?)::regclass AS s, "
+                  "(SELECT max(%1) FROM %2) AS m) AS x "
+                  "WHERE m >= coalesce(pg_sequence_last_value(s) + 1, "
+                  "(SELECT seqstart FROM pg_sequence WHERE seqrelid = s))")
+                  .arg(key, table));
+    q.addBindValue(table);
+    q.addBindValue(key);
+    if (q.exec())
+        return true;
+    if (error)
+        *error = q.lastError();
+    return false;
+}
+
+QString numbersOfJsonArray(const QSqlDatabase &db, const QString &placeholder) {
+    return isServer(db)
+               ? QStringLiteral("select CAST(value AS bigint) from "
+                                "json_array_elements_text(CAST(%1 AS json))")
+                     .arg(placeholder)
+               : QStringLiteral("select value from json_each(%1)").arg(placeholder);
 }
 
 bool beginWriteStatement(QSqlDatabase &db, QSqlError *error) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
 #include <QString>
 
 // What the program does on a PostgreSQL server where it does something
@@ -8,6 +11,11 @@
 // statements the two stores write differently. Everything else (every
 // query of the windows, every write) is the same text on both stores.
 namespace kepo {
+
+// A value of a row as read. A missing value reads the same on both stores:
+// as the file's driver gives it (a null text), never as a typed null that a
+// server's driver gives and that reads as 0 when shown.
+QVariant storedValue(const QSqlQuery &q, int column);
 
 // True when `db` is a connection to a server.
 bool isServer(const QSqlDatabase &db);
@@ -32,6 +40,17 @@ QStringList serverTables(QSqlDatabase &db, QString *error);
 // identity column's sequence).
 bool setKeyCounter(QSqlDatabase &db, const QString &table, const QString &key, qint64 lastUsed,
                    QString *error);
+
+// After a row was written with a key given by hand: the key counter is
+// moved past the table's highest key, so the next new row does not collide
+// (the file's AUTOINCREMENT does this by itself; a server's identity does not).
+bool keepKeyCounterAhead(QSqlDatabase &db, const QString &table, const QString &key,
+                         QSqlError *error);
+
+// A SELECT of the numbers in a JSON array bound as `placeholder` (a list of
+// keys bound as one value): the file's json_each, the server's
+// json_array_elements_text.
+QString numbersOfJsonArray(const QSqlDatabase &db, const QString &placeholder);
 
 // The statement that begins a write transaction as the one writer: the
 // file's BEGIN IMMEDIATE; on a server BEGIN and the database's writer lock.

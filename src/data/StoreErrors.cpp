@@ -231,6 +231,23 @@ QString describeStoreError(const QString &driverText, const QString &nativeCode)
     return QStringLiteral("登録できませんでした。\n%1\n(%2)").arg(sentence, driverText);
 }
 
+QString describeRefusedRow(const QSqlError &error) {
+    const QString text = error.databaseText();
+    if (isServerCode(error.nativeErrorCode())) {
+        const QString state = error.nativeErrorCode();
+        const QString sentence = describeConstraint(asFileRefusal(text));
+        if (!sentence.isEmpty())
+            return sentence;
+        if (state.startsWith(QLatin1String("23")) || state.startsWith(QLatin1String("22")))
+            return text.trimmed();
+        return {};
+    }
+    const QString sentence = describeConstraint(text);
+    if (!sentence.isEmpty())
+        return sentence;
+    return text.contains(QLatin1String("constraint failed")) ? text : QString();
+}
+
 QString describeStoreError(const QSqlError &error) {
     if (isServerCode(error.nativeErrorCode()) ||
         error.driverText().startsWith(QLatin1String("QPSQL")))

@@ -19,6 +19,11 @@ QString describeStoreError(const QString &driverText, const QString &nativeCode 
 // value, a date, a number); empty for other texts.
 QString describeConstraint(const QString &driverText);
 
+// The sentence for a row whose values the store refused (a rule of the
+// schema, or on a server a value of the wrong kind), on either store; empty
+// when the failure is not about the row's values (the store itself failed).
+QString describeRefusedRow(const QSqlError &error);
+
 // The Japanese caption of a column, as the windows label it.
 QString columnCaption(const QString &column);
 // The Japanese name of a table, as the office knows its contents.

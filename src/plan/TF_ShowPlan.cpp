@@ -1,5 +1,6 @@
 #include "TF_ShowPlan.h"
 
+#include "data/ServerStore.h"
 #include "data/SearchFold.h"
 #include "data/TDM.h"
 #include "ui/CustomerSearch.h"
@@ -237,7 +238,9 @@ void TF_ShowPlan::SetFilter() {
         for (const Customer &c : std::as_const(m_customers))
             if (c.key.contains(needle))
                 cids.append(c.cid);
-        condition += QStringLiteral(" and cid in (select value from json_each(:cids))");
+        condition += QStringLiteral(" and cid in (%1)")
+                         .arg(numbersOfJsonArray(DM->FDConnection1.database(),
+                                                 QStringLiteral(":cids")));
         params.insert(QStringLiteral("cids"),
                       QString::fromUtf8(QJsonDocument(cids).toJson(QJsonDocument::Compact)));
     }

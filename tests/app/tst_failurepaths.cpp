@@ -37,11 +37,14 @@ namespace {
 
 // Every visit as "sid date cid hh:mm", in key order.
 QStringList visits(TestDb &db) {
-    QSqlQuery q = db.exec(QStringLiteral("select sid || ' ' || sdate || ' ' || cid || ' ' || "
-                                         "printf('%02d:%02d', ss1, ss2) from t_s order by sid"));
+    QSqlQuery q = db.exec(
+        QStringLiteral("select sid, sdate, cid, ss1, ss2 from t_s order by sid"));
     QStringList out;
     while (q.next())
-        out << q.value(0).toString();
+        out << QStringLiteral("%1 %2 %3 %4:%5")
+                   .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                        q.value(3).toString().rightJustified(2, u'0'),
+                        q.value(4).toString().rightJustified(2, u'0'));
     return out;
 }
 

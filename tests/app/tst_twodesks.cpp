@@ -459,7 +459,7 @@ void TestTwoDesks::boardLosesToASecondProcess() {
                 .filter("この日（2016/02/01）の予定は他の端末で変更されました。")
                 .size() == 1);
     // The other desk's day stands: its one visit at 17:00, none of this board's.
-    QCOMPARE(db.scalar("select group_concat(ss1 || ' ' || carid) from t_s"), QVariant("17 5"));
+    QCOMPARE(db.joined("select ss1 || ' ' || carid from t_s order by sid"), QString("17 5"));
 }
 
 // Each desk ticks its own candidates for the expansion: a second desk that
@@ -488,10 +488,10 @@ void TestTwoDesks::candidateTicksAreEachDesks() {
         QVERIFY(deskB.dm->FD_createplan->last());
         QVERIFY(deskB.dm->FD_createplan->asBool("ccheck")); // B's own list, all ticked
     }
-    QCOMPARE(db.scalar("select group_concat(cid || ':' || ccheck) from t_createplan"),
+    QCOMPARE(db.joined("select cid || ':' || ccheck from t_createplan order by cid", {}, ","),
              QVariant("1:1,2:0"));
     QVERIFY(expandMonth(2024, 2));
-    QCOMPARE(db.scalar("select group_concat(distinct cid) from t_s"), QVariant("1"));
+    QCOMPARE(db.joined("select distinct cid from t_s"), QString("1"));
 }
 
 // A second copy on the same file is allowed, and the main menu says where it

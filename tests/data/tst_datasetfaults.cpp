@@ -35,7 +35,7 @@ void fillDay(TestDb &db) {
     const int cid = db.addCustomer("山田", "山田太郎");
     db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1315) "
             "INSERT INTO t_s (sdate, cid, carid, nid, setc2) "
-            "SELECT '2024-02-01', ?, 1 + i % 11, 1, 'ZQ' || printf('%04d', i) FROM n",
+            "SELECT '2024-02-01', ?, 1 + i % 11, 1, 'ZQ' || substr(CAST(10000 + i AS TEXT), 2, 4) FROM n",
             {cid});
 }
 

@@ -2,7 +2,12 @@
 // the store.
 #include "TestDb.h"
 
+#include "data/DatabaseCheck.h"
 #include "data/StoreErrors.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,6 +26,7 @@ private slots:
     void storeDefaults();
     void textRoundTrips();
     void fileSettings();
+    void serverRulesHaveTheFilesNames();
 };
 
 void TestSchema::templateRowsAndCounters() {
@@ -34,7 +40,7 @@ void TestSchema::templateRowsAndCounters() {
                        "from t_j where jid = 1")
                  .toString(),
              QString("事業所名|事業所住所|00-0000-0000|00-0000-0000|45"));
-    QCOMPARE(db.scalar("select group_concat(nname1 || '/' || nname2, ',') from tm_n").toString(),
+    QCOMPARE(db.joined("select nname1 || '/' || nname2 from tm_n order by nid"),
              QString("入浴/訪問入浴,清拭/清拭,訪問/訪問"));
     QCOMPARE(db.scalar("select carname1 from tm_car where carid = 10").toString(),
              QString("入浴車両１０"));
@@ -44,11 +50,11 @@ void TestSchema::templateRowsAndCounters() {
 
     // The next numbers the store hands out.
     QCOMPARE(db.addCustomer("山田", "山田太郎"), 1);
-    QCOMPARE(db.exec("insert into t_w (cid) values (1)").lastInsertId().toInt(), 1);
+    QCOMPARE(db.scalar("insert into t_w (cid) values (1) returning wid").toInt(), 1);
     QCOMPARE(db.addVisit(QDate(2024, 2, 1), 1), 1);
-    QCOMPARE(db.exec("insert into t_j (jname) values ('x')").lastInsertId().toInt(), 2);
-    QCOMPARE(db.exec("insert into tm_car (carname1) values ('x')").lastInsertId().toInt(), 12);
-    QCOMPARE(db.exec("insert into tm_n (nname1) values ('x')").lastInsertId().toInt(), 5);
+    QCOMPARE(db.scalar("insert into t_j (jname) values ('x') returning jid").toInt(), 2);
+    QCOMPARE(db.scalar("insert into tm_car (carname1) values ('x') returning carid").toInt(), 12);
+    QCOMPARE(db.scalar("insert into tm_n (nname1) values ('x') returning nid").toInt(), 5);
 }
 
 void TestSchema::refusals_data() {
@@ -211,7 +217,7 @@ void TestSchema::storeDefaults() {
             .toString(),
         QString("11,0,8,0,45,00"));
     // A new weekly row visits every week.
-    QCOMPARE(db.scalar("select wrule || ',' || ifnull(wstart, '-') || ',' || wweeks from t_w")
+    QCOMPARE(db.scalar("select wrule || ',' || coalesce(wstart, '-') || ',' || wweeks from t_w")
                  .toString(),
              QString("0,-,0"));
     db.exec("insert into t_s (cid) values (1)");
@@ -230,6 +236,8 @@ void TestSchema::textRoundTrips() {
 
 void TestSchema::fileSettings() {
     TestDb db;
+    if (db.dm()->FDConnection1.isServer())
+        QSKIP("a server keeps its own settings");
     QCOMPARE(db.scalar("pragma journal_mode").toString(), QString("delete"));
     QCOMPARE(db.scalar("pragma synchronous").toInt(), 2); // FULL
     QCOMPARE(db.scalar("select count(*) from sqlite_master where type = 'index' and name = "
@@ -238,6 +246,35 @@ void TestSchema::fileSettings() {
              1);
     // No collation of the program is declared in the file: any SQLite tool can write it.
     QCOMPARE(db.scalar("select count(*) from sqlite_master where sql like '%collate%'").toInt(), 0);
+}
+
+// A refusal reads the same on both stores only if every rule has the same
+// name: the rules of the server's database (or, on the file, of the
+// server's template) against the file's template.
+void TestSchema::serverRulesHaveTheFilesNames() {
+    TestDb db;
+    static const QRegularExpression named(QStringLiteral("CONSTRAINT (\\w+)"));
+    auto namesIn = [](const QString &sql) {
+        QSet<QString> names;
+        for (const QRegularExpressionMatch &m : named.globalMatch(sql))
+            names << m.captured(1);
+        return names;
+    };
+    const QSet<QString> file = namesIn(kepo::templateSchemaSql());
+    QVERIFY(file.contains("cetc2_max_20") && file.contains("ddate_once"));
+    QSet<QString> server;
+    if (db.dm()->FDConnection1.isServer()) {
+        QSqlQuery q = db.exec("select conname from pg_constraint where contype in ('c', 'u') "
+                              "and connamespace = current_schema()::regnamespace");
+        while (q.next())
+            server << q.value(0).toString();
+    } else {
+        QFile f(":/schema-server.sql");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        server = namesIn(QString::fromUtf8(f.readAll()));
+    }
+    QCOMPARE(server - file, QSet<QString>());
+    QCOMPARE(file - server, QSet<QString>());
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

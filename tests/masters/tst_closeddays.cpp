@@ -24,11 +24,11 @@ namespace {
 
 QString stored(TestDb &db) {
     QStringList out;
-    QSqlQuery q = db.exec("select rfrom || '~' || rto || ' ' || ifnull(rnote, '-') from "
+    QSqlQuery q = db.exec("select rfrom || '~' || rto || ' ' || coalesce(rnote, '-') from "
                           "t_closedrange order by rid");
     while (q.next())
         out << q.value(0).toString();
-    q = db.exec("select ddate || ' ' || ifnull(dnote, '-') from t_closeddate order by ddate");
+    q = db.exec("select ddate || ' ' || coalesce(dnote, '-') from t_closeddate order by ddate");
     while (q.next())
         out << q.value(0).toString();
     out << db.scalar("select 'holidays ' || jholiday || ' keep ' || jkeepothers from t_jcal")

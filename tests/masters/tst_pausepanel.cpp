@@ -81,9 +81,8 @@ void TestPausePanel::pausesFollowTheCustomer() {
     QVERIFY(disabledForNew);
     QCOMPARE(takeShownTexts(),
              QStringList{"休止期間「2027/02/01～（終了日なし）　入院」を削除しますか？"});
-    QCOMPARE(db.scalar("select group_concat(cid || ' ' || pfrom || ' ' || ifnull(pto, '-'), ',') "
-                       "from t_pause")
-                 .toString(),
+    QCOMPARE(db.joined("select cid || ' ' || pfrom || ' ' || coalesce(pto, '-') "
+                       "from t_pause order by pid"),
              QString("%1 2027-01-05 2027-01-20").arg(a));
 }
 

@@ -69,7 +69,7 @@ const QString kCustomerFullNameEmpty =
     QStringLiteral("顧客名に文字が入っていないので閉じれません。\r\n"
                    "変更を元に戻す場合は「変更のキャンセル」を押してください");
 const QString kLastCustomer =
-    QStringLiteral("select count(*) || ':' || ifnull((select cname1 || '/' || cname2 || '/' || "
+    QStringLiteral("select count(*) || ':' || coalesce((select cname1 || '/' || cname2 || '/' || "
                    "cetc1 from t_c order by cid desc limit 1), '') from t_c");
 const QString kLastService =
     QStringLiteral("select count(*) || ':' || (select nname1 || '/' || nname2 from tm_n order by "

@@ -105,7 +105,7 @@ void TestTFCust::cancelDropsNewRow() {
     });
     QVERIFY(closed);
     QCOMPARE(takeShownTexts(), QStringList());
-    QCOMPARE(db.scalar(QStringLiteral("select group_concat(cid) from t_c")).toString(),
+    QCOMPARE(db.joined("select cid from t_c order by cid", {}, ","),
              QStringLiteral("%1,%2").arg(a).arg(b));
 }
 
@@ -203,7 +203,7 @@ void TestTFCust::ctrlDeleteRemovesAfterConfirmation() {
         QCOMPARE(w.DBT_cid->text(), QString::number(a));
         QTest::mouseClick(w.B_Close, Qt::LeftButton);
     });
-    QCOMPARE(db.scalar(QStringLiteral("select group_concat(cid) from t_c")).toInt(), a);
+    QCOMPARE(db.joined("select cid from t_c order by cid", {}, ",").toInt(), a);
     // The weekly rows of a removed customer stay where they are.
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_w where cid = ?"), {b}).toInt(), 1);
 }
@@ -438,8 +438,7 @@ void TestTFCust::partlyVisibleRowIsTheOneEdited() {
         QTest::mouseClick(w.B_Close, Qt::LeftButton);
     });
     QVERIFY(clicked > 0);
-    QCOMPARE(db.scalar(QStringLiteral("select group_concat(cid) from t_c where cetc1 = '済'"))
-                 .toString(),
+    QCOMPARE(db.joined("select cid from t_c where cetc1 = '済' order by cid", {}, ","),
              QString::number(clicked));
 }
 

@@ -87,8 +87,8 @@ inline void emptyNotesAsText(TestDb &db) {
 // The visits of a day without their sids, in sid order: cid, carid, nid,
 // ss1, ss2, sss and the two notes.
 inline QStringList storedDay(TestDb &db, const QDate &day) {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT cid, carid, nid, ss1, ss2, sss, quote(setc1), "
-                                         "quote(setc2) FROM t_s WHERE sdate = ? ORDER BY sid"),
+    QSqlQuery q = db.exec(QStringLiteral("SELECT cid, carid, nid, ss1, ss2, sss, coalesce('''' || setc1 || '''', 'NULL'), "
+                                         "coalesce('''' || setc2 || '''', 'NULL') FROM t_s WHERE sdate = ? ORDER BY sid"),
                           {day.toString(Qt::ISODate)});
     QStringList rows;
     while (q.next()) {

@@ -2,6 +2,8 @@
 
 #include "TestDataFolder.h"
 
+#include "data/ServerSettings.h"
+
 #include "data/TDM.h"
 
 #include <QSqlQuery>
@@ -13,10 +15,18 @@
 // A fresh database from the template in a temporary data folder, with the
 // data module connected to it. Errors and validation messages that the data
 // layer would show are collected instead.
+//
+// The database is the data folder's file, or a fresh database on the test
+// server (TestServer) when the run asks for the server (KEPO_TEST_STORE=server)
+// or the caller does; the server's database is removed again at the end.
 class TestDb {
 public:
-    TestDb();
+    enum class Store { Chosen, File, Server };
+
+    explicit TestDb(Store store = Store::Chosen);
     ~TestDb();
+
+    bool onServer() const { return m_server.isSet(); }
 
     kepo::TDM *dm() const { return m_dm.get(); }
     QStringList errors;
@@ -26,6 +36,9 @@ public:
     QSqlQuery exec(const QString &sql, const QVariantList &values = {});
     // The first column of the first row of a query.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
+    // The first column of every row of a query, in the query's order, joined by `separator`.
+    QString joined(const QString &sql, const QVariantList &values = {},
+                   const QString &separator = QStringLiteral(","));
 
     int addCustomer(const QString &name1, const QString &name2, const QVariant &kana = {},
                     bool flagged = false);
@@ -38,6 +51,9 @@ public:
     void fillGenerated(int customers, int visits, const QDate &from, int days);
 
 private:
+    static int newKey(QSqlQuery &q);
+
     TestDataFolder m_folder;
+    kepo::ServerSettings m_server;
     std::unique_ptr<kepo::TDM> m_dm;
 };

@@ -101,8 +101,8 @@ void TestTextInput::pastedTextIsStoredAsSeen() {
     QVERIFY(db.dm()->FD_cust->post());
     QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join('\n')));
     // Byte for byte: valid UTF-8, nothing hidden behind a NUL.
-    QCOMPARE(db.scalar(QStringLiteral("select hex(%1) from t_c").arg(field)).toString(),
-             QString::fromLatin1(kept.toUtf8().toHex().toUpper()));
+    QCOMPARE(db.scalar(QStringLiteral("select %1 from t_c").arg(field)).toString().toUtf8().toHex(),
+             kept.toUtf8().toHex());
     QCOMPARE(db.scalar(QStringLiteral("select length(%1) from t_c").arg(field)).toInt(),
              int(kept.toUcs4().size()));
 }

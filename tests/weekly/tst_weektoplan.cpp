@@ -78,9 +78,9 @@ bool TestWeekToPlan::run(const std::function<void()> &steps, std::source_locatio
 
 QString TestWeekToPlan::monthVisits() {
     return db
-        ->scalar("select group_concat(cid || '@' || substr(sdate, 9), ' ') from (select * from t_s "
-                 "where sdate between '2024-04-01' and '2024-04-30' order by cid, sdate)")
-        .toString();
+        ->joined("select cid || '@' || substr(sdate, 9) from t_s "
+                 "where sdate between '2024-04-01' and '2024-04-30' order by cid, sdate",
+                 {}, " ");
 }
 
 void TestWeekToPlan::noKeepsTheWindowAndCancelChangesNothing() {
@@ -125,7 +125,7 @@ void TestWeekToPlan::ticksAndDeletedCandidatesDecideWhoIsExpanded() {
                                             confirmation(5, "1件（この月のすべての予定）")}));
     const int c = cids.at(2);
     QCOMPARE(monthVisits(), QString("%1@01 %1@08 %1@15 %1@22 %1@29").arg(c));
-    QCOMPARE(db->scalar("select group_concat(cid || ':' || ccheck) from t_createplan").toString(),
+    QCOMPARE(db->joined("select cid || ':' || ccheck from t_createplan order by cid", {}, ","),
              QString("%1:0,%2:1").arg(cids.at(0)).arg(c));
     // The month chosen stays for the next run.
     QCOMPARE(w->selectedYear(), 2024);

@@ -183,8 +183,7 @@ void TestWeekWindow::eachPanelEditsItsOwnRow() {
         QCOMPARE(fdw->state(), kepo::Dataset::Browse);
         click("B_Close");
     });
-    QCOMPARE(db->scalar("select group_concat(wno7, '') from (select wno7 from t_w order by wid)")
-                 .toString(),
+    QCOMPARE(db->joined("select wno7 from t_w order by wid", {}, ""),
              QString("001000"));
 }
 
@@ -203,7 +202,7 @@ void TestWeekWindow::movingToAnotherCustomerSavesTheRow() {
         QVERIFY(!w->panels()->panel(1)->isVisible());
     });
     QCOMPARE(
-        db->scalar("select group_concat(cid || ':' || ifnull(wetc1, '-')) from t_w").toString(),
+        db->joined("select cid || ':' || coalesce(wetc1, '-') from t_w order by wid", {}, ","),
         QString("%1:午後").arg(a)); // the untouched new row was dropped
 }
 
@@ -224,7 +223,7 @@ void TestWeekWindow::deleteAsksFirst() {
     });
     QCOMPARE(takeShownTexts(),
              QStringList({"レコードを削除しますか？", "レコードを削除しますか？"}));
-    QCOMPARE(db->scalar("select group_concat(ws1) from t_w").toString(), QString("10"));
+    QCOMPARE(db->joined("select ws1 from t_w order by wid", {}, ","), QString("10"));
 }
 
 // The note takes 50 characters in the edit but 20 in the table: closing with
@@ -277,7 +276,7 @@ void TestWeekWindow::partlyVisibleCustomerIsTheOneEdited() {
         click("B_Close");
     });
     QVERIFY(clicked > 0);
-    QCOMPARE(db->scalar("select group_concat(cid) from t_w where wetc2 = '追加'").toString(),
+    QCOMPARE(db->joined("select cid from t_w where wetc2 = '追加' order by wid", {}, ","),
              QString::number(clicked));
 }
 
