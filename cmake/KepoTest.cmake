@@ -28,3 +28,12 @@ function(kepo_add_server_test name)
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>
     TIMEOUT 600)
 endfunction()
+
+# kepo_server_only_test(name)
+# The test `name` (already registered in this folder) is about the server
+# itself: it runs on the server of the fixture kepo_server only.
+function(kepo_server_only_test name)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${KEPO_TEST_ENVIRONMENT};KEPO_TEST_STORE=server;KEPO_TEST_SERVER_ENV=${KEPO_TEST_SERVER_DIR}/server.env"
+    FIXTURES_REQUIRED kepo_server)
+endfunction()
