@@ -52,7 +52,10 @@ bool run(QSqlDatabase &db, CsvImport &import, bool commit, QString *error) {
         *error = describeStoreError(failure);
         return false;
     }
+    const KeyCounter counter =
+        key ? readKeyCounter(db, table.table, key->column) : KeyCounter();
     auto fail = [&](const QSqlError &e) {
+        putKeyCounterBack(db, counter);
         db.rollback();
         *error = describeStoreError(e);
         return false;
@@ -182,6 +185,7 @@ bool run(QSqlDatabase &db, CsvImport &import, bool commit, QString *error) {
             return fail(db.lastError());
         return true;
     }
+    putKeyCounterBack(db, counter);
     db.rollback();
     return true;
 }

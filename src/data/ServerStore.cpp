@@ -122,6 +122,37 @@ bool keepKeyCounterAhead(QSqlDatabase &db, const QString &table, const QString &
     return false;
 }
 
+KeyCounter readKeyCounter(QSqlDatabase &db, const QString &table, const QString &key) {
+    KeyCounter counter;
+    if (!isServer(db))
+        return counter;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"));
+    q.addBindValue(table);
+    q.addBindValue(key);
+    if (!q.exec() || !q.next() || q.isNull(0))
+        return counter;
+    const QString sequence = q.value(0).toString();
+    // The name comes from the server itself, quoted as an identifier there.
+    if (!q.exec(QStringLiteral("SELECT last_value, is_called FROM %1").arg(sequence)) || !q.next())
+        return counter;
+    counter.sequence = sequence;
+    counter.lastValue = q.value(0).toLongLong();
+    counter.called = q.value(1).toBool();
+    return counter;
+}
+
+void putKeyCounterBack(QSqlDatabase &db, const KeyCounter &counter) {
+    if (counter.sequence.isEmpty())
+        return;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT setval(CAST(? AS regclass), ?, ?)"));
+    q.addBindValue(counter.sequence);
+    q.addBindValue(counter.lastValue);
+    q.addBindValue(counter.called);
+    q.exec();
+}
+
 QString numbersOfJsonArray(const QSqlDatabase &db, const QString &placeholder) {
     return isServer(db)
                ? QStringLiteral("select CAST(value AS bigint) from "

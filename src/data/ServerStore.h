@@ -52,6 +52,19 @@ bool keepKeyCounterAhead(QSqlDatabase &db, const QString &table, const QString &
 // json_array_elements_text.
 QString numbersOfJsonArray(const QSqlDatabase &db, const QString &placeholder);
 
+// A key counter as it stands, to be put back when the rows written since
+// are rolled back: a server's sequence keeps counting through a rollback
+// (the file's counter is part of the transaction), so a tried or refused
+// import would otherwise leave gaps in the office's numbers. Only sound
+// inside a write transaction (beginWrite), where no other desk takes keys.
+struct KeyCounter {
+    QString sequence; // empty on the file: nothing to put back
+    qint64 lastValue = 0;
+    bool called = false;
+};
+KeyCounter readKeyCounter(QSqlDatabase &db, const QString &table, const QString &key);
+void putKeyCounterBack(QSqlDatabase &db, const KeyCounter &counter);
+
 // The statement that begins a write transaction as the one writer: the
 // file's BEGIN IMMEDIATE; on a server BEGIN and the database's writer lock.
 bool beginWriteStatement(QSqlDatabase &db, QSqlError *error);
