@@ -1,7 +1,7 @@
 // Finding a customer in every window that lists customers, sorting those
 // lists, telling namesakes apart, and working every window from the keyboard.
 #include "ModalSteps.h"
-#include "TestDataFolder.h"
+#include "StartedProgram.h"
 #include "TypeText.h"
 
 #include "app/ErrorDisplay.h"
@@ -9,6 +9,7 @@
 #include "app/TF_NyuMain.h"
 #include "data/Dataset.h"
 #include "data/ProgramValues.h"
+#include "data/ServerStore.h"
 #include "data/TDM.h"
 #include "masters/TF_car.h"
 #include "masters/TF_cust.h"
@@ -152,16 +153,15 @@ private:
              bool *closed = nullptr);
     QList<int> shownIn(const QString &window, QWidget *w) const;
 
-    std::unique_ptr<TestDataFolder> folder;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<StartedProgram> started;
+    Program *program = nullptr;
 };
 
 void TestCustomerFinding::initTestCase() {
     installErrorDisplay();
-    folder = std::make_unique<TestDataFolder>();
-    DefaultServiceMinutes = 0;
-    program = std::make_unique<Program>();
-    QTRY_COMPARE(DefaultServiceMinutes, 45); // the program has opened its database
+    started = std::make_unique<StartedProgram>();
+    program = &started->program;
+    QVERIFY(started->ready());
     QSqlQuery q(DM->FDConnection1.database());
     const QDate first = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1);
     for (const Customer &c : kCustomers) {
@@ -181,11 +181,14 @@ void TestCustomerFinding::initTestCase() {
         q.addBindValue(c.cid);
         QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
     }
+    QSqlDatabase db = DM->FDConnection1.database();
+    QSqlError counter;
+    QVERIFY2(keepKeyCounterAhead(db, "t_c", "cid", &counter), qPrintable(counter.text()));
 }
 
 void TestCustomerFinding::cleanupTestCase() {
-    program.reset();
-    folder.reset();
+    program = nullptr;
+    started.reset();
 }
 
 void TestCustomerFinding::init() {

@@ -1,5 +1,6 @@
 // The main menu opens each window of the program, as the office uses it.
 #include "ModalSteps.h"
+#include "StartedProgram.h"
 #include "TestDataFolder.h"
 
 #include "app/ErrorDisplay.h"
@@ -50,10 +51,9 @@ void TestMainMenu::buttonsOpenTheirWindows_data() {
 void TestMainMenu::buttonsOpenTheirWindows() {
     QFETCH(QString, button);
     QFETCH(QString, window);
-    TestDataFolder folder;
-    DefaultServiceMinutes = 0;
-    Program program;
-    QTRY_COMPARE(DefaultServiceMinutes, 45);
+    StartedProgram started;
+    QVERIFY(started.ready());
+    Program &program = started.program;
     // Changed behind the program's back: the office button reads it again.
     QSqlQuery q(DM->FDConnection1.database());
     QVERIFY(q.exec("update t_j set jtime = 75"));

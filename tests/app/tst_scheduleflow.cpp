@@ -1,7 +1,7 @@
 // The schedule menu, opened from the main menu, reaches the day board and
 // the printing: the wiring the program makes between its subsystems.
 #include "ModalSteps.h"
-#include "TestDataFolder.h"
+#include "StartedProgram.h"
 
 #include "app/ErrorDisplay.h"
 #include "app/Program.h"
@@ -33,10 +33,9 @@ private slots:
 };
 
 void TestScheduleFlow::scheduleMenuReachesBoardAndPrinting() {
-    TestDataFolder folder;
-    DefaultServiceMinutes = 0;
-    Program program;
-    QTRY_COMPARE(DefaultServiceMinutes, 45);
+    StartedProgram started;
+    QVERIFY(started.ready());
+    Program &program = started.program;
     QSqlQuery q(DM->FDConnection1.database());
     QVERIFY(q.exec("insert into t_c (cname1, cname2) values ('山田', '山田太郎')"));
     QVERIFY(q.exec("insert into t_s (sdate, cid, carid, nid, ss1, ss2, sss) "

@@ -9,6 +9,7 @@
 #include "SecondDesk.h"
 #include "TestDataFolder.h"
 #include "TestDb.h"
+#include "TestServer.h"
 
 #include "app/ErrorDisplay.h"
 #include "app/Program.h"
@@ -18,6 +19,7 @@
 #include "data/DataHooks.h"
 #include "data/DataLocation.h"
 #include "data/InUseMarks.h"
+#include "data/ServerSettings.h"
 #include "plan/TF_PlanCar.h"
 #include "plan/TF_ShowPlan.h"
 #include "plan/TMyPanel.h"
@@ -291,6 +293,27 @@ void TestTwoDesks::expansionOfAMonthChangedElsewhere() {
 
 namespace {
 
+// The second process works on the server database this desk works on, when
+// it does; it is told which in this variable, in the client library's words
+// (its password comes from the same password file).
+const char *const kSecondDeskServer = "KEPO_SECOND_DESK_SERVER";
+
+QString quotedValue(const QString &value) {
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString connectionText(const ServerSettings &s) {
+    QString text = QStringLiteral("port=%1 dbname=%2").arg(s.port).arg(quotedValue(s.database));
+    if (!s.host.isEmpty())
+        text += QStringLiteral(" host=") + quotedValue(s.host);
+    if (!s.user.isEmpty())
+        text += QStringLiteral(" user=") + quotedValue(s.user);
+    return text;
+}
+
 // The second desk, in a process of its own: reads what it is told to
 // ("day", "row" or "month"), says "read", waits for "write", writes its own
 // change of those rows as the program would, and says what came of it.
@@ -300,6 +323,15 @@ int runSecondDesk(const QString &what) {
         return 2;
     TDM dm;
     dm.FDConnection1.setFileName(DbFileName);
+    const QString serverText = qEnvironmentVariable(kSecondDeskServer);
+    if (!serverText.isEmpty()) {
+        ServerSettings server;
+        if (!parseServerSettings(serverText, &server, &error)) {
+            std::cerr << error.toStdString() << std::endl;
+            return 2;
+        }
+        dm.FDConnection1.setServer(server);
+    }
     if (!dm.FDConnection1.ensureOpen())
         return 2;
     if (what == "mark") {
@@ -354,9 +386,11 @@ int runSecondDesk(const QString &what) {
         }
     } else if (what == "month") {
         bool changed = false;
-        outcome = expandMonth(kDay.year(), kDay.month(), ExpansionScope::WholeMonth, asRead, &changed) ? "saved"
-                  : changed                                                ? "changed"
-                                                                           : "failed";
+        outcome =
+            expandMonth(kDay.year(), kDay.month(), ExpansionScope::WholeMonth, asRead, &changed)
+                ? "saved"
+            : changed ? "changed"
+                      : "failed";
     } else {
         dm.FD_cust->setValue("cetc1", "別端末");
         outcome = dm.FD_cust->post() ? "saved" : asked ? "changed" : "failed";
@@ -369,11 +403,13 @@ int runSecondDesk(const QString &what) {
 struct SecondProcess {
     QProcess process;
     explicit SecondProcess(const QString &what, const QString &user = {}) {
-        if (!user.isEmpty()) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!user.isEmpty())
             env.insert("USER", user);
-            process.setProcessEnvironment(env);
-        }
+        env.remove(kSecondDeskServer);
+        if (DM && DM->FDConnection1.isServer())
+            env.insert(kSecondDeskServer, connectionText(DM->FDConnection1.server()));
+        process.setProcessEnvironment(env);
         process.setProgram(QCoreApplication::applicationFilePath());
         process.setArguments({"--second-desk", what});
         process.start();
@@ -497,6 +533,8 @@ void TestTwoDesks::candidateTicksAreEachDesks() {
 // A second copy on the same file is allowed, and the main menu says where it
 // runs; compaction waits for it. A copy that was killed counts no longer.
 void TestTwoDesks::mainMenuTellsOfTheOtherCopy() {
+    if (TestServer::wanted())
+        QSKIP("the file's own: copies on one file and their pictures");
     TestDataFolder folder;
     QVERIFY(folder.layOut());
     SecondProcess other("mark", "jimu2");
@@ -533,6 +571,8 @@ void TestTwoDesks::mainMenuTellsOfTheOtherCopy() {
 // Pictures of a copy that runs stay while other copies start and end; a
 // killed copy's pictures go at the next start.
 void TestTwoDesks::eachCopyCleansItsOwnPictures() {
+    if (TestServer::wanted())
+        QSKIP("the file's own: copies on one file and their pictures");
     TestDataFolder folder;
     QVERIFY(folder.layOut());
     SecondProcess other("mark");

@@ -52,6 +52,7 @@ void TestTFj::durationReachesNewRows() {
     TestDb db;
     const int cid = db.addCustomer(QStringLiteral("田中"), QStringLiteral("田中一郎"));
     kepo::TF_NyuMain menu;
+    menu.useStore(db.dm()->FDConnection1.server()); // the store the test's database is on
     QTRY_VERIFY(!menu.Timer_Initialize->isActive());
     QCOMPARE(kepo::DefaultServiceMinutes, 45);
 

@@ -194,6 +194,16 @@ kepo::ServerSettings TestServer::admin(const QString &database) {
     return s;
 }
 
+ProgramStore::ProgramStore() {
+    if (TestServer::wanted())
+        m_server = TestServer::freshDatabase();
+}
+
+ProgramStore::~ProgramStore() {
+    if (m_server.isSet())
+        TestServer::dropDatabase(m_server);
+}
+
 ServerSession::ServerSession(const kepo::ServerSettings &server) {
     static std::atomic<int> counter{0};
     m_name = QStringLiteral("testserver_session_%1").arg(++counter);

@@ -29,6 +29,23 @@ public:
     static kepo::ServerSettings admin(const QString &database = {});
 };
 
+// The store a test starts the whole program on: the data folder's file, or
+// on a run that asks for the server a fresh database there, removed again
+// when this goes (so it must outlive the program).
+class ProgramStore {
+public:
+    ProgramStore();
+    ~ProgramStore();
+    ProgramStore(const ProgramStore &) = delete;
+    ProgramStore &operator=(const ProgramStore &) = delete;
+
+    // What the main menu is told to use: not set for the file.
+    kepo::ServerSettings server() const { return m_server; }
+
+private:
+    kepo::ServerSettings m_server;
+};
+
 // A connection of its own to a database on the server, closed and removed
 // when it goes; for looking at the server beside the program's connection.
 class ServerSession {
