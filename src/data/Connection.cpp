@@ -190,8 +190,12 @@ bool Connection::open() {
     m_failure = Failure::None;
     m_lastError.clear();
     m_readOnlyReason.clear();
-    if (isServer())
-        return openServer();
+    if (isServer()) {
+        if (!openServer())
+            return false;
+        ++m_openings;
+        return true;
+    }
     if (m_fileName.isEmpty()) {
         fail(Failure::Refused, QStringLiteral("データベースファイルが設定されていません。"));
         return false;
@@ -221,6 +225,7 @@ bool Connection::open() {
     if (m_folderFd >= 0)
         ::flock(m_folderFd, LOCK_SH | LOCK_NB);
 #endif
+    ++m_openings;
     return true;
 }
 

@@ -16,6 +16,8 @@
 #include "plan/TF_PlanCar.h"
 #include "plan/TMyPanel.h"
 #include "ui/MessageBox.h"
+#include "weekly/Expansion.h"
+#include "weekly/TF_WeekToPlan.h"
 
 #include <QPushButton>
 #include <QSqlError>
@@ -99,6 +101,8 @@ private slots:
     void initTestCase();
     void init() { MessageBox::takeShownTexts(); }
     void boardRegistersOnceTheConnectionIsBack();
+    void monthExpansionCutHalfWayWritesNothing();
+    void expansionWindowReadsItsCandidatesAnew();
     void readOnlyUserReadsAndIsToldWhyNothingIsRegistered_data();
     void readOnlyUserReadsAndIsToldWhyNothingIsRegistered();
 };
@@ -175,6 +179,105 @@ void TestServerFaults::boardRegistersOnceTheConnectionIsBack() {
     QCOMPARE(MessageBox::takeShownTexts(), QStringList{"変更を登録します。宜しいですか？"});
     QCOMPARE(dayOnServer(server), QStringLiteral("1 1 9:5, 2 2 13:0"));
     QCOMPARE(programConnections(server.database), 1);
+}
+
+// A customer with a visit on every day of the week, and another
+// customer's visit in February 2016 that a whole month's expansion replaces.
+struct MonthToExpand {
+    TestDb db{TestDb::Store::Server};
+    int daily = db.addCustomer("山田", "山田太郎");
+    int other = db.addCustomer("佐藤", "佐藤花子");
+    MonthToExpand() {
+        db.exec(QStringLiteral("insert into t_w (cid, carid, nid, ws1, ws2, wss, wno1, wno2, "
+                               "wno3, wno4, wno5, wno6, wno7) values (?, 1, 1, 9, 30, 45, 1, 1, "
+                               "1, 1, 1, 1, 1)"),
+                {daily});
+        db.addVisit(kDay.addDays(3), other, 2, 1, 13, 0, 45);
+    }
+    ServerSettings server() const { return db.dm()->FDConnection1.server(); }
+    // The month's visits as stored: how many, and whose.
+    QString month() const {
+        ServerSession s(server());
+        QSqlQuery q(s.database());
+        q.exec(QStringLiteral("SELECT count(*), string_agg(DISTINCT CAST(cid AS text), ',') "
+                              "FROM t_s WHERE sdate BETWEEN '2016-02-01' AND '2016-02-29'"));
+        return q.next() ? q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString()
+                        : QStringLiteral("(not read)");
+    }
+};
+
+// The connection drops half-way through the writes of a month's expansion
+// (the server ends it at the visits of the 15th): the month stays as it
+// was, and the user is told that the connection was lost and the month is
+// unchanged.
+void TestServerFaults::monthExpansionCutHalfWayWritesNothing() {
+    MonthToExpand m;
+    const QString before = m.month();
+    QCOMPARE(before, QStringLiteral("1 %1").arg(m.other));
+    const QString database = m.server().database;
+    asAdmin(database,
+            QStringLiteral("CREATE FUNCTION cut_connection() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$f$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); "
+                           "RETURN NEW; END $f$"));
+    asAdmin(database,
+            QStringLiteral("CREATE TRIGGER cut_connection BEFORE INSERT ON t_s FOR EACH ROW "
+                           "WHEN (NEW.sdate = '2016-02-15') EXECUTE FUNCTION cut_connection()"));
+    QVERIFY(refillCandidates());
+    QVERIFY(!expandMonth(2016, 2));
+    QCOMPARE(m.db.errors.size(), 1);
+    const QString told = m.db.errors.first();
+    QVERIFY2(told.startsWith(QStringLiteral("データベースのサーバーとの接続が切れました")),
+             qPrintable(told));
+    QVERIFY2(told.endsWith(QStringLiteral("月間予定の展開を中止しました。この月の予定は元の"
+                                          "ままです。")),
+             qPrintable(told));
+    QCOMPARE(m.month(), before);
+}
+
+// The connection drops while the expansion window is open: its candidates
+// lived in the lost connection. Rather than expand the month for nobody
+// (and so delete the month's visits), the window reads them anew and says
+// so; the next run expands the month as the user sees it.
+void TestServerFaults::expansionWindowReadsItsCandidatesAnew() {
+    MonthToExpand m;
+    const QString before = m.month();
+    TF_WeekToPlan window;
+    window.selectMonth(2016, 2);
+    bool rebuilt = false;
+    QStringList told;
+    QString monthBetween;
+    const bool ran = inModalWindow(
+        &window, [&] { rebuilt = window.runExpansion(); },
+        [&] {
+            QCOMPARE(m.db.dm()->FD_createplan->recordCount(), 1);
+            cutTheConnection(m.server().database);
+            // The first statement finds the connection gone, and says so.
+            QTest::mouseClick(window.findChild<QPushButton *>("B_WeekToPlanGo"), Qt::LeftButton);
+            QCOMPARE(m.db.errors.size(), 1);
+            QVERIFY2(m.db.errors.first().startsWith(
+                         QStringLiteral("データベースのサーバーとの接続が切れました")),
+                     qPrintable(m.db.errors.first()));
+            // The next is on a new connection: the candidates are read anew.
+            MessageBox::queueAnswer(QMessageBox::Ok);
+            QTest::mouseClick(window.findChild<QPushButton *>("B_WeekToPlanGo"), Qt::LeftButton);
+            told = MessageBox::takeShownTexts();
+            monthBetween = m.month();
+            QCOMPARE(m.db.dm()->FD_createplan->recordCount(), 1);
+            MessageBox::queueAnswer(QMessageBox::Yes);
+            QTest::mouseClick(window.findChild<QPushButton *>("B_WeekToPlanGo"), Qt::LeftButton);
+        });
+    QVERIFY(ran);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(QStringLiteral("データベースのサーバーにつなぎ直したため、"
+                                                    "予定作成の対象者を読み直しました")),
+             qPrintable(told.first()));
+    QCOMPARE(monthBetween, before);
+    QVERIFY(rebuilt);
+    const QStringList confirmed = MessageBox::takeShownTexts();
+    QCOMPARE(confirmed.size(), 1);
+    QVERIFY2(confirmed.first().startsWith(QStringLiteral("作成する予定：29件")),
+             qPrintable(confirmed.first()));
+    QCOMPARE(m.month(), QStringLiteral("29 %1").arg(m.daily));
 }
 
 void TestServerFaults::readOnlyUserReadsAndIsToldWhyNothingIsRegistered_data() {
