@@ -66,6 +66,8 @@ QByteArray settingsFileBytes() {
 // Every control of a window carries a name a screen reader says.
 void everyControlIsNamed(QWidget *w) {
     for (QWidget *c : w->findChildren<QWidget *>()) {
+        if (c->window() != w)
+            continue; // a window of its own, which the main menu owns
         if (!qobject_cast<QAbstractButton *>(c) && !qobject_cast<QLineEdit *>(c) &&
             !qobject_cast<QSpinBox *>(c))
             continue;
@@ -319,6 +321,47 @@ void TestServerWindows::keysOfTheDialog() {
     QCOMPARE(storedServerSettings().describe(), server.describe());
     QVERIFY(DM->FDConnection1.isServer());
     QCOMPARE(s.menu()->L_DBPath->text(), server.describe());
+
+    // Tab goes through the fields, then the buttons; Alt and the underlined
+    // letter reach a field or press a button.
+    ran = inModal([&] { s.menu()->B_Server->click(); },
+                  [&](QWidget *w) {
+                      auto *d = qobject_cast<TF_ServerSetup *>(w);
+                      QVERIFY(d);
+                      ServerFields *f = d->G_Server;
+                      const QList<QWidget *> order{f->E_Host,     f->E_Port,     f->E_Database,
+                                                   f->E_User,     f->E_Password, d->B_Check,
+                                                   d->B_Register, d->B_File,     d->B_Cancel};
+                      f->E_Host->setFocus();
+                      for (int i = 1; i < order.size(); ++i) {
+                          QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+                          QCOMPARE(d->focusWidget(), order.at(i));
+                      }
+                      // Letters reach the window the user works in.
+                      d->activateWindow();
+                      QVERIFY(QTest::qWaitForWindowActive(d));
+                      QTest::keyClick(d, Qt::Key_D, Qt::AltModifier);
+                      QCOMPARE(d->focusWidget(), f->E_Database);
+                      QTest::keyClick(d, Qt::Key_W, Qt::AltModifier);
+                      QCOMPARE(d->focusWidget(), f->E_Password);
+                      // A mnemonic presses its button visibly, so a moment later.
+                      QSignalSpy checking(d->B_Check, &QAbstractButton::clicked);
+                      MessageBox::queueAnswer(QMessageBox::Ok);
+                      QTest::keyClick(d, Qt::Key_T, Qt::AltModifier);
+                      QTRY_COMPARE(checking.count(), 1);
+                      const QStringList checked = MessageBox::takeShownTexts();
+                      QCOMPARE(checked.size(), 1);
+                      QVERIFY2(
+                          checked.first().startsWith(QStringLiteral("サーバーに接続できました。")),
+                          qPrintable(checked.first()));
+                      d->activateWindow(); // back from the message
+                      QVERIFY(QTest::qWaitForWindowActive(d));
+                      QTest::keyClick(d, Qt::Key_F, Qt::AltModifier);
+                      QTRY_VERIFY(!d->isVisible());
+                  });
+    QVERIFY(ran);
+    QVERIFY(!DM->FDConnection1.isServer()); // ファイルに戻す, by its letter
+    QVERIFY(!storedServerSettings().isSet());
 }
 
 void TestServerWindows::mainMenuOnAServerLeavesTheFileWorkToTheServer() {
@@ -330,6 +373,9 @@ void TestServerWindows::mainMenuOnAServerLeavesTheFileWorkToTheServer() {
     TF_NyuMain *m = s.menu();
     QCOMPARE(m->L_DBPath->text(), server.describe());
     QCOMPARE(m->L_DBTitle->text(), QStringLiteral("データベース（サーバー）"));
+    everyControlIsNamed(m);
+    QCOMPARE(m->B_Server->accessibleName(), m->B_Server->text());
+    QCOMPARE(m->B_Move->accessibleName(), m->B_Move->text());
     QCOMPARE(m->L_DBSize->text(), QString());
     QVERIFY(m->L_InUse->isHidden());
     const QString why = QStringLiteral("サーバーのデータベースは、サーバーの管理者がバックアップと"
