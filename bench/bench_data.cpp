@@ -1,13 +1,15 @@
 // The queries every screen waits for, on an office of some years: 100,000
 // visits over five years and 300 customers. And the first start's template.
-// The day's visits and a day's registration run on the file (server:0) and
-// on a PostgreSQL server on the same machine (server:1).
+// The day's visits, a day's registration and a new customer run on the file
+// (server:0) and on a PostgreSQL server on the same machine (server:1).
 #include "BenchServer.h"
 #include "TestDb.h"
 
 #include "data/ChangeCheck.h"
 #include "data/DatabaseFile.h"
+#include "data/Dataset.h"
 #include "data/ProgramValues.h"
+#include "data/TDM.h"
 #include "plan/BoardSaveDay.h"
 
 #include <benchmark/benchmark.h>
@@ -101,6 +103,30 @@ void BM_DaySave(benchmark::State &state) {
     state.counters["visits"] = double(visits.size());
 }
 BENCHMARK(BM_DaySave)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A new customer registered in the customer window: one row written by its
+// dataset as a writer transaction (the writer lock, the insert, its new
+// number read back through RETURNING, the commit), then read back.
+void BM_NewCustomer(benchmark::State &state) {
+    TestDb db(benchStore(state.range(0)));
+    kepo::Dataset *cust = db.dm()->FD_cust;
+    if (!cust->open()) {
+        state.SkipWithError("the customer register did not open");
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        if (!cust->append() || !cust->setValue(QStringLiteral("cname1"), QStringLiteral("顧客")) ||
+            !cust->setValue(QStringLiteral("cname2"), QStringLiteral("顧客%1").arg(n)) ||
+            !cust->post()) {
+            state.SkipWithError(qPrintable(db.errors.join('\n')));
+            break;
+        }
+    }
+    cust->close();
+}
+BENCHMARK(BM_NewCustomer)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CreateDatabase(benchmark::State &state) {
     TestDataFolder folder;

@@ -1,6 +1,7 @@
 #include "DatabaseFile.h"
 
 #include "DatabaseCheck.h"
+#include "SchemaMigration.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +13,6 @@
 namespace kepo {
 
 namespace {
-
-constexpr quint32 kApplicationId = 1262833743; // 'KEPO', set by the schema
 
 // A name beside `path` that no other file has, for a file we create ourselves.
 QString siblingTempName(const QString &path, const QString &suffix) {

@@ -6,6 +6,7 @@
 #include "ServerErrors.h"
 #include "ServerStore.h"
 #include "StoreErrors.h"
+#include "WriteTransaction.h"
 
 #include <QDir>
 #include <QSet>
@@ -425,7 +426,7 @@ ServerMoveResult moveFileToServer(const QString &file, const ServerSettings &ser
         return result;
     }
     QSqlError begun;
-    if (!beginWriteStatement(db, &begun)) {
+    if (!beginWrite(db, &begun)) {
         result.message = describeServerError(begun) + unchanged;
         return result;
     }

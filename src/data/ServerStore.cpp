@@ -14,12 +14,6 @@ namespace kepo {
 
 namespace {
 
-constexpr qint64 kApplicationId = 1262833743; // 'KEPO', as in the file's header
-// The key of the server's writer lock (a transaction-level advisory lock):
-// every write transaction of the program takes it first, as every write of
-// the file begins with BEGIN IMMEDIATE, so writes never interleave.
-constexpr qint64 kWriterLock = kApplicationId;
-
 QString serverTemplateSql() {
     QFile f(QStringLiteral(":/schema-server.sql"));
     if (!f.open(QIODevice::ReadOnly))
@@ -154,29 +148,10 @@ void putKeyCounterBack(QSqlDatabase &db, const KeyCounter &counter) {
 }
 
 QString numbersOfJsonArray(const QSqlDatabase &db, const QString &placeholder) {
-    return isServer(db)
-               ? QStringLiteral("select CAST(value AS bigint) from "
-                                "json_array_elements_text(CAST(%1 AS json))")
-                     .arg(placeholder)
-               : QStringLiteral("select value from json_each(%1)").arg(placeholder);
-}
-
-bool beginWriteStatement(QSqlDatabase &db, QSqlError *error) {
-    QSqlQuery q(db);
-    if (!isServer(db)) {
-        if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            return true;
-        if (error)
-            *error = q.lastError();
-        return false;
-    }
-    if (q.exec(QStringLiteral("BEGIN")) &&
-        q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLock)))
-        return true;
-    if (error)
-        *error = q.lastError();
-    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-    return false;
+    return isServer(db) ? QStringLiteral("select CAST(value AS bigint) from "
+                                         "json_array_elements_text(CAST(%1 AS json))")
+                              .arg(placeholder)
+                        : QStringLiteral("select value from json_each(%1)").arg(placeholder);
 }
 
 bool prepareServerDatabase(QSqlDatabase &db, QString *message, bool *refused) {
@@ -192,10 +167,8 @@ bool prepareServerDatabase(QSqlDatabase &db, QString *message, bool *refused) {
         *message = error;
         return false;
     }
-    const QString where = QStringLiteral("%1/%2").arg(db.hostName().isEmpty()
-                                                          ? QStringLiteral("localhost")
-                                                          : db.hostName(),
-                                                      db.databaseName());
+    const QString where = QStringLiteral("%1/%2").arg(
+        db.hostName().isEmpty() ? QStringLiteral("localhost") : db.hostName(), db.databaseName());
     if (tables.isEmpty()) {
         // A new, empty database: it gets the template, as a missing file does.
         QSqlQuery q(db);
@@ -222,20 +195,23 @@ bool prepareServerDatabase(QSqlDatabase &db, QString *message, bool *refused) {
         return false;
     }
     if (q.value(0).toLongLong() != kApplicationId)
-        return refuse(QStringLiteral("サーバーのデータベースは、このプログラムのものではありません。"
-                                     "\n%1\nデータベースは変更していません。")
-                          .arg(where));
+        return refuse(
+            QStringLiteral("サーバーのデータベースは、このプログラムのものではありません。"
+                           "\n%1\nデータベースは変更していません。")
+                .arg(where));
     const qint64 version = q.value(1).toLongLong();
     if (version > kSchemaVersion)
-        return refuse(QStringLiteral("サーバーのデータベースは、このプログラムより新しい版の形式です。"
-                                     "\n%1\n新しい版のプログラムを使ってください。データベースは"
-                                     "変更していません。")
-                          .arg(where));
+        return refuse(
+            QStringLiteral("サーバーのデータベースは、このプログラムより新しい版の形式です。"
+                           "\n%1\n新しい版のプログラムを使ってください。データベースは"
+                           "変更していません。")
+                .arg(where));
     if (version < kSchemaVersion)
-        return refuse(QStringLiteral("サーバーのデータベースは、このプログラムでは新しい形にできない"
-                                     "版の形式です（%2）。\n%1\nデータベースは変更していません。")
-                          .arg(where)
-                          .arg(version));
+        return refuse(
+            QStringLiteral("サーバーのデータベースは、このプログラムでは新しい形にできない"
+                           "版の形式です（%2）。\n%1\nデータベースは変更していません。")
+                .arg(where)
+                .arg(version));
     const DbCheck columns = schemaCheck(db);
     if (!columns.passed())
         return refuse(QStringLiteral("サーバーのデータベースに、このプログラムの表か列がありません"

@@ -65,8 +65,4 @@ struct KeyCounter {
 KeyCounter readKeyCounter(QSqlDatabase &db, const QString &table, const QString &key);
 void putKeyCounterBack(QSqlDatabase &db, const KeyCounter &counter);
 
-// The statement that begins a write transaction as the one writer: the
-// file's BEGIN IMMEDIATE; on a server BEGIN and the database's writer lock.
-bool beginWriteStatement(QSqlDatabase &db, QSqlError *error);
-
 } // namespace kepo

@@ -249,6 +249,11 @@ QString describeRefusedRow(const QSqlError &error) {
 }
 
 QString describeStoreError(const QSqlError &error) {
+    // The error says which store made it: a server's code is a five-character
+    // SQLSTATE, the file's a number of at most four digits; a server's
+    // failure without a code (a connection that never opened) carries the
+    // driver's name. So a move between the stores, which holds both at once,
+    // is told in each one's words.
     if (isServerCode(error.nativeErrorCode()) ||
         error.driverText().startsWith(QLatin1String("QPSQL")))
         return describeServerError(error);

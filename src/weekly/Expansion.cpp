@@ -224,6 +224,52 @@ bool readAndPlan(QSqlDatabase db, const QDate &first, ExpansionScope scope, QLis
     return true;
 }
 
+// The month's visits go in as statements of up to kVisitsPerInsert rows
+// each, in the plan's order (so keys follow it): a server answers each
+// statement with a round trip, which costs more than the rows. Two prepared
+// statements serve the whole month: a full batch and the rest.
+constexpr int kVisitsPerInsert = 100; // 900 bound values, far below either store's limit
+
+QString insertVisitsSql(qsizetype rows) {
+    QString sql = QStringLiteral("insert into t_s (sdate,cid,carid,nid,ss1,ss2,sss,setc1,setc2) "
+                                 "values ");
+    for (qsizetype i = 0; i < rows; ++i)
+        sql +=
+            i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?,?,?,?)");
+    return sql;
+}
+
+bool insertVisits(QSqlDatabase &db, const MonthPlan &plan, QSqlError *error) {
+    const QList<MonthPlan::Visit> &visits = plan.visits;
+    QSqlQuery full(db);
+    QSqlQuery rest(db);
+    if (visits.size() >= kVisitsPerInsert && !full.prepare(insertVisitsSql(kVisitsPerInsert))) {
+        *error = full.lastError();
+        return false;
+    }
+    const qsizetype restRows = visits.size() % kVisitsPerInsert;
+    if (restRows > 0 && !rest.prepare(insertVisitsSql(restRows))) {
+        *error = rest.lastError();
+        return false;
+    }
+    for (qsizetype first = 0; first < visits.size(); first += kVisitsPerInsert) {
+        QSqlQuery &ins = visits.size() - first >= kVisitsPerInsert ? full : rest;
+        const qsizetype end = std::min(visits.size(), first + kVisitsPerInsert);
+        int at = 0;
+        for (qsizetype i = first; i < end; ++i) {
+            const MonthPlan::Visit &v = visits.at(i);
+            ins.bindValue(at++, plan.dates.at(v.day));
+            for (const QVariant &value : v.row->values)
+                ins.bindValue(at++, value);
+        }
+        if (!ins.exec()) {
+            *error = ins.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int ExpansionPreview::skippedVisits() const {
@@ -346,18 +392,9 @@ bool expandMonth(int year, int month, ExpansionScope scope, const QByteArray &mo
     if (!del.exec())
         return abandon(del.lastError());
 
-    // One statement, prepared once, for every visit of the month.
-    QSqlQuery ins(db);
-    if (!ins.prepare(QStringLiteral("insert into t_s (sdate,cid,carid,nid,ss1,ss2,sss,setc1,setc2) "
-                                    "values (?,?,?,?,?,?,?,?,?)")))
-        return abandon(ins.lastError());
-    for (const MonthPlan::Visit &v : std::as_const(plan.visits)) {
-        ins.bindValue(0, plan.dates.at(v.day));
-        for (int i = 0; i < v.row->values.size(); ++i)
-            ins.bindValue(i + 1, v.row->values.at(i));
-        if (!ins.exec())
-            return abandon(ins.lastError());
-    }
+    QSqlError written;
+    if (!insertVisits(db, plan, &written))
+        return abandon(written);
     if (!db.commit())
         return abandon(db.lastError());
     return true;

@@ -1,7 +1,8 @@
 // The main menu's data buttons as the office uses them: CSV out and in,
 // backup and restore, through their windows, file choices and messages.
 #include "ModalSteps.h"
-#include "TestDataFolder.h"
+#include "StartedProgram.h"
+#include "TestServer.h"
 
 #include "app/CsvEncodingBox.h"
 #include "app/ErrorDisplay.h"
@@ -55,14 +56,8 @@ int count(const QString &sql) {
     return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
 }
 
-// The program started on a fresh data folder, its start-up done.
-struct Started {
-    TestDataFolder folder;
-    Program program;
-    Started() { DefaultServiceMinutes = 0; }
-    bool ready() {
-        return QTest::qWaitFor([] { return DefaultServiceMinutes == 45; });
-    }
+// The program started on a fresh data folder and the run's store.
+struct Started : StartedProgram {
     QPushButton *button(const char *name) {
         return program.mainWindow()->findChild<QPushButton *>(QLatin1String(name));
     }
@@ -88,13 +83,16 @@ private slots:
 void TestDataMenu::dataButtonsCarryTheirCaptions() {
     Started s;
     QVERIFY(s.ready());
-    for (const auto &[name, caption] :
-         {std::pair{"B_CsvExport", "CSV出力"}, std::pair{"B_CsvImport", "CSV取込"},
-          std::pair{"B_Backup", "バックアップ"}, std::pair{"B_Restore", "復元"}}) {
+    // Backup and restore are the file's: on a server they are its administrator's.
+    const bool onFile = !s.store.server().isSet();
+    for (const auto &[name, caption, enabled] :
+         {std::tuple{"B_CsvExport", "CSV出力", true}, std::tuple{"B_CsvImport", "CSV取込", true},
+          std::tuple{"B_Backup", "バックアップ", onFile},
+          std::tuple{"B_Restore", "復元", onFile}}) {
         QPushButton *b = s.button(name);
         QVERIFY2(b, name);
         QCOMPARE(b->text(), QString::fromUtf8(caption));
-        QVERIFY(b->isEnabled());
+        QCOMPARE(b->isEnabled(), enabled);
         QVERIFY(b->isVisible() || !s.program.mainWindow()->isVisible());
     }
     // Every other control of the menu is still there.
@@ -182,6 +180,8 @@ void TestDataMenu::importShowsTheRowsAndOffersOnlyWhatCanBeTaken() {
 }
 
 void TestDataMenu::backupGoesToTheChosenFolderAndRestoreStartsAgainOnIt() {
+    if (TestServer::wanted())
+        QSKIP("the file's own: a server's database is backed up by its administrator");
     Started s;
     QVERIFY(s.ready());
     QTemporaryDir backups;

@@ -111,5 +111,5 @@ void TestDb::fillGenerated(int customers, int visits, const QDate &from, int day
     exec(QStringLiteral("COMMIT"));
     // A server that runs for a while has looked at its tables by now.
     if (onServer())
-        exec(QStringLiteral("ANALYZE"));
+        exec(QStringLiteral("ANALYZE t_c, t_s"));
 }

@@ -16,6 +16,8 @@ private slots:
     void monthVisits_data();
     void monthVisits();
     void copiesTheWeeklyRow();
+    void visitsAcrossStatementBatches_data();
+    void visitsAcrossStatementBatches();
     void missingValuesTakeVisitDefaults();
     void secondRunGivesTheSameVisits();
     void failingInsertLeavesTheMonth();
@@ -49,7 +51,9 @@ QStringList TestExpansion::visits(const QString &from, const QString &to) {
                            "from t_s where sdate between ? and ?",
                            {from, to});
     QStringList out;
-    auto note = [&q](int i) { return q.isNull(i) ? QStringLiteral("null") : q.value(i).toString(); };
+    auto note = [&q](int i) {
+        return q.isNull(i) ? QStringLiteral("null") : q.value(i).toString();
+    };
     while (q.next())
         out << QStringLiteral("%1 %2 %3 %4 %5:%6 %7 %8|%9")
                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
@@ -202,6 +206,55 @@ void TestExpansion::copiesTheWeeklyRow() {
         want << QString("2024-02-%1 %2 5 2 20:00 35 |").arg(d, 2, 10, QChar('0')).arg(b);
     want.sort();
     QCOMPARE(visits("2024-02-01", "2024-02-29"), want);
+}
+
+void TestExpansion::visitsAcrossStatementBatches_data() {
+    QTest::addColumn<int>("everyDay"); // customers with a visit on each of April's 30 days
+    QTest::addColumn<int>("mondays");  // customers with a visit on each of its 5 Mondays
+    QTest::newRow("95: less than one statement's rows") << 3 << 1;
+    QTest::newRow("100: exactly one statement's rows") << 3 << 2;
+    QTest::newRow("105: one full statement and the rest") << 3 << 3;
+    QTest::newRow("200: two full statements") << 6 << 4;
+    QTest::newRow("1: a single visit") << 0 << -1;
+}
+
+// The month's visits are written many to a statement: every visit arrives
+// once, with its own values, and the keys follow the weekly rows' order
+// (customer, then day) whatever the batch boundaries.
+void TestExpansion::visitsAcrossStatementBatches() {
+    QFETCH(int, everyDay);
+    QFETCH(int, mondays);
+    QStringList want;
+    for (int i = 0; i < everyDay; ++i) {
+        const int cid = db->addCustomer("毎", QString("毎日%1").arg(i));
+        addWeekly(cid, "1234567", 1 + i % 10, 1, 9 + i % 8, i % 60, 45, QString("記%1").arg(i));
+        for (int d = 1; d <= 30; ++d)
+            want << QString("%1 2024-04-%2 %3 記%4")
+                        .arg(cid)
+                        .arg(d, 2, 10, QChar('0'))
+                        .arg(1 + i % 10)
+                        .arg(i);
+    }
+    // Without Monday customers: one customer on the first Monday only.
+    const int monday[] = {1, 8, 15, 22, 29};
+    for (int i = 0; i < std::max(mondays, 1); ++i) {
+        const int cid = db->addCustomer("月", QString("月曜%1").arg(i));
+        addWeekly(cid, "2", 2, 2, 14, 0, 60, QString("月%1").arg(i));
+        if (mondays < 0)
+            db->exec("update t_w set wrule = 2, wweeks = 1 where cid = ?", {cid}); // first week
+        for (int d : monday) {
+            want << QString("%1 2024-04-%2 2 月%3").arg(cid).arg(d, 2, 10, QChar('0')).arg(i);
+            if (mondays < 0)
+                break;
+        }
+    }
+    QVERIFY(kepo::refillCandidates());
+    QVERIFY(kepo::expandMonth(2024, 4));
+    QCOMPARE(db->joined("select cid || ' ' || sdate || ' ' || carid || ' ' || setc1 from t_s "
+                        "order by sid",
+                        {}, "\n"),
+             want.join("\n"));
+    QVERIFY2(db->errors.isEmpty(), qPrintable(db->errors.join('\n')));
 }
 
 // A weekly row written by another tool may lack values; its visits take the
