@@ -7,18 +7,21 @@
 #include "TestDataFolder.h"
 #include "TestDb.h"
 #include "TestServer.h"
+#include "TypeText.h"
 
 #include "app/ErrorDisplay.h"
 #include "app/Program.h"
 #include "app/TF_NyuMain.h"
 #include "data/ProgramValues.h"
 #include "data/TDM.h"
+#include "masters/TF_cust.h"
 #include "plan/TF_PlanCar.h"
 #include "plan/TMyPanel.h"
 #include "ui/MessageBox.h"
 #include "weekly/Expansion.h"
 #include "weekly/TF_WeekToPlan.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -101,6 +104,7 @@ private slots:
     void initTestCase();
     void init() { MessageBox::takeShownTexts(); }
     void boardRegistersOnceTheConnectionIsBack();
+    void customerTypedWhileTheConnectionDroppedStaysOnScreen();
     void monthExpansionCutHalfWayWritesNothing();
     void expansionWindowReadsItsCandidatesAnew();
     void readOnlyUserReadsAndIsToldWhyNothingIsRegistered_data();
@@ -179,6 +183,49 @@ void TestServerFaults::boardRegistersOnceTheConnectionIsBack() {
     QCOMPARE(MessageBox::takeShownTexts(), QStringList{"変更を登録します。宜しいですか？"});
     QCOMPARE(dayOnServer(server), QStringLiteral("1 1 9:5, 2 2 13:0"));
     QCOMPARE(programConnections(server.database), 1);
+}
+
+// A new customer typed while the connection dropped: closing the window
+// says the connection was lost and that the input is still on the screen;
+// closing again registers it on a new connection.
+void TestServerFaults::customerTypedWhileTheConnectionDroppedStaysOnScreen() {
+    TestDb db(TestDb::Store::Server);
+    QVERIFY(db.dm()->FDConnection1.open()); // the template is made
+    const ServerSettings server = db.dm()->FDConnection1.server();
+    auto customers = [&] {
+        ServerSession s(server);
+        QSqlQuery q(s.database());
+        q.exec(QStringLiteral("SELECT count(*), coalesce(max(cname2), '') FROM t_c"));
+        return q.next() ? q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString()
+                        : QStringLiteral("(not read)");
+    };
+    const QString before = customers();
+    TF_cust w;
+    bool keptOpen = false;
+    QString kept;
+    const bool ran = inModalWindow(
+        &w, [&] { w.execute(); },
+        [&] {
+            QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
+            typeText(w.DBE_cname1, QStringLiteral("新規"));
+            typeText(w.DBE_cname2, QStringLiteral("新規太郎"));
+            cutTheConnection(server.database);
+            QTest::mouseClick(w.B_Close, Qt::LeftButton);
+            keptOpen = w.isVisible();
+            kept = w.DBE_cname2->text();
+            QTest::mouseClick(w.B_Close, Qt::LeftButton);
+        });
+    QVERIFY(ran);
+    QVERIFY(keptOpen);
+    QCOMPARE(kept, QStringLiteral("新規太郎"));
+    QCOMPARE(db.errors.size(), 1);
+    QVERIFY2(
+        db.errors.first().contains(QStringLiteral("データベースのサーバーとの接続が切れました")),
+        qPrintable(db.errors.first()));
+    QVERIFY2(db.errors.first().contains(QStringLiteral("入力した内容は画面に残っています")),
+             qPrintable(db.errors.first()));
+    QCOMPARE(before, QStringLiteral("0 "));
+    QCOMPARE(customers(), QStringLiteral("1 新規太郎"));
 }
 
 // A customer with a visit on every day of the week, and another
