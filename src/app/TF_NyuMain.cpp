@@ -41,6 +41,7 @@ QFrame *band(QWidget *parent) {
 QPushButton *button(const QString &name, const QString &caption, QWidget *parent) {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
+    b->setAccessibleName(caption);
     b->setMinimumHeight(34);
     enterClicks(b);
     return b;

@@ -50,6 +50,26 @@ int onBusy(void *context, int count) {
     return 1;
 }
 
+// Why `db` may only be read: the server keeps this user's transactions
+// read-only, or the user may not write the visits; empty when it may write.
+QString serverReadOnlyReason(QSqlDatabase &db, const ServerSettings &server) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT current_setting('transaction_read_only') = 'on', "
+                               "has_table_privilege('t_s', 'INSERT, UPDATE, DELETE')")) ||
+        !q.next())
+        return {};
+    if (!q.value(0).toBool() && q.value(1).toBool())
+        return {};
+    return QStringLiteral("データベースのサーバーは、ユーザー「%1」には読み取りだけを許して"
+                          "います（%2）。\n%3\n予定や台帳の表示と印刷はできますが、登録はでき"
+                          "ません。登録するときは、書き込めるユーザーで接続するか、サーバーの"
+                          "管理者に連絡してください。")
+        .arg(server.user.isEmpty() ? QStringLiteral("（既定）") : server.user,
+             q.value(0).toBool() ? QStringLiteral("読み取り専用の接続")
+                                 : QStringLiteral("書き込みの権限がありません"),
+             server.describe());
+}
+
 } // namespace
 
 void Connection::setBusyWait(int milliseconds) {
@@ -106,11 +126,7 @@ bool Connection::openServer() {
     db.setPassword(m_server.password);
     db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=kepo"));
     if (!db.open()) {
-        fail(Failure::Transient,
-             QStringLiteral("データベースのサーバーに接続できませんでした。\n%1\n"
-                            "サーバーが動いているか、接続の設定（ホスト、ポート、データベース、"
-                            "ユーザー）とパスワードが正しいかを確かめてください。\n(%2)")
-                 .arg(m_server.describe(), db.lastError().text().trimmed()));
+        fail(Failure::Transient, describeConnectFailure(m_server, db.lastError()));
         return false;
     }
     // A statement that waits for a lock waits as long as on the file.
@@ -124,6 +140,7 @@ bool Connection::openServer() {
         fail(refused ? Failure::Refused : Failure::Transient, message);
         return false;
     }
+    m_readOnlyReason = serverReadOnlyReason(db, m_server);
     return true;
 }
 
@@ -173,8 +190,12 @@ bool Connection::open() {
     m_failure = Failure::None;
     m_lastError.clear();
     m_readOnlyReason.clear();
-    if (isServer())
-        return openServer();
+    if (isServer()) {
+        if (!openServer())
+            return false;
+        ++m_openings;
+        return true;
+    }
     if (m_fileName.isEmpty()) {
         fail(Failure::Refused, QStringLiteral("データベースファイルが設定されていません。"));
         return false;
@@ -204,6 +225,7 @@ bool Connection::open() {
     if (m_folderFd >= 0)
         ::flock(m_folderFd, LOCK_SH | LOCK_NB);
 #endif
+    ++m_openings;
     return true;
 }
 

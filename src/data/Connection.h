@@ -52,6 +52,10 @@ public:
     bool open();
     bool isOpen() const;
     void close();
+    // How many times the connection has been opened. A connection made
+    // anew (after the server dropped it) has lost what lived in the old one
+    // alone: this desk's candidate list of the month's expansion.
+    int openings() const { return m_openings; }
 
     QSqlDatabase database() const;
     sqlite3 *handle() const;
@@ -83,6 +87,7 @@ private:
     QString m_lastError;
     QString m_readOnlyReason;
     Failure m_failure = Failure::None;
+    int m_openings = 0;
     int m_folderFd = -1;       // the data folder, marked as in use while open
     QElapsedTimer m_busyClock; // how long the statement has waited for a lock
 };

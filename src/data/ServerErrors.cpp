@@ -1,5 +1,6 @@
 #include "ServerErrors.h"
 
+#include "ServerSettings.h"
 #include "StoreErrors.h"
 
 #include <QRegularExpression>
@@ -42,10 +43,10 @@ QString serverFault(const QString &state, const QString &text) {
         text.contains(QLatin1String("no connection to the server")) ||
         text.contains(QLatin1String("could not connect")) ||
         text.contains(QLatin1String("Connection refused")))
-        return QStringLiteral("データベースのサーバーとつながりませんでした（接続が切れたか、"
-                              "サーバーが止まっています）。\nネットワークとサーバーが動いているか"
-                              "を確かめてから、もう一度行ってください。続くときは、プログラムを"
-                              "起動し直してください。");
+        return QStringLiteral("データベースのサーバーとの接続が切れました（サーバーが止まったか、"
+                              "ネットワークが切れています）。\nネットワークとサーバーが動いているか"
+                              "を確かめてから、もう一度行ってください。プログラムは次の操作のときに"
+                              "サーバーにつなぎ直します（起動し直す必要はありません）。");
     if (state == QLatin1String("55P03") || state == QLatin1String("40P01") ||
         state == QLatin1String("40001"))
         return QStringLiteral("別の端末が同じデータを処理中のため、処理できませんでした。\n"
@@ -53,15 +54,20 @@ QString serverFault(const QString &state, const QString &text) {
     if (state == QLatin1String("53100"))
         return QStringLiteral("データベースのサーバーのディスクの空きが足りないため、書き込めません"
                               "でした。\nサーバーの管理者に連絡してください。");
-    if (state == QLatin1String("42501") || state == QLatin1String("28000") ||
-        state == QLatin1String("28P01") ||
+    if (state == QLatin1String("42501"))
+        return QStringLiteral("データベースのサーバーが、この接続のユーザーにはこの処理を許して"
+                              "いません（書き込むなどの権限がありません）。\n書き込める"
+                              "ユーザーで接続するか、サーバーの管理者に権限を付けてもらって"
+                              "ください。");
+    if (state == QLatin1String("28000") || state == QLatin1String("28P01") ||
         text.contains(QLatin1String("password authentication failed")))
-        return QStringLiteral("データベースのサーバーで、このユーザーには許されていない処理です"
-                              "（ユーザー名かパスワード、権限が違います）。\n接続の設定を確かめるか、"
-                              "サーバーの管理者に連絡してください。");
+        return QStringLiteral("データベースのサーバーが、この接続のユーザー名かパスワードを受け"
+                              "付けませんでした。\n「サーバー接続の設定」のユーザーとパスワード"
+                              "（またはパスワードファイル）を確かめてください。");
     if (state == QLatin1String("25006"))
-        return QStringLiteral("データベースのサーバーが読み取り専用のため、書き込めませんでした。\n"
-                              "サーバーの管理者に連絡してください。");
+        return QStringLiteral("データベースのサーバーが、この接続での書き込みを受け付けません"
+                              "（読み取り専用です）。\n書き込めるユーザーで接続するか、サーバーの"
+                              "管理者に連絡してください。");
     if (state == QLatin1String("22003") || state == QLatin1String("22P02"))
         return QStringLiteral("登録できませんでした。\n数値として正しくないか、"
                               "-2147483648 から 2147483647 までの整数ではない値があります。");
@@ -69,6 +75,71 @@ QString serverFault(const QString &state, const QString &text) {
 }
 
 } // namespace
+
+QString describeConnectFailure(const ServerSettings &server, const QSqlError &error) {
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    text = text.trimmed();
+    const QString host = server.host.isEmpty() ? QStringLiteral("localhost") : server.host;
+    auto has = [&text](const char *words) { return text.contains(QLatin1String(words)); };
+    QString what;
+    if (has("could not translate host name") || has("Name or service not known") ||
+        has("Temporary failure in name resolution") || has("nodename nor servname"))
+        what = QStringLiteral("ホスト「%1」が見つかりません。\n「ホスト」の名前（またはIPアドレス）"
+                              "を確かめてください。")
+                   .arg(host);
+    else if (has("Connection refused") || has("No such file or directory"))
+        what = QStringLiteral("ホスト「%1」のポート %2 で、データベースのサーバーが応答しません。\n"
+                              "サーバーが動いているか、「ポート」の番号が正しいかを確かめて"
+                              "ください。")
+                   .arg(host)
+                   .arg(server.port);
+    else if (has("timeout expired") || has("No route to host") || has("Network is unreachable"))
+        what = QStringLiteral("ホスト「%1」に届きませんでした（時間切れか、ネットワークがつながって"
+                              "いません）。\nネットワークと「ホスト」の名前を確かめてください。")
+                   .arg(host);
+    else if (has("no password supplied"))
+        what = QStringLiteral("サーバーがユーザー「%1」のパスワードを求めていますが、パスワードが"
+                              "ありません。\n「パスワード」に入力するか、パスワードファイル"
+                              "（~/.pgpass）に書いてください。")
+                   .arg(server.user);
+    else if (has("password authentication failed"))
+        what = QStringLiteral("ユーザー「%1」のパスワードが違うか、そのユーザーがサーバーに"
+                              "ありません。\n「ユーザー」と「パスワード」（またはパスワード"
+                              "ファイル）を確かめてください。")
+                   .arg(server.user);
+    else if (has("does not exist") && has("database \""))
+        what = QStringLiteral("サーバーにデータベース「%1」がありません。\n「データベース」の"
+                              "名前を確かめてください（データベースはサーバーの管理者が作り"
+                              "ます）。")
+                   .arg(server.database);
+    else if (has("does not exist") && has("role \""))
+        what = QStringLiteral("サーバーにユーザー「%1」がありません。\n「ユーザー」を確かめて"
+                              "ください。")
+                   .arg(server.user);
+    else if (has("no pg_hba.conf entry"))
+        what = QStringLiteral("サーバーが、この端末からユーザー「%1」で接続することを許して"
+                              "いません。\nサーバーの管理者に連絡してください。")
+                   .arg(server.user);
+    else if (has("not currently accepting connections"))
+        what = QStringLiteral("サーバーが、今はデータベース「%1」への接続を受け付けていません。\n"
+                              "しばらく待ってからもう一度行うか、サーバーの管理者に確かめて"
+                              "ください。")
+                   .arg(server.database);
+    else if (has("is starting up") || has("is shutting down") || has("in recovery mode"))
+        what = QStringLiteral("データベースのサーバーが起動中か停止中です。\nしばらく待ってから、"
+                              "もう一度行ってください。");
+    else if (has("too many") || has("connection slots"))
+        what = QStringLiteral("データベースのサーバーにつながっている端末が多すぎます。\n"
+                              "しばらく待ってからもう一度行うか、サーバーの管理者に連絡して"
+                              "ください。");
+    else
+        what = QStringLiteral("サーバーが動いているか、接続の設定（ホスト、ポート、データベース、"
+                              "ユーザー）とパスワードが正しいかを確かめてください。");
+    return QStringLiteral("データベースのサーバーに接続できませんでした。\n%1\n%2\n(%3)")
+        .arg(server.describe(), what, text);
+}
 
 QString describeServerError(const QSqlError &error) {
     QString text = error.databaseText();

@@ -6,6 +6,8 @@ class QSqlError;
 
 namespace kepo {
 
+struct ServerSettings;
+
 // A refusal or failure of the PostgreSQL server as a sentence for the office
 // staff, like describeStoreError does for the file: a refused rule names the
 // field with the same sentence as on the file (the constraint names are the
@@ -13,6 +15,12 @@ namespace kepo {
 // a full disk, a missing permission says what happened and what to do. The
 // server's own text stays underneath.
 QString describeServerError(const QSqlError &error);
+
+// Why connecting to `server` failed, naming what to set right: the host
+// that is not found, the port where no server answers, the database that
+// does not exist, the password that is wrong or missing, a server that is
+// starting or stopping. The client library's own text stays underneath.
+QString describeConnectFailure(const ServerSettings &server, const QSqlError &error);
 
 // The server's refusal of a rule in the file's words ("CHECK constraint
 // failed: cname1_max_4", "NOT NULL constraint failed: t_c.cname1",

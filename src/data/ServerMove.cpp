@@ -422,10 +422,7 @@ ServerMoveResult moveFileToServer(const QString &file, const ServerSettings &ser
         return result;
     }
     if (!db.open()) {
-        result.message = QStringLiteral("データベースのサーバーに接続できませんでした。\n%1\n"
-                                        "サーバーが動いているか、接続の設定とパスワードが正しいか"
-                                        "を確かめてください。\n(%2)")
-                             .arg(server.describe(), db.lastError().text().trimmed());
+        result.message = describeConnectFailure(server, db.lastError()) + unchanged;
         return result;
     }
     QSqlError begun;

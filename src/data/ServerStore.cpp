@@ -217,7 +217,11 @@ bool prepareServerDatabase(QSqlDatabase &db, QString *message, bool *refused) {
         return refuse(QStringLiteral("サーバーのデータベースに、このプログラムの表か列がありません"
                                      "（%2）。\n%1\nデータベースは変更していません。")
                           .arg(where, columns.detail));
-    // Each desk's own candidate list, as on the file.
+    // Each desk's own candidate list, as on the file. A connection the
+    // server keeps read-only can make none (and expands no month).
+    if (q.exec(QStringLiteral("SELECT current_setting('transaction_read_only')")) && q.next() &&
+        q.value(0).toString() == QLatin1String("on"))
+        return true;
     if (!run(db,
              QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS t_createplan "
                             "(LIKE t_createplan INCLUDING ALL)"),

@@ -160,7 +160,8 @@ bool TF_PlanCar::planDay(const QDate &date, const std::function<void()> &refresh
 DaySave TF_PlanCar::registerDay() {
     QString error;
     DaySave saved = DaySave::Failed;
-    if (DM->FDConnection1.ensureOpen())
+    // Told once, below: a store that cannot be opened is what failed.
+    if (DM->FDConnection1.open())
         saved =
             saveDayAsRead(DM->FDConnection1.database(), m_date, m_asRead, plannedVisits(), &error);
     if (saved == DaySave::Saved) {

@@ -123,6 +123,7 @@ void TF_WeekToPlan::setScope(ExpansionScope scope) {
 bool TF_WeekToPlan::runExpansion() {
     if (!refillCandidates())
         return false;
+    m_candidatesOpening = DM->FDConnection1.openings();
     CalendarSettings settings;
     QSqlError error;
     if (!readCalendarSettings(DM->FDConnection1.database(), &settings, &error)) {
@@ -136,6 +137,8 @@ bool TF_WeekToPlan::runExpansion() {
         return false;
     readChosenMonth();
     while (exec() == Accepted) {
+        if (candidatesLost())
+            continue;
         bool changed = false;
         if (expandMonth(selectedYear(), selectedMonth(), scope(), m_monthAsRead, &changed)) {
             candidates->close();
@@ -172,9 +175,28 @@ void TF_WeekToPlan::B_WeekToPlanGoClick() {
     ExpansionPreview preview;
     if (!previewExpansion(selectedYear(), selectedMonth(), scope(), &preview))
         return; // already reported
+    if (candidatesLost())
+        return;
     if (MessageBox::riskyQuestion(this, preview.confirmation(scope()),
                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         accept();
+}
+
+bool TF_WeekToPlan::candidatesLost() {
+    if (DM->FDConnection1.openings() == m_candidatesOpening)
+        return false;
+    Dataset *candidates = DM->FD_createplan;
+    candidates->close();
+    if (refillCandidates()) {
+        m_candidatesOpening = DM->FDConnection1.openings();
+        candidates->open();
+    }
+    MessageBox::warning(this, QStringLiteral("データベースのサーバーにつなぎ直したため、予定作成の"
+                                             "対象者を読み直しました（チェックは初めの状態に戻って"
+                                             "います）。\n月間予定は展開していません。対象者を"
+                                             "確かめてから、もう一度「週間から月間展開」を押して"
+                                             "ください。"));
+    return true;
 }
 
 void TF_WeekToPlan::B_WeekToPlanCancelClick() {

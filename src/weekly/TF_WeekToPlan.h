@@ -45,6 +45,10 @@ private:
     // Takes the fingerprint of the chosen month's visits: the expansion
     // replaces them only while they are still as they were then.
     void readChosenMonth();
+    // The candidates live in the connection to the store: when it was made
+    // anew since they were filled (the server dropped it), they are filled
+    // again and the user is told, instead of expanding for an empty list.
+    bool candidatesLost();
     void B_WeekToPlanGoClick();
     void B_WeekToPlanCancelClick();
 
@@ -54,6 +58,7 @@ private:
     QRadioButton *RB_TickedOnly;
     DatasetGrid *m_grid;
     QByteArray m_monthAsRead;
+    int m_candidatesOpening = 0; // the connection's opening the candidates were filled in
     CustomerSearch *m_search;
 };
 

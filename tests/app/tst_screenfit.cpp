@@ -10,6 +10,8 @@
 #include "app/ErrorDisplay.h"
 #include "app/Program.h"
 #include "app/TF_NyuMain.h"
+#include "app/TF_ServerMove.h"
+#include "app/TF_ServerSetup.h"
 #include "data/ProgramValues.h"
 #include "plan/TF_PlanCar.h"
 #include "plan/TMyPanel.h"
@@ -111,6 +113,9 @@ void ScreenChecks::everyWindowWithinReach() {
     Program program;
     QTRY_COMPARE(DefaultServiceMinutes, 45); // the database is open
     QVERIFY(program.F_PlanCar->buildBoard(QDate(2016, 2, 1)));
+    // The windows of the server, which the main menu makes when asked for.
+    TF_ServerSetup serverSetup(program.mainWindow());
+    TF_ServerMove serverMove(program.mainWindow());
 
     QList<QWidget *> windows;
     for (QWidget *w : QApplication::topLevelWidgets())

@@ -9,6 +9,7 @@
 #include "app/InUseNotice.h"
 #include "app/Program.h"
 #include "app/ServerFields.h"
+#include "app/StoreChoice.h"
 #include "app/TF_NyuMain.h"
 #include "app/TF_ServerMove.h"
 #include "app/TF_ServerSetup.h"
@@ -26,6 +27,7 @@
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
 using namespace kepo;
@@ -64,6 +66,8 @@ QByteArray settingsFileBytes() {
 // Every control of a window carries a name a screen reader says.
 void everyControlIsNamed(QWidget *w) {
     for (QWidget *c : w->findChildren<QWidget *>()) {
+        if (c->window() != w)
+            continue; // a window of its own, which the main menu owns
         if (!qobject_cast<QAbstractButton *>(c) && !qobject_cast<QLineEdit *>(c) &&
             !qobject_cast<QSpinBox *>(c))
             continue;
@@ -183,25 +187,42 @@ void TestServerWindows::checkSaysWhatHappened_data() {
     QTest::newRow("reachable") << ""
                                << "サーバーに接続できました。";
     QTest::newRow("wrong password") << "password"
-                                    << "接続できませんでした";
-    QTest::newRow("nobody on the port") << "port"
-                                        << "接続できませんでした";
+                                    << "ユーザー「desk」のパスワードが違うか";
+    QTest::newRow("no password file") << "password file"
+                                      << "パスワードがありません。\n「パスワード」に入力するか";
+    QTest::newRow("nobody on the port")
+        << "port"
+        << "ホスト「127.0.0.1」のポート 1 で、データベースのサーバーが応答しません。";
     QTest::newRow("no such database") << "database"
-                                      << "接続できませんでした";
+                                      << "_none」がありません。\n「データベース」の名前を";
+    QTest::newRow("no such host") << "host"
+                                  << "ホスト「no-such-host.invalid」が見つかりません。";
 }
 
+// The connection is checked, registered, or given on the command line: each
+// time the message names what to set right, and no password is written down.
 void TestServerWindows::checkSaysWhatHappened() {
     QFETCH(QString, change);
     QFETCH(QString, says);
     Started s;
     QVERIFY(s.ready());
     ServerSettings server = TestServer::freshDatabase();
-    if (change == "password")
+    const QByteArray passFile = qgetenv("PGPASSFILE");
+    QTemporaryFile noPasswords;
+    const auto restore = qScopeGuard([&] { qputenv("PGPASSFILE", passFile); });
+    if (change == "password") {
         server.password = QStringLiteral("not-the-password");
-    else if (change == "port")
+    } else if (change == "password file") {
+        QVERIFY(noPasswords.open());
+        qputenv("PGPASSFILE", QFile::encodeName(noPasswords.fileName()));
+    } else if (change == "port") {
         server.port = 1;
-    else if (change == "database")
+    } else if (change == "database") {
         server.database += QStringLiteral("_none");
+    } else if (change == "host") {
+        server.host = QStringLiteral("no-such-host.invalid");
+    }
+    const bool reachable = change.isEmpty();
     bool ran = inModal([&] { s.menu()->B_Server->click(); },
                        [&](QWidget *w) {
                            auto *d = qobject_cast<TF_ServerSetup *>(w);
@@ -212,12 +233,56 @@ void TestServerWindows::checkSaysWhatHappened() {
                            d->B_Cancel->click();
                        });
     QVERIFY(ran);
-    const QStringList shown = MessageBox::takeShownTexts();
+    QStringList shown = MessageBox::takeShownTexts();
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().contains(says), qPrintable(shown.first()));
     // A check changes nothing: still on the file, nothing registered.
     QVERIFY(!DM->FDConnection1.isServer());
     QVERIFY(!storedServerSettings().isSet());
+
+    // Registered: the main menu moves there and says the same at once.
+    if (!reachable) {
+        MessageBox::queueAnswer(QMessageBox::Ok); // not connected
+        MessageBox::queueAnswer(QMessageBox::Ok); // the office's settings not read
+    }
+    ran = inModal([&] { s.menu()->B_Server->click(); },
+                  [&](QWidget *w) {
+                      auto *d = qobject_cast<TF_ServerSetup *>(w);
+                      QVERIFY(d);
+                      typeServer(d->G_Server, server);
+                      d->B_Register->click();
+                  });
+    QVERIFY(ran);
+    shown = MessageBox::takeShownTexts();
+    QCOMPARE(shown.size(), reachable ? 0 : 2);
+    if (!reachable)
+        QVERIFY2(shown.first().contains(says), qPrintable(shown.first()));
+    QCOMPARE(DM->FDConnection1.isOpen(), reachable);
+    QVERIFY(!settingsFileBytes().contains("not-the-password"));
+    QVERIFY(!settingsFileBytes().toLower().contains("password"));
+
+    // Given on the command line (which carries no password): the same.
+    if (!server.password.isEmpty())
+        return;
+    const StoreChoice choice = chooseStore({QStringLiteral("kepo"), QStringLiteral("--server"),
+                                            QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                                                .arg(server.host)
+                                                .arg(server.port)
+                                                .arg(server.database, server.user)});
+    QVERIFY2(choice.ok(), qPrintable(choice.error));
+    s.menu()->useStore(ServerSettings());
+    QTRY_VERIFY(DM->FDConnection1.isOpen());
+    QCOMPARE(MessageBox::takeShownTexts(), QStringList());
+    if (!reachable) {
+        MessageBox::queueAnswer(QMessageBox::Ok);
+        MessageBox::queueAnswer(QMessageBox::Ok);
+    }
+    s.menu()->useStore(choice.server);
+    shown = MessageBox::takeShownTexts();
+    QCOMPARE(shown.size(), reachable ? 0 : 2);
+    if (!reachable)
+        QVERIFY2(shown.first().contains(says), qPrintable(shown.first()));
+    QCOMPARE(DM->FDConnection1.isOpen(), reachable);
 }
 
 void TestServerWindows::keysOfTheDialog() {
@@ -256,6 +321,47 @@ void TestServerWindows::keysOfTheDialog() {
     QCOMPARE(storedServerSettings().describe(), server.describe());
     QVERIFY(DM->FDConnection1.isServer());
     QCOMPARE(s.menu()->L_DBPath->text(), server.describe());
+
+    // Tab goes through the fields, then the buttons; Alt and the underlined
+    // letter reach a field or press a button.
+    ran = inModal([&] { s.menu()->B_Server->click(); },
+                  [&](QWidget *w) {
+                      auto *d = qobject_cast<TF_ServerSetup *>(w);
+                      QVERIFY(d);
+                      ServerFields *f = d->G_Server;
+                      const QList<QWidget *> order{f->E_Host,     f->E_Port,     f->E_Database,
+                                                   f->E_User,     f->E_Password, d->B_Check,
+                                                   d->B_Register, d->B_File,     d->B_Cancel};
+                      f->E_Host->setFocus();
+                      for (int i = 1; i < order.size(); ++i) {
+                          QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+                          QCOMPARE(d->focusWidget(), order.at(i));
+                      }
+                      // Letters reach the window the user works in.
+                      d->activateWindow();
+                      QVERIFY(QTest::qWaitForWindowActive(d));
+                      QTest::keyClick(d, Qt::Key_D, Qt::AltModifier);
+                      QCOMPARE(d->focusWidget(), f->E_Database);
+                      QTest::keyClick(d, Qt::Key_W, Qt::AltModifier);
+                      QCOMPARE(d->focusWidget(), f->E_Password);
+                      // A mnemonic presses its button visibly, so a moment later.
+                      QSignalSpy checking(d->B_Check, &QAbstractButton::clicked);
+                      MessageBox::queueAnswer(QMessageBox::Ok);
+                      QTest::keyClick(d, Qt::Key_T, Qt::AltModifier);
+                      QTRY_COMPARE(checking.count(), 1);
+                      const QStringList checked = MessageBox::takeShownTexts();
+                      QCOMPARE(checked.size(), 1);
+                      QVERIFY2(
+                          checked.first().startsWith(QStringLiteral("サーバーに接続できました。")),
+                          qPrintable(checked.first()));
+                      d->activateWindow(); // back from the message
+                      QVERIFY(QTest::qWaitForWindowActive(d));
+                      QTest::keyClick(d, Qt::Key_F, Qt::AltModifier);
+                      QTRY_VERIFY(!d->isVisible());
+                  });
+    QVERIFY(ran);
+    QVERIFY(!DM->FDConnection1.isServer()); // ファイルに戻す, by its letter
+    QVERIFY(!storedServerSettings().isSet());
 }
 
 void TestServerWindows::mainMenuOnAServerLeavesTheFileWorkToTheServer() {
@@ -267,6 +373,9 @@ void TestServerWindows::mainMenuOnAServerLeavesTheFileWorkToTheServer() {
     TF_NyuMain *m = s.menu();
     QCOMPARE(m->L_DBPath->text(), server.describe());
     QCOMPARE(m->L_DBTitle->text(), QStringLiteral("データベース（サーバー）"));
+    everyControlIsNamed(m);
+    QCOMPARE(m->B_Server->accessibleName(), m->B_Server->text());
+    QCOMPARE(m->B_Move->accessibleName(), m->B_Move->text());
     QCOMPARE(m->L_DBSize->text(), QString());
     QVERIFY(m->L_InUse->isHidden());
     const QString why = QStringLiteral("サーバーのデータベースは、サーバーの管理者がバックアップと"

@@ -191,6 +191,7 @@ private slots:
     void aFileThatIsNotAWholeDatabaseOfOursIsRefused();
     void aFailureHalfWayLeavesTheServerEmpty_data();
     void aFailureHalfWayLeavesTheServerEmpty();
+    void aServerThatCannotBeReachedNamesWhatToFix();
 };
 
 void TestServerMove::initTestCase() {
@@ -314,6 +315,20 @@ void TestServerMove::aServerWithDataIsLeftAsItIs() {
              qPrintable(result.message));
     QVERIFY(result.message.contains(QStringLiteral("変更していません")));
     QCOMPARE(serverState(server), before);
+}
+
+// The move to a server that cannot be reached says which setting is wrong,
+// as the connection dialog does.
+void TestServerMove::aServerThatCannotBeReachedNamesWhatToFix() {
+    OfficeFile file;
+    ServerSettings server = TestServer::freshDatabase();
+    server.database += QStringLiteral("_none");
+    const ServerMoveResult result = moveFileToServer(file.path, server);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.message.contains(
+                 QStringLiteral("サーバーにデータベース「%1」がありません。").arg(server.database)),
+             qPrintable(result.message));
+    QVERIFY(result.message.contains(QStringLiteral("ファイルも変更していません")));
 }
 
 void TestServerMove::aFileThatIsNotAWholeDatabaseOfOursIsRefused_data() {
