@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace kepo;
 
 namespace {
@@ -122,6 +124,10 @@ void ScreenChecks::everyWindowWithinReach() {
         if (qobject_cast<QDialog *>(w) || qobject_cast<QMainWindow *>(w))
             windows.append(w);
     QVERIFY(windows.size() >= 10);
+    // As in the program: the main menu is up before any window it opens,
+    // which Qt places over it.
+    std::stable_partition(windows.begin(), windows.end(),
+                          [](QWidget *w) { return qobject_cast<QMainWindow *>(w) != nullptr; });
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
     int scrolled = 0;
     for (QWidget *window : windows) {
