@@ -352,8 +352,18 @@ bool expandMonth(int year, int month, ExpansionScope scope, const QByteArray &mo
     const QDate last(year, month, first.daysInMonth());
 
     BusyScope busy;
+    // The ticked candidates live in the connection: one that has to be
+    // opened here holds none, and the run would only clear the month.
+    const bool wasOpen = DM->FDConnection1.isOpen();
     if (!DM->FDConnection1.ensureOpen())
         return false;
+    if (!wasOpen) {
+        reportError(QStringLiteral("データベースにつなぎ直したため、予定作成の対象者の選択が"
+                                   "なくなりました。対象者を確かめてから、もう一度展開して"
+                                   "ください。\r\n") +
+                    kMonthUnchanged);
+        return false;
+    }
     QSqlDatabase db = DM->FDConnection1.database();
     QSqlError begun;
     if (!beginWrite(db, &begun)) {

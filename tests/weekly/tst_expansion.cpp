@@ -21,6 +21,7 @@ private slots:
     void missingValuesTakeVisitDefaults();
     void secondRunGivesTheSameVisits();
     void failingInsertLeavesTheMonth();
+    void connectionOpenedAnewLeavesTheMonth();
 
 private:
     std::unique_ptr<TestDb> db;
@@ -316,4 +317,23 @@ void TestExpansion::failingInsertLeavesTheMonth() {
 }
 
 QTEST_GUILESS_MAIN(TestExpansion)
+// The ticked candidates live in the connection: a run that has to open it
+// anew (closed meanwhile, or dropped by the server) would find none and only
+// clear the month, so it leaves the month as it was and says why.
+void TestExpansion::connectionOpenedAnewLeavesTheMonth() {
+    const int a = db->addCustomer("甲", "甲山");
+    addWeekly(a, "2");
+    const int kept = db->addVisit(QDate(2024, 1, 10), a, 5);
+    QVERIFY(kepo::refillCandidates());
+    db->dm()->FDConnection1.close();
+    QVERIFY(!kepo::expandMonth(2024, 1));
+    QCOMPARE(db->errors.size(), 1);
+    QVERIFY2(
+        db->errors.first().startsWith("データベースにつなぎ直したため、予定作成の対象者の選択が"
+                                      "なくなりました。"),
+        qPrintable(db->errors.first()));
+    QVERIFY(db->errors.first().contains("この月の予定は元のままです。"));
+    QCOMPARE(db->joined("select sid from t_s"), QString::number(kept));
+}
+
 #include "tst_expansion.moc"
