@@ -114,17 +114,13 @@ QString Connection::storeName() const {
 bool Connection::openServer() {
     QSqlDatabase db = database();
     if (!db.isValid()) {
-        fail(Failure::Refused,
-             QStringLiteral("データベースのサーバーにつなぐための部品（Qt の PostgreSQL ドライバー）"
-                            "がありません。プログラムを入れ直してください。"));
+        fail(
+            Failure::Refused,
+            QStringLiteral("データベースのサーバーにつなぐための部品（Qt の PostgreSQL ドライバー）"
+                           "がありません。プログラムを入れ直してください。"));
         return false;
     }
-    db.setHostName(m_server.host);
-    db.setPort(m_server.port);
-    db.setDatabaseName(m_server.database);
-    db.setUserName(m_server.user);
-    db.setPassword(m_server.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=kepo"));
+    pointAtServer(db, m_server);
     if (!db.open()) {
         fail(Failure::Transient, describeConnectFailure(m_server, db.lastError()));
         return false;

@@ -188,12 +188,7 @@ public:
     explicit Target(const ServerSettings &server)
         : m_name(QStringLiteral("kepo_move_") + QUuid::createUuid().toString(QUuid::Id128)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-        db.setHostName(server.host);
-        db.setPort(server.port);
-        db.setDatabaseName(server.database);
-        db.setUserName(server.user);
-        db.setPassword(server.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=kepo"));
+        pointAtServer(db, server);
     }
     ~Target() {
         {

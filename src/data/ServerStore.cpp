@@ -3,6 +3,7 @@
 #include "DatabaseCheck.h"
 #include "SchemaMigration.h"
 #include "ServerErrors.h"
+#include "ServerSettings.h"
 
 #include <QFile>
 #include <QSqlDriver>
@@ -38,6 +39,15 @@ QVariant storedValue(const QSqlQuery &q, int column) {
 
 bool isServer(const QSqlDatabase &db) {
     return db.driverName() == QLatin1String("QPSQL");
+}
+
+void pointAtServer(QSqlDatabase &db, const ServerSettings &server) {
+    db.setHostName(server.host);
+    db.setPort(server.port);
+    db.setDatabaseName(server.database);
+    db.setUserName(server.user);
+    db.setPassword(server.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=kepo"));
 }
 
 QStringList serverTables(QSqlDatabase &db, QString *error) {

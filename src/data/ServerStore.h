@@ -3,14 +3,16 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QVariant>
 #include <QString>
+#include <QVariant>
 
 // What the program does on a PostgreSQL server where it does something
 // else on its file: the checks after connecting, the template, and the few
 // statements the two stores write differently. Everything else (every
 // query of the windows, every write) is the same text on both stores.
 namespace kepo {
+
+struct ServerSettings;
 
 // A value of a row as read. A missing value reads the same on both stores:
 // as the file's driver gives it (a null text), never as a typed null that a
@@ -19,6 +21,11 @@ QVariant storedValue(const QSqlQuery &q, int column);
 
 // True when `db` is a connection to a server.
 bool isServer(const QSqlDatabase &db);
+
+// Points `db`, a connection of the server's driver, at `server` as the
+// program connects: the connection waits at most 10 s and is named "kepo"
+// among the server's sessions.
+void pointAtServer(QSqlDatabase &db, const ServerSettings &server);
 
 // After connecting: a database without tables gets the template (in one
 // transaction); a database of this program must be of this version and

@@ -177,6 +177,17 @@ bool runOnServer(const ServerSettings &server, const QString &sql) {
     return true;
 }
 
+// Gives the server's database the template, as a desk's first connection does.
+bool giveTemplate(const ServerSettings &server) {
+    ServerSession s(server);
+    QSqlDatabase db = s.database();
+    QString error;
+    if (db.transaction() && createServerSchema(db, &error) && db.commit())
+        return true;
+    qWarning("template: %s %s", qPrintable(error), qPrintable(db.lastError().text()));
+    return false;
+}
+
 } // namespace
 
 class TestServerMove : public QObject {
@@ -257,14 +268,7 @@ void TestServerMove::aTemplateWithoutWorkIsFilled() {
     // A desk connected before the move: the server made its template.
     OfficeFile file;
     const ServerSettings server = TestServer::freshDatabase();
-    {
-        ServerSession s(server);
-        QSqlDatabase db = s.database();
-        QString error;
-        QVERIFY(db.transaction());
-        QVERIFY2(createServerSchema(db, &error), qPrintable(error));
-        QVERIFY(db.commit());
-    }
+    QVERIFY(giveTemplate(server));
     const ServerMoveResult result = moveFileToServer(file.path, server);
     QVERIFY2(result.ok, qPrintable(result.message));
     FileSession source(file.path);
@@ -298,14 +302,8 @@ void TestServerMove::aServerWithDataIsLeftAsItIs() {
     QFETCH(QString, sql);
     OfficeFile file;
     const ServerSettings server = TestServer::freshDatabase();
-    if (withTemplate) {
-        ServerSession s(server);
-        QSqlDatabase db = s.database();
-        QString error;
-        QVERIFY(db.transaction());
-        QVERIFY2(createServerSchema(db, &error), qPrintable(error));
-        QVERIFY(db.commit());
-    }
+    if (withTemplate)
+        QVERIFY(giveTemplate(server));
     QVERIFY(runOnServer(server, sql));
     const QStringList before = serverState(server);
 

@@ -1,5 +1,7 @@
 #include "TestServer.h"
 
+#include "data/ServerStore.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -208,11 +210,8 @@ ServerSession::ServerSession(const kepo::ServerSettings &server) {
     static std::atomic<int> counter{0};
     m_name = QStringLiteral("testserver_session_%1").arg(++counter);
     m_db = QSqlDatabase::addDatabase(QLatin1String(kDriver), m_name);
-    m_db.setHostName(server.host);
-    m_db.setPort(server.port);
-    m_db.setDatabaseName(server.database);
-    m_db.setUserName(server.user);
-    m_db.setPassword(server.password);
+    kepo::pointAtServer(m_db, server);
+    // Not named as the program's: a test tells the program's sessions by name.
     m_db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     m_db.open();
 }
