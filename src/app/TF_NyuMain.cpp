@@ -1,6 +1,7 @@
 #include "TF_NyuMain.h"
 
 #include "BackupActions.h"
+#include "CleanedCopyOffer.h"
 #include "InUseNotice.h"
 #include "TF_ServerMove.h"
 #include "TF_ServerSetup.h"
@@ -11,7 +12,9 @@
 #include "data/DataHooks.h"
 #include "data/DataLocation.h"
 #include "data/DatabaseFile.h"
+#include "data/InUseMarks.h"
 #include "data/ProgramValues.h"
+#include "data/SchemaObjects.h"
 #include "data/TDM.h"
 #include "ui/EnterClicks.h"
 #include "ui/Fonts.h"
@@ -19,6 +22,7 @@
 #include "ui/ScreenFit.h"
 #include "ui/ScreenPlacement.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
@@ -72,9 +76,7 @@ TF_NyuMain::TF_NyuMain(QWidget *parent) : QMainWindow(parent) {
                 nullptr,
                 QStringLiteral("前回中断された処理の一時ファイルを削除しました。\n%1\n"
                                "データベースファイルは変更していません。")
-                    .arg(QDir::toNativeSeparators(
-                        DataFolder + QLatin1Char('/') +
-                        removed.join(QStringLiteral("\n") + DataFolder + QLatin1Char('/')))));
+                    .arg(removed.join(QLatin1Char('\n'))));
     } else {
         MessageBox::critical(nullptr, error);
         setDatabaseUsable(false);
@@ -217,12 +219,47 @@ void TF_NyuMain::Timer_InitializeTimer() {
     connection.setServer(m_server);
     set_DefaultSvTime();
     if (!connection.isOpen() && connection.lastFailure() == Connection::Failure::Refused) {
+        if (useCleanedDatabase(connection.foreignObjects())) {
+            Timer_InitializeTimer(); // start again on the cleaned copy
+            return;
+        }
         setDatabaseUsable(false);
         return;
     }
     setDatabaseUsable(true);
     if (!connection.readOnlyReason().isEmpty())
         MessageBox::warning(this, connection.readOnlyReason());
+}
+
+bool TF_NyuMain::useCleanedDatabase(const QStringList &foreign) {
+    if (foreign.isEmpty() || m_server.isSet())
+        return false;
+    const QList<CopyInUse> others = otherCopies(DbFileName, thisCopyId());
+    if (!others.isEmpty()) {
+        // Another desk has the file open: nothing is renamed under it.
+        MessageBox::warning(this, QStringLiteral("ほかのパソコンでこのプログラムがこのファイルを開い"
+                                                 "ています。\n%1\nそのプログラムを終了してから、"
+                                                 "このプログラムを起動し直してください。")
+                                      .arg(describeCopies(others)));
+        return false;
+    }
+    const QString copy = offerCleanedCopy(
+        this, DbFileName, foreign,
+        QStringLiteral("このコピーをデータベースとして使いますか？\n元のファイルは、同じフォルダーに"
+                       "「整理前」と日時の付いた名前で、そのまま残します。"));
+    if (copy.isEmpty())
+        return false;
+    QString kept, error;
+    if (!useCleanedCopy(DbFileName, copy,
+                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")),
+                        &kept, &error)) {
+        MessageBox::critical(this, error);
+        return false;
+    }
+    MessageBox::information(this, QStringLiteral("整理したコピーをデータベースにしました。\n"
+                                                 "元のファイルは次の名前で残しています。\n%1")
+                                      .arg(QDir::toNativeSeparators(kept)));
+    return true;
 }
 
 void TF_NyuMain::useStore(const ServerSettings &server) {

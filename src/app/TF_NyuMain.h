@@ -80,6 +80,9 @@ protected:
 
 private:
     void Timer_InitializeTimer();
+    // The database was refused for objects its template lacks: offers a
+    // cleaned copy in its place. True when the copy took its place.
+    bool useCleanedDatabase(const QStringList &foreign);
     void setDatabaseUsable(bool usable);
     void showStore();
     bool m_databaseUsable = true;

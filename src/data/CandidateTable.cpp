@@ -1,5 +1,7 @@
 #include "CandidateTable.h"
 
+#include "DatabaseCheck.h"
+
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
@@ -9,27 +11,19 @@
 namespace kepo {
 
 bool makeCandidateTableOwn(sqlite3 *db) {
-    // The definition as the file holds it, so a later schema version's
-    // columns and rules come along.
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT sql FROM main.sqlite_master "
-                           "WHERE type = 'table' AND name = 't_createplan'",
-                           -1, &stmt, nullptr) != SQLITE_OK)
+    // The definition of the program's own template, never the text the
+    // file holds: a file's schema may have been written by another tool.
+    static const QByteArray definition = [] {
+        static const QRegularExpression table(
+            QStringLiteral("CREATE TABLE t_createplan \\([^;]*\\);"));
+        QString create = table.match(templateSchemaSql()).captured(0);
+        create.replace(QStringLiteral("CREATE TABLE t_createplan"),
+                       QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS t_createplan"));
+        return create.toUtf8();
+    }();
+    if (definition.isEmpty())
         return false;
-    QString definition;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        definition =
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    static const QRegularExpression head(
-        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"t_createplan\"|t_createplan(?![A-Za-z0-9_]))"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (!definition.contains(head))
-        return false;
-    definition.replace(head, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS t_createplan"));
-    return sqlite3_exec(db, definition.toUtf8().constData(), nullptr, nullptr, nullptr) ==
-           SQLITE_OK;
+    return sqlite3_exec(db, definition.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 } // namespace kepo

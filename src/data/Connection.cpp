@@ -6,8 +6,10 @@
 #include "DatabaseCheck.h"
 #include "DatabaseFile.h"
 #include "SchemaMigration.h"
+#include "SchemaObjects.h"
 #include "ServerErrors.h"
 #include "ServerStore.h"
+#include "SqliteOpen.h"
 #include "StoreErrors.h"
 
 #include <QCoreApplication>
@@ -186,6 +188,7 @@ bool Connection::open() {
     m_failure = Failure::None;
     m_lastError.clear();
     m_readOnlyReason.clear();
+    m_foreignObjects.clear();
     if (isServer()) {
         if (!openServer())
             return false;
@@ -231,9 +234,11 @@ bool fitsThisVersion(sqlite3 *raw) {
 }
 } // namespace
 
-// The checks of a freshly opened file: pages, version, tables and columns.
+// The checks of a freshly opened file: pages, version, objects, tables and
+// columns.
 bool Connection::checkOpened() {
     sqlite3 *raw = handle();
+    hardenSqlite(raw); // before the first statement reads the file's schema
     if (!raw || !registerJapaneseCollation(raw)) {
         fail(Failure::Transient, QStringLiteral("日本語の並び順を設定できませんでした。"));
         return false;
@@ -258,6 +263,22 @@ bool Connection::checkOpened() {
     const DbCheck pages = quickCheck(raw);
     if (!pages.passed())
         return refuse(pages);
+    const int version = schemaVersion(raw);
+    if (version > kSchemaVersion) {
+        fail(Failure::Refused, describeNewerDatabase(m_fileName));
+        return false;
+    }
+    // Nothing but the template's objects, before anything is written.
+    QString unreadable;
+    const QStringList foreign = kepo::foreignObjects(raw, std::max(version, 1), &unreadable);
+    if (!unreadable.isEmpty())
+        return refuse({sqlite3_errcode(raw) == SQLITE_OK ? SQLITE_CORRUPT : sqlite3_errcode(raw),
+                       unreadable});
+    if (!foreign.isEmpty()) {
+        m_foreignObjects = foreign;
+        fail(Failure::Refused, describeForeignObjects(m_fileName, foreign));
+        return false;
+    }
     MigrationResult migration;
     if (m_readOnlyReason.isEmpty()) {
         migration = migrateSchema(raw);

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include "ServerSettings.h"
 
@@ -65,6 +66,9 @@ public:
     Failure lastFailure() const { return m_failure; }
     // Opened read-only: why (which file or folder cannot be written); empty otherwise.
     QString readOnlyReason() const { return m_readOnlyReason; }
+    // Refused because the file holds objects the template lacks: which
+    // (the file may be cleaned into a copy); empty otherwise.
+    QStringList foreignObjects() const { return m_foreignObjects; }
 
     // Takes the data folder for this connection alone while the result
     // lives: false when another copy of the program has the file open.
@@ -86,6 +90,7 @@ private:
     ServerSettings m_server;
     QString m_lastError;
     QString m_readOnlyReason;
+    QStringList m_foreignObjects;
     Failure m_failure = Failure::None;
     int m_openings = 0;
     int m_folderFd = -1;       // the data folder, marked as in use while open

@@ -159,4 +159,12 @@ QString describeDamagedDatabase(const QString &path, const QString &detail) {
              detail);
 }
 
+QString describeNewerDatabase(const QString &path) {
+    return QStringLiteral("データベースファイルは、このプログラムより新しい版のプログラムで作られた"
+                          "か、新しい形に直されています。\n%1\nこの版では正しく扱えないため使い"
+                          "ません。ファイルは変更していません。新しい版のプログラムを使って"
+                          "ください。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 } // namespace kepo

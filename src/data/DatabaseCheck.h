@@ -36,4 +36,8 @@ bool execScript(sqlite3 *db, const QByteArray &sql, QString *error, int *code = 
 // was left as it is, and what to do.
 QString describeDamagedDatabase(const QString &path, const QString &detail);
 
+// The message for a database written by a newer version of the program:
+// which file, that it was left as it is, and what to do.
+QString describeNewerDatabase(const QString &path);
+
 } // namespace kepo

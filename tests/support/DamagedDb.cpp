@@ -75,11 +75,11 @@ bool writeFromScript(const QString &file, const QString &resource) {
 } // namespace
 
 bool writeVersion1Database(const QString &file) {
-    return writeFromScript(file, QStringLiteral(":/schema-v1.sql"));
+    return writeFromScript(file, QStringLiteral(":/templates/schema-v1.sql"));
 }
 
 bool writeVersion2Database(const QString &file) {
-    return writeFromScript(file, QStringLiteral(":/schema-v2.sql"));
+    return writeFromScript(file, QStringLiteral(":/templates/schema-v2.sql"));
 }
 
 SocketFile::SocketFile(const QString &path) {
