@@ -1,5 +1,6 @@
 #include "BackupActions.h"
 
+#include "CleanedCopyOffer.h"
 #include "FileChoice.h"
 
 #include "data/Backup.h"
@@ -17,6 +18,7 @@ void takeBackup(QWidget *parent, Connection &connection) {
     const QString folder = chooseFolder(parent, QStringLiteral("バックアップを保存するフォルダー"));
     if (folder.isEmpty())
         return;
+    rememberBackupFolder(folder); // before writing: a copy cut short there is found next time
     QString written, error;
     bool ok;
     {
@@ -45,10 +47,23 @@ bool restoreBackup(QWidget *parent, Connection &connection) {
             QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return false;
     QString kept, error;
+    QStringList foreign;
     bool ok;
     {
         BusyScope busy;
-        ok = restoreDatabase(connection, source, QDateTime::currentDateTime(), &kept, &error);
+        ok = restoreDatabase(connection, source, QDateTime::currentDateTime(), &kept, &error,
+                             &foreign);
+    }
+    QString restored = source;
+    if (!ok && !foreign.isEmpty()) {
+        MessageBox::critical(parent, QStringLiteral("復元できませんでした。\n") + error);
+        // A copy of the backup with only the program's tables may be restored instead.
+        restored = offerCleanedCopy(parent, source, foreign,
+                                    QStringLiteral("このコピーから復元しますか？"));
+        if (restored.isEmpty())
+            return false;
+        BusyScope busy;
+        ok = restoreDatabase(connection, restored, QDateTime::currentDateTime(), &kept, &error);
     }
     if (!ok) {
         MessageBox::critical(parent, QStringLiteral("復元できませんでした。\n") + error);
@@ -58,7 +73,7 @@ bool restoreBackup(QWidget *parent, Connection &connection) {
         parent, QStringLiteral("次のバックアップの内容で始め直しました。\n%1\n"
                                "復元する前のデータベースは、次の名前で残しています。"
                                "\n%2")
-                    .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(kept)));
+                    .arg(QDir::toNativeSeparators(restored), QDir::toNativeSeparators(kept)));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace kepo {
@@ -56,6 +57,14 @@ QString chooseDatabaseFile(QWidget *parent, const QString &startFolder, const QS
     return choose(parent, title, QFileDialog::ExistingFile, QFileDialog::AcceptOpen,
                   QStringLiteral("データベースファイル (*.mdb);;すべてのファイル (*)"),
                   startFolder.isEmpty() ? lastFolder() : startFolder);
+}
+
+QString lastBackupFolder() {
+    return QSettings().value(QStringLiteral("backup/lastFolder")).toString();
+}
+
+void rememberBackupFolder(const QString &folder) {
+    QSettings().setValue(QStringLiteral("backup/lastFolder"), folder);
 }
 
 } // namespace kepo

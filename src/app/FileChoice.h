@@ -15,4 +15,9 @@ QString chooseFolder(QWidget *parent, const QString &title);
 QString chooseDatabaseFile(QWidget *parent, const QString &startFolder,
                            const QString &title = QStringLiteral("復元するバックアップファイル"));
 
+// The folder the last backup was written to, kept per user: half-written
+// copies an interrupted backup left there are removed at the next start.
+QString lastBackupFolder();
+void rememberBackupFolder(const QString &folder);
+
 } // namespace kepo

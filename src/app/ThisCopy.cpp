@@ -2,6 +2,7 @@
 
 #include "data/DatabaseFile.h"
 #include "data/ProgramValues.h"
+#include "FileChoice.h"
 
 #include <QDir>
 #include <QSet>
@@ -36,7 +37,8 @@ QStringList ThisCopy::start() {
         return {};
     // Loose pictures are of an earlier version, which had one folder for all.
     DeleteAllJpgFiles(shared);
-    return removeLeftovers(DbFileName);
+    // And the half-written backups in the folder the last backup went to.
+    return removeLeftovers(DbFileName, {lastBackupFolder()});
 }
 
 ThisCopy::~ThisCopy() {

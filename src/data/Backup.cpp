@@ -5,7 +5,9 @@
 #include "DatabaseCheck.h"
 #include "DatabaseFile.h"
 #include "SchemaMigration.h"
+#include "SchemaObjects.h"
 #include "ServerSettings.h"
+#include "SqliteOpen.h"
 #include "StoreErrors.h"
 
 #include <QCoreApplication>
@@ -65,8 +67,7 @@ bool writeCopy(sqlite3 *from, const QString &path, QString *error) {
     const QString part = path + QStringLiteral(".part");
     removeWithJournal(part);
     sqlite3 *to = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &to,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = openSqlite(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &to);
     if (rc == SQLITE_OK)
         rc = copyPages(to, from);
     QString detail;
@@ -129,8 +130,59 @@ bool backupDatabase(Connection &connection, const QString &folder, const QDateTi
     return true;
 }
 
+namespace {
+
+// Brings the working copy of a restore (never the user's file) up to this
+// version as opening does. False with what the user is told.
+bool bringUp(const QString &path, const QString &source, QString *error) {
+    sqlite3 *db = nullptr;
+    if (openSqlite(path, SQLITE_OPEN_READWRITE, &db) != SQLITE_OK) {
+        *error = QStringLiteral("選んだファイルの写しを開けません。");
+        return false;
+    }
+    auto close = qScopeGuard([&] { sqlite3_close(db); });
+    const MigrationResult migration = migrateSchema(db);
+    const QString where = QDir::toNativeSeparators(source);
+    if (migration.outcome == MigrationResult::RowsRefused) {
+        *error = QStringLiteral("選んだファイルは前の版のプログラムのデータベースで、今の形にする"
+                                "には次の行を直す必要があります（別のソフトで書き込まれた値"
+                                "です）。\n%1\n%2")
+                     .arg(where, migration.message);
+        return false;
+    }
+    if (migration.outcome == MigrationResult::Failed) {
+        *error = sqliteMessage(db, migration.code);
+        return false;
+    }
+    const DbCheck check = schemaCheck(db);
+    if (!check.passed()) {
+        *error = QStringLiteral("選んだファイルは、このプログラムのデータベースの形をしていません。"
+                                "\n%1\n(%2)")
+                     .arg(where, check.detail);
+        return false;
+    }
+    return true;
+}
+
+// After a failed write into the database: the file is made whole on its
+// own (SQLite rolls an interrupted write back from its journal when the
+// file is next opened) before anyone is told it is as it was. False when
+// even that failed.
+bool rollBackOnDisk(Connection &connection) {
+    connection.close();
+    sqlite3 *db = nullptr;
+    if (openSqlite(connection.fileName(), SQLITE_OPEN_READWRITE, &db) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(db, Connection::busyWait());
+    const bool whole = quickCheck(db).passed();
+    sqlite3_close(db);
+    return whole && !QFileInfo::exists(connection.fileName() + QStringLiteral("-journal"));
+}
+
+} // namespace
+
 bool restoreDatabase(Connection &connection, const QString &source, const QDateTime &when,
-                     QString *kept, QString *error) {
+                     QString *kept, QString *error, QStringList *foreign) {
     const QString untouched =
         QStringLiteral("\n復元していません。データベースファイルは元のままです。");
     auto refuse = [&](const QString &why) {
@@ -142,33 +194,41 @@ bool restoreDatabase(Connection &connection, const QString &source, const QDateT
         return false;
     }
     const QString database = connection.fileName();
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(database).canonicalFilePath())
+    const QString chosen = QDir::toNativeSeparators(source);
+    if (sameFile(source, database))
         return refuse(QStringLiteral("選んだファイルは、いま使っているデータベースファイルそのもの"
-                                     "です。\n%1")
-                          .arg(QDir::toNativeSeparators(source)));
+                                     "です（別の名前やリンクで同じファイルを指しています）。\n%1")
+                          .arg(chosen));
     const DbFileState state = checkDatabaseFile(source);
     if (state != DbFileState::Ok)
-        return refuse(describeDbFileState(state, source));
+        return refuse(describeChosenFileState(state, source));
 
-    // The copy is read, never written: its pages, version, tables and columns.
+    // The copy is read, never written: its pages, version and objects.
     sqlite3 *from = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY,
-                             nullptr);
+    int rc = openSqlite(source, SQLITE_OPEN_READONLY, &from);
     auto closeSource = qScopeGuard([&] { sqlite3_close(from); });
     if (rc != SQLITE_OK)
         return refuse(QStringLiteral("選んだファイルを開けません。\n%1\n%2")
-                          .arg(QDir::toNativeSeparators(source), sqliteMessage(from, rc)));
-    DbCheck check = quickCheck(from);
-    if (check.passed())
-        check = schemaCheck(from);
-    if (!check.passed())
-        return refuse(QStringLiteral("選んだファイルは壊れているか、このプログラムのデータベースの"
-                                     "形をしていません。\n%1\n(%2)")
-                          .arg(QDir::toNativeSeparators(source), check.detail));
-    if (schemaVersion(from) > kSchemaVersion)
+                          .arg(chosen, sqliteMessage(nullptr, rc)));
+    const DbCheck pages = quickCheck(from);
+    if (!pages.passed())
+        return refuse(QStringLiteral("選んだファイルは壊れています。\n%1\n(%2)")
+                          .arg(chosen, pages.detail));
+    const int version = schemaVersion(from);
+    if (version > kSchemaVersion)
         return refuse(QStringLiteral("選んだファイルは、このプログラムより新しい版で作られた"
                                      "データベースです。\n%1")
-                          .arg(QDir::toNativeSeparators(source)));
+                          .arg(chosen));
+    QString unreadable;
+    const QStringList others = foreignObjects(from, std::max(version, 1), &unreadable);
+    if (!unreadable.isEmpty())
+        return refuse(QStringLiteral("選んだファイルは壊れています。\n%1\n(%2)")
+                          .arg(chosen, unreadable));
+    if (!others.isEmpty()) {
+        if (foreign)
+            *foreign = others;
+        return refuse(describeForeignObjects(source, others));
+    }
 
     const QString protection = describeWriteProtection(database);
     if (!protection.isEmpty())
@@ -184,19 +244,47 @@ bool restoreDatabase(Connection &connection, const QString &source, const QDateT
         connection.close();
     });
 
+    // A working copy beside the database, brought up to this version as
+    // opening would: the user's file stays as it is, and a copy that cannot
+    // be brought up changes nothing.
     const QFileInfo db(database);
-    const QString keep = freeName(
-        db.absolutePath(), QStringLiteral("%1_復元前_%2.%3")
-                               .arg(db.completeBaseName(),
-                                    when.toString(QStringLiteral("yyyyMMdd_HHmmss")), db.suffix()));
+    const QString stamp = when.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const QString working = freeName(
+        db.absolutePath(),
+        QStringLiteral("%1_復元中_%2.%3").arg(db.completeBaseName(), stamp, db.suffix()));
+    auto removeWorking = qScopeGuard([&] { removeWithJournal(working); });
     QString copyError;
+    if (!writeCopy(from, working, &copyError))
+        return refuse(QStringLiteral("選んだファイルを写すための") + copyError);
+    sqlite3_close(from);
+    from = nullptr;
+    if (version < kSchemaVersion && !bringUp(working, source, &copyError))
+        return refuse(copyError);
+
+    const QString keep = freeName(db.absolutePath(), QStringLiteral("%1_復元前_%2.%3")
+                                                         .arg(db.completeBaseName(), stamp,
+                                                              db.suffix()));
     if (!writeCopy(connection.handle(), keep, &copyError))
         return refuse(QStringLiteral("今のデータベースを残しておくための") + copyError);
-    rc = copyPages(connection.handle(), from);
-    if (rc != SQLITE_OK)
-        return refuse(sqliteMessage(connection.handle(), rc) +
-                      QStringLiteral("\n今のデータベースのコピーを残しました。\n%1")
-                          .arg(QDir::toNativeSeparators(keep)));
+    sqlite3 *brought = nullptr;
+    rc = openSqlite(working, SQLITE_OPEN_READONLY, &brought);
+    if (rc == SQLITE_OK)
+        rc = copyPages(connection.handle(), brought);
+    const QString failure = sqliteMessage(rc == SQLITE_OK ? nullptr : connection.handle(), rc);
+    sqlite3_close(brought);
+    if (rc != SQLITE_OK) {
+        const QString keptNote = QStringLiteral("\n今のデータベースのコピーを残しました。\n%1")
+                                     .arg(QDir::toNativeSeparators(keep));
+        if (!rollBackOnDisk(connection)) {
+            *error = failure +
+                     QStringLiteral("\n復元できず、データベースファイルを元に戻すこともできません"
+                                    "でした。プログラムを終了し、ディスクの空きや接続を確かめて"
+                                    "から起動し直してください。") +
+                     keptNote;
+            return false;
+        }
+        return refuse(failure + keptNote);
+    }
     *kept = keep;
     return true;
 }

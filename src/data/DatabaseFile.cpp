@@ -6,9 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace kepo {
 
@@ -70,6 +75,38 @@ QString describeDbFileState(DbFileState state, const QString &path) {
             .arg(file);
     }
     return {};
+}
+
+QString describeChosenFileState(DbFileState state, const QString &path) {
+    const QString file = QDir::toNativeSeparators(path);
+    switch (state) {
+    case DbFileState::Ok:
+        return {};
+    case DbFileState::Missing:
+        return QStringLiteral("選んだファイルが見つかりません。\n%1").arg(file);
+    case DbFileState::Folder:
+        return QStringLiteral("選んだ場所はフォルダーです。ファイルを選んでください。\n%1").arg(file);
+    case DbFileState::Unreadable:
+        return QStringLiteral("選んだファイルを読み込めません。ファイルの読み取りの権限を"
+                              "確かめてください。\n%1")
+            .arg(file);
+    case DbFileState::NotSqlite:
+    case DbFileState::NotOurs:
+        return QStringLiteral("選んだファイルは、このプログラムのデータベースではありません。\n%1")
+            .arg(file);
+    }
+    return {};
+}
+
+bool sameFile(const QString &a, const QString &b) {
+#ifdef Q_OS_UNIX
+    struct stat sa, sb;
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+        ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#endif
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
 bool createDatabaseFile(const QString &path, QString *error) {
@@ -149,7 +186,30 @@ QString describeWriteProtection(const QString &path) {
                                   "ください。");
 }
 
-QStringList removeLeftovers(const QString &path) {
+namespace {
+
+// The half-written copies the program makes beside `db` ("…part" and its
+// journal): a backup's in a backup folder; a kept copy's, a restore's
+// working copy's and a cleaned copy's beside the database.
+QStringList partialCopies(const QDir &dir, const QFileInfo &db, bool besideDatabase) {
+    const QString base = QRegularExpression::escape(db.completeBaseName());
+    const QString suffix = QRegularExpression::escape(db.suffix());
+    const QRegularExpression ours(
+        QStringLiteral("^%1_%2\\d{8}_\\d{6}(_\\d+)?\\.%3\\.part(-journal)?$")
+            .arg(base, besideDatabase ? QStringLiteral("(復元前_|復元中_|整理済み_)?") : QString(),
+                 suffix));
+    QStringList found;
+    for (const QString &name :
+         dir.entryList({QStringLiteral("*.part"), QStringLiteral("*.part-journal")},
+                       QDir::Files | QDir::Hidden | QDir::System))
+        if (ours.match(name).hasMatch())
+            found << name;
+    return found;
+}
+
+} // namespace
+
+QStringList removeLeftovers(const QString &path, const QStringList &backupFolders) {
     const QFileInfo db(path);
     QDir dir = db.absoluteDir();
     const QString name = db.fileName();
@@ -159,9 +219,18 @@ QStringList removeLeftovers(const QString &path) {
         name + QStringLiteral(".??????.new"), name + QStringLiteral(".??????.new-journal")};
     QStringList removed;
     for (const QString &leftover :
-         dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System))
+         dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System) +
+             partialCopies(dir, db, true))
         if (dir.remove(leftover))
-            removed << leftover;
+            removed << QDir::toNativeSeparators(dir.filePath(leftover));
+    for (const QString &folder : backupFolders) {
+        QDir backups(folder);
+        if (folder.isEmpty() || !backups.exists() || backups == dir)
+            continue;
+        for (const QString &leftover : partialCopies(backups, db, false))
+            if (backups.remove(leftover))
+                removed << QDir::toNativeSeparators(backups.filePath(leftover));
+    }
     return removed;
 }
 

@@ -168,7 +168,7 @@ void TestBackup::restoreRefuses_data() {
     QTest::newRow("another program's database") << "foreign"
                                                 << "このプログラムのデータベースではありません";
     QTest::newRow("a damaged copy") << "damaged"
-                                    << "壊れているか";
+                                    << "壊れています";
     QTest::newRow("a copy of a newer program") << "newer"
                                                << "新しい版";
     QTest::newRow("the database itself") << "itself"

@@ -260,21 +260,49 @@ void TestDatabaseFile::creationFailures() {
 
 void TestDatabaseFile::leftoversAreRemoved() {
     Folder f;
-    const QStringList leftovers = {"tovesta.mdb.compact", "tovesta.mdb.compact-journal",
-                                   "tovesta.mdb.Ab12Cd.new", "tovesta.mdb.Ab12Cd.new-journal"};
-    for (const QString &name : leftovers + QStringList{"tovesta.mdb-journal", "notes.txt"}) {
+    QTemporaryDir backups;
+    // What an interrupted compaction of an earlier version, a half-made new
+    // file and half-written copies (backup, kept copy, a restore's working
+    // copy, a cleaned copy) leave: only names the program writes go.
+    const QStringList leftovers = {"tovesta.mdb.compact",
+                                   "tovesta.mdb.compact-journal",
+                                   "tovesta.mdb.Ab12Cd.new",
+                                   "tovesta.mdb.Ab12Cd.new-journal",
+                                   "tovesta_復元前_20261213_153005.mdb.part",
+                                   "tovesta_復元前_20261213_153005_2.mdb.part-journal",
+                                   "tovesta_復元中_20261213_153005.mdb.part",
+                                   "tovesta_整理済み_20261214_101500.mdb.part"};
+    const QStringList kept = {"tovesta.mdb-journal", "notes.txt", "tovesta_復元前_20261213_153005.mdb",
+                              "report.part", "other_20261213_153005.mdb.part",
+                              "tovesta_最新_20261213_153005.mdb.part"};
+    for (const QString &name : leftovers + kept) {
         QFile file(DataFolder + "/" + name);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("x");
     }
-    QStringList removed = removeLeftovers(DbFileName);
+    const QStringList backupLeftovers = {"tovesta_20261213_153005.mdb.part",
+                                         "tovesta_20261213_153005_3.mdb.part-journal"};
+    const QStringList backupKept = {"tovesta_20261213_153005.mdb", "tovesta_20261212_090000.mdb"};
+    for (const QString &name : backupLeftovers + backupKept) {
+        QFile file(backups.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    QStringList removed = removeLeftovers(DbFileName, {backups.path(), "/no/such/folder"});
     removed.sort();
-    QStringList expected = leftovers;
+    QStringList expected;
+    for (const QString &name : leftovers)
+        expected << QDir::toNativeSeparators(DataFolder + "/" + name);
+    for (const QString &name : backupLeftovers)
+        expected << QDir::toNativeSeparators(backups.filePath(name));
     expected.sort();
     QCOMPARE(removed, expected);
-    // The database's own journal (a write to undo) and other files stay.
-    QVERIFY(QFileInfo::exists(DbFileName + "-journal"));
-    QVERIFY(QFileInfo::exists(DataFolder + "/notes.txt"));
+    // The database's own journal (a write to undo), finished copies and
+    // other files stay.
+    for (const QString &name : kept)
+        QVERIFY2(QFileInfo::exists(DataFolder + "/" + name), qPrintable(name));
+    for (const QString &name : backupKept)
+        QVERIFY(QFileInfo::exists(backups.filePath(name)));
     QVERIFY(QFileInfo::exists(DbFileName));
 }
 
@@ -526,7 +554,7 @@ void TestDatabaseFile::migrationFromSecondVersion() {
     c.setFileName(DbFileName);
     QVERIFY2(c.ensureOpen(), qPrintable(errors.join('\n')));
     QVERIFY(warnings.isEmpty());
-    QCOMPARE(scalar(c, "pragma user_version"), QString("3"));
+    QCOMPARE(scalar(c, "pragma user_version"), QString::number(kSchemaVersion));
     QCOMPARE(scalar(c, "pragma application_id"), QString("1262833743"));
     QCOMPARE(withoutEveryWeekRule(allRows(c.database())), rowsBefore);
     QCOMPARE(scalar(c, "select jholiday || ',' || jkeepothers from t_jcal where jid = 1"),
