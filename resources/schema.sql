@@ -5,10 +5,11 @@
 -- collation of the program's connection, named only in its queries.
 -- Yes/No columns hold 0 (no) or 1 (yes). Dates are 'yyyy-mm-dd' text of a
 -- day that exists (date(x, '+0 days') gives back the same text only for
--- those). Integer columns hold 32-bit integers and nothing else.
+-- those). Integer columns hold 32-bit integers and nothing else; hours,
+-- minutes and durations their ranges (0-23, 0-59, 1-1440).
 
 PRAGMA application_id = 1262833743; -- 'KEPO'
-PRAGMA user_version = 3; -- the schema's version: see src/data/SchemaMigration
+PRAGMA user_version = 4; -- the schema's version: see src/data/SchemaMigration
 
 CREATE TABLE t_c (
   cid    INTEGER PRIMARY KEY AUTOINCREMENT
@@ -44,13 +45,16 @@ CREATE TABLE t_w (
          CHECK (nid IS NULL OR (typeof(nid) = 'integer' AND nid BETWEEN -2147483648 AND 2147483647)),
   ws1   INTEGER DEFAULT 8
          CONSTRAINT ws1_is_integer
-         CHECK (ws1 IS NULL OR (typeof(ws1) = 'integer' AND ws1 BETWEEN -2147483648 AND 2147483647)),
+         CHECK (ws1 IS NULL OR (typeof(ws1) = 'integer' AND ws1 BETWEEN -2147483648 AND 2147483647))
+         CONSTRAINT ws1_in_range CHECK (ws1 BETWEEN 0 AND 23),
   ws2   INTEGER DEFAULT 0
          CONSTRAINT ws2_is_integer
-         CHECK (ws2 IS NULL OR (typeof(ws2) = 'integer' AND ws2 BETWEEN -2147483648 AND 2147483647)),
+         CHECK (ws2 IS NULL OR (typeof(ws2) = 'integer' AND ws2 BETWEEN -2147483648 AND 2147483647))
+         CONSTRAINT ws2_in_range CHECK (ws2 BETWEEN 0 AND 59),
   wss   INTEGER DEFAULT 45
          CONSTRAINT wss_is_integer
-         CHECK (wss IS NULL OR (typeof(wss) = 'integer' AND wss BETWEEN -2147483648 AND 2147483647)),
+         CHECK (wss IS NULL OR (typeof(wss) = 'integer' AND wss BETWEEN -2147483648 AND 2147483647))
+         CONSTRAINT wss_in_range CHECK (wss BETWEEN 1 AND 1440),
   wetc1 TEXT CONSTRAINT wetc1_max_4 CHECK (length(wetc1) <= 4),
   wetc2 TEXT CONSTRAINT wetc2_max_20 CHECK (length(wetc2) <= 20),
   -- Which weeks the row visits: 0 every week, 1 every other week counted
@@ -81,13 +85,16 @@ CREATE TABLE t_s (
          CHECK (typeof(nid) = 'integer' AND nid BETWEEN -2147483648 AND 2147483647),
   ss1   INTEGER NOT NULL DEFAULT 8
          CONSTRAINT ss1_is_integer
-         CHECK (typeof(ss1) = 'integer' AND ss1 BETWEEN -2147483648 AND 2147483647),
+         CHECK (typeof(ss1) = 'integer' AND ss1 BETWEEN -2147483648 AND 2147483647)
+         CONSTRAINT ss1_in_range CHECK (ss1 BETWEEN 0 AND 23),
   ss2   INTEGER NOT NULL DEFAULT 0
          CONSTRAINT ss2_is_integer
-         CHECK (typeof(ss2) = 'integer' AND ss2 BETWEEN -2147483648 AND 2147483647),
+         CHECK (typeof(ss2) = 'integer' AND ss2 BETWEEN -2147483648 AND 2147483647)
+         CONSTRAINT ss2_in_range CHECK (ss2 BETWEEN 0 AND 59),
   sss   INTEGER NOT NULL DEFAULT 45
          CONSTRAINT sss_is_integer
-         CHECK (typeof(sss) = 'integer' AND sss BETWEEN -2147483648 AND 2147483647),
+         CHECK (typeof(sss) = 'integer' AND sss BETWEEN -2147483648 AND 2147483647)
+         CONSTRAINT sss_in_range CHECK (sss BETWEEN 1 AND 1440),
   setc1 TEXT CONSTRAINT setc1_max_4 CHECK (length(setc1) <= 4),
   setc2 TEXT CONSTRAINT setc2_max_20 CHECK (length(setc2) <= 20)
 );

@@ -1,6 +1,7 @@
 #include "TF_CsvImport.h"
 
 #include "CsvEncodingBox.h"
+#include "CsvPreviewModel.h"
 #include "CsvWindowParts.h"
 #include "FileChoice.h"
 
@@ -10,37 +11,23 @@
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 
-#include <QColor>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kepo {
-
-namespace {
-
-void fill(QTableWidget *table, const QStringList &header, const QList<QStringList> &rows) {
-    table->clear();
-    table->setColumnCount(int(header.size()));
-    table->setRowCount(int(rows.size()));
-    table->setHorizontalHeaderLabels(header);
-    QStringList numbers;
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        numbers << QString::number(r + 2); // the row in the file, after the header
-        for (qsizetype c = 0; c < rows.at(r).size() && c < header.size(); ++c)
-            table->setItem(int(r), int(c), new QTableWidgetItem(rows.at(r).at(c)));
-    }
-    table->setVerticalHeaderLabels(numbers);
-}
-
-} // namespace
 
 TF_CsvImport::TF_CsvImport(QWidget *parent) : QDialog(parent) {
     setUpFixedDialog(this, QStringLiteral("TF_CsvImport"), QStringLiteral("CSV取込"),
@@ -70,7 +57,9 @@ TF_CsvImport::TF_CsvImport(QWidget *parent) : QDialog(parent) {
     fileRow->addWidget(B_Choose);
     fileRow->addWidget(L_File, 1);
 
-    T_Preview = new QTableWidget(this);
+    m_model = new CsvPreviewModel(this);
+    T_Preview = new QTableView(this);
+    T_Preview->setModel(m_model);
     T_Preview->setObjectName(QStringLiteral("T_Preview"));
     T_Preview->setAccessibleName(QStringLiteral("取り込む行"));
     T_Preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -86,9 +75,16 @@ TF_CsvImport::TF_CsvImport(QWidget *parent) : QDialog(parent) {
     M_Problems->setTabChangesFocus(true);
     M_Problems->setMaximumHeight(110);
 
+    P_Progress = new QProgressBar(this);
+    P_Progress->setObjectName(QStringLiteral("P_Progress"));
+    P_Progress->setAccessibleName(QStringLiteral("進み具合"));
+    P_Progress->setFormat(QStringLiteral("%v / %m 行"));
+    B_Cancel = csvButton("B_Cancel", QStringLiteral("中止(&A)"), this);
     B_Import = csvButton("B_Import", QStringLiteral("取込(&I)"), this);
     B_Close = csvButton("B_Close", QStringLiteral("閉じる(&X)"), this);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(P_Progress, 1);
+    buttons->addWidget(B_Cancel);
     buttons->addStretch();
     buttons->addWidget(B_Import);
     buttons->addWidget(B_Close);
@@ -114,7 +110,43 @@ TF_CsvImport::TF_CsvImport(QWidget *parent) : QDialog(parent) {
     connect(B_Choose, &QPushButton::clicked, this, &TF_CsvImport::B_ChooseClick);
     connect(B_Import, &QPushButton::clicked, this, &TF_CsvImport::B_ImportClick);
     connect(B_Close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(B_Cancel, &QPushButton::clicked, this, [this] { m_cancel = true; });
+    setWorking(false);
     clearPreview();
+}
+
+TF_CsvImport::~TF_CsvImport() = default;
+
+void TF_CsvImport::reject() {
+    if (m_working) {
+        m_cancel = true; // the window closes once the work has stopped
+        m_closeWhenDone = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void TF_CsvImport::setWorking(bool working) {
+    m_working = working;
+    P_Progress->setVisible(working);
+    B_Cancel->setVisible(working);
+    for (QWidget *w : std::initializer_list<QWidget *>{R_cust, R_week, R_old, G_Encoding,
+                                                        B_Choose, B_Close})
+        w->setEnabled(!working);
+    if (working) {
+        m_cancel = false;
+        m_done = 0;
+        m_total = 0;
+        P_Progress->setRange(0, 0);
+        B_Import->setEnabled(false);
+        B_Cancel->setFocus();
+    }
+}
+
+bool TF_CsvImport::progress(qint64 done, qint64 total) {
+    m_done = done;
+    m_total = total;
+    return !m_cancel;
 }
 
 int TF_CsvImport::execute() {
@@ -128,11 +160,11 @@ CsvKind TF_CsvImport::kind() const {
 
 void TF_CsvImport::clearPreview() {
     m_path.clear();
+    m_model->clear();
     m_import = CsvImport();
+    m_oldRows.clear();
+    m_accepted.clear();
     L_File->setText(QStringLiteral("（まだ選ばれていません）"));
-    T_Preview->clear();
-    T_Preview->setRowCount(0);
-    T_Preview->setColumnCount(0);
     L_Summary->clear();
     M_Problems->clear();
     B_Import->setEnabled(false);
@@ -153,48 +185,76 @@ void TF_CsvImport::preview(const QString &path) {
         return;
     m_path = path;
     L_File->setText(QDir::toNativeSeparators(path));
-    BusyScope busy;
     if (R_old->isChecked()) {
-        const OldFileImport check = checkOldFiles(DM->FDConnection1.database(), path);
-        QList<QStringList> rows;
-        for (const QString &c : check.counts)
-            rows << c.split(QStringLiteral("："));
-        fill(T_Preview, {QStringLiteral("ファイル"), QStringLiteral("行数")}, rows);
-        M_Problems->setPlainText(check.problemText());
-        L_Summary->setText(check.ok() ? QStringLiteral("すべての表を取り込めます。「取込」を押すと"
-                                                       "書き込みます。")
-                                      : QStringLiteral("取り込めないものがあります（下の一覧）。"
-                                                       "ファイルを直してから、もう一度選んでくだ"
-                                                       "さい。"));
-        B_Import->setEnabled(check.ok());
+        previewOldFiles(path);
         return;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_import.fileError = QStringLiteral("ファイルを読めません（%1）。").arg(file.errorString());
-    } else {
-        m_import = checkCsvImport(DM->FDConnection1.database(), kind(), file.readAll(),
-                                  G_Encoding->encoding());
+        showImport();
+        return;
     }
-    fill(T_Preview, m_import.header, m_import.rows);
-    for (const CsvRowProblem &p : std::as_const(m_import.problems)) {
-        // Refused rows in red, their reason as the row title's tool tip.
-        const int r = p.row - 2;
-        for (int c = 0; c < T_Preview->columnCount(); ++c)
-            if (QTableWidgetItem *item = T_Preview->item(r, c))
-                item->setForeground(QColor(0xd0, 0, 0));
-        if (QTableWidgetItem *title = T_Preview->verticalHeaderItem(r)) {
-            title->setForeground(QColor(0xd0, 0, 0));
-            title->setToolTip(p.reason);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // What the check needs of the database is read here, on the connection's
+    // thread; parsing and checking run on a thread of their own.
+    CsvImportContext context;
+    QString error;
+    if (!readCsvImportContext(DM->FDConnection1.database(), kind(), &context, &error)) {
+        m_import.fileError = error;
+        showImport();
+        return;
+    }
+    setWorking(true);
+    const CsvKind k = kind();
+    const CsvEncoding encoding = G_Encoding->encoding();
+    CsvImport result;
+    QThread *worker = QThread::create([&] {
+        result = readCsvImport(k, bytes, encoding, context,
+                               [this](qint64 done, qint64 total) { return progress(done, total); });
+    });
+    QEventLoop wait;
+    connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [this] {
+        if (m_total > 0) {
+            P_Progress->setRange(0, int(m_total));
+            P_Progress->setValue(int(m_done));
         }
+    });
+    tick.start(50);
+    worker->start();
+    wait.exec();
+    worker->wait();
+    delete worker;
+    setWorking(false);
+    m_import = std::move(result);
+    if (m_import.cancelled) {
+        clearPreview();
+        L_Summary->setText(QStringLiteral("読み込みを中止しました。"));
+        if (std::exchange(m_closeWhenDone, false))
+            QDialog::reject();
+        return;
     }
+    showImport();
+}
+
+void TF_CsvImport::showImport() {
+    m_model->show(m_import.header, &m_import.rows, m_import.problems);
     M_Problems->setPlainText(m_import.problemText());
+    const QString cleaned =
+        m_import.cleanedCells > 0
+            ? QStringLiteral("（%1か所の文字から、改行や制御文字を取り除きます）")
+                  .arg(m_import.cleanedCells)
+            : QString();
     if (m_import.ok())
         L_Summary->setText(QStringLiteral("%1行を取り込めます（追加 %2件、変更 %3件）。"
                                           "「取込」を押すと書き込みます。")
                                .arg(m_import.rows.size())
                                .arg(m_import.adds)
-                               .arg(m_import.changes));
+                               .arg(m_import.changes) +
+                           cleaned);
     else if (m_import.fileError.isEmpty())
         L_Summary->setText(QStringLiteral("%1行のうち %2行は取り込めません（下の一覧）。"
                                           "ファイルを直してから、もう一度選んでください。")
@@ -205,27 +265,83 @@ void TF_CsvImport::preview(const QString &path) {
     B_Import->setEnabled(m_import.ok());
 }
 
+void TF_CsvImport::previewOldFiles(const QString &path) {
+    OldFileImport check;
+    for (;;) {
+        {
+            BusyScope busy;
+            check = checkOldFiles(DM->FDConnection1.database(), path, m_accepted);
+        }
+        if (check.replaced.isEmpty())
+            break;
+        // The office changed cars, services or the office row here: replaced
+        // only on its word.
+        if (MessageBox::riskyQuestion(this, check.error, QMessageBox::Yes | QMessageBox::No) !=
+            QMessageBox::Yes) {
+            const QString kept = m_path;
+            clearPreview();
+            m_path.clear();
+            L_File->setText(QDir::toNativeSeparators(kept));
+            L_Summary->setText(QStringLiteral("取り込みません。このデータベースの車両や事業所情報"
+                                              "などはそのままです。"));
+            return;
+        }
+        m_accepted = check.replaced;
+    }
+    for (const QString &c : check.counts)
+        m_oldRows << c.split(QStringLiteral("："));
+    m_model->show({QStringLiteral("ファイル"), QStringLiteral("行数")}, &m_oldRows, {});
+    M_Problems->setPlainText(check.problemText());
+    L_Summary->setText(check.ok() ? QStringLiteral("すべての表を取り込めます。「取込」を押すと"
+                                                   "書き込みます。")
+                                  : QStringLiteral("取り込めないものがあります（下の一覧）。"
+                                                   "ファイルを直してから、もう一度選んでくだ"
+                                                   "さい。"));
+    B_Import->setEnabled(check.ok());
+}
+
 void TF_CsvImport::B_ImportClick() {
     if (!DM || m_path.isEmpty() || !DM->FDConnection1.ensureOpen())
         return;
     QString message;
     bool ok;
-    {
-        BusyScope busy;
-        if (R_old->isChecked()) {
-            const OldFileImport result = importOldFiles(DM->FDConnection1.database(), m_path);
-            ok = result.ok();
-            message = ok ? QStringLiteral("以前のデータベースの表を取り込みました。\n") +
-                               result.counts.join(QLatin1Char('\n'))
-                         : result.problemText() + QStringLiteral("\n何も書き込んでいません。");
-        } else {
-            ok = applyCsvImport(DM->FDConnection1.database(), m_import, &message);
-            if (ok)
-                message = QStringLiteral("%1を取り込みました（追加 %2件、変更 %3件）。")
-                              .arg(csvTable(m_import.kind).title)
-                              .arg(m_import.adds)
-                              .arg(m_import.changes);
+    if (R_old->isChecked()) {
+        OldFileImport result;
+        {
+            BusyScope busy;
+            result = importOldFiles(DM->FDConnection1.database(), m_path, m_accepted);
         }
+        ok = result.ok();
+        message = ok ? QStringLiteral("以前のデータベースの表を取り込みました。\n") +
+                           result.counts.join(QLatin1Char('\n'))
+                     : result.problemText() + QStringLiteral("\n何も書き込んでいません。");
+    } else {
+        // Written on the program's connection, a batch at a time; the window
+        // paints between batches, and "中止" undoes everything.
+        setWorking(true);
+        P_Progress->setRange(0, int(m_import.rows.size()));
+        ok = applyCsvImport(DM->FDConnection1.database(), m_import, &message,
+                            [this](qint64 done, qint64 total) {
+                                P_Progress->setRange(0, int(total));
+                                P_Progress->setValue(int(done));
+                                QCoreApplication::processEvents();
+                                return !m_cancel;
+                            });
+        const bool cancelled = m_cancel;
+        setWorking(false);
+        if (cancelled) {
+            MessageBox::information(this, message);
+            if (std::exchange(m_closeWhenDone, false))
+                QDialog::reject();
+            else
+                showImport();
+            return;
+        }
+        if (ok)
+            message = QStringLiteral("%1を取り込みました（追加 %2件、変更 %3件）。")
+                          .arg(csvTable(m_import.kind).title)
+                          .arg(m_import.adds)
+                          .arg(m_import.changes);
     }
     const QString path = m_path;
     if (ok) {

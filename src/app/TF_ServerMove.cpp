@@ -1,5 +1,6 @@
 #include "TF_ServerMove.h"
 
+#include "CleanedCopyOffer.h"
 #include "CsvWindowParts.h"
 #include "FileChoice.h"
 #include "ServerFields.h"
@@ -92,19 +93,37 @@ void TF_ServerMove::B_MoveClick() {
             this,
             QStringLiteral("次のファイルの内容を、サーバーのデータベースに移します。\n"
                            "ファイル：%1\nサーバー：%2\n"
-                           "サーバーのデータベースにすでにデータがあるときは、何も変更しません。\n"
-                           "よろしいですか？")
+                           "サーバーのデータベースに顧客や予定などが登録済みのときは、何も変更"
+                           "しません。車両や事業所情報などが変えてあるときは、置き換える前に"
+                           "確かめます。\nよろしいですか？")
                 .arg(QDir::toNativeSeparators(file), server.describe()),
             QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
+    QString source = file;
+    QStringList accepted;
     ServerMoveResult result;
-    {
-        BusyScope busy;
-        result = moveFileToServer(file, server);
-    }
-    if (!result.ok) {
+    for (;;) {
+        {
+            BusyScope busy;
+            result = moveFileToServer(source, server, accepted);
+        }
+        if (result.ok)
+            break;
+        if (!result.replaced.isEmpty()) {
+            // What a desk changed there is replaced only on the user's word.
+            if (MessageBox::riskyQuestion(this, result.message,
+                                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                return;
+            accepted = result.replaced;
+            continue;
+        }
         MessageBox::critical(this, QStringLiteral("移行できませんでした。\n") + result.message);
-        return;
+        if (result.foreign.isEmpty() || source != file)
+            return;
+        source = offerCleanedCopy(this, file, result.foreign,
+                                  QStringLiteral("このコピーをサーバーへ移行しますか？"));
+        if (source.isEmpty())
+            return;
     }
     MessageBox::information(this, result.message);
     if (MessageBox::question(this, QStringLiteral("このサーバーで作業を続けますか？"),

@@ -1,8 +1,11 @@
 #include "CsvExport.h"
 
+#include "CsvValues.h"
 #include "StoreErrors.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,21 +15,27 @@ namespace kepo {
 
 namespace {
 
-QString fieldText(const QVariant &v, CsvValue value) {
-    if (v.isNull())
-        return QString();
-    switch (value) {
-    case CsvValue::Integer:
-        return QString::number(v.toLongLong());
-    case CsvValue::YesNo:
-        return v.toLongLong() != 0 ? QStringLiteral("1") : QStringLiteral("0");
-    case CsvValue::Real:
-        return QString::number(v.toDouble(), 'g', 17);
-    case CsvValue::Text:
-    case CsvValue::Date:
-        return v.toString();
-    }
-    return v.toString();
+// Why a file could not be written, in the user's words: a full disk, a
+// folder that cannot be written, or the system's own text.
+QString writeFailure(const QString &path, const QFileDevice &file, qint64 bytes) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < bytes + 4096)
+        return QStringLiteral("ディスクの空きが足りないため、CSVファイルを書けませんでした。\n%1\n"
+                              "不要なファイルを削除して空きを作るか、別の場所を選んでください。")
+            .arg(QDir::toNativeSeparators(path));
+    const QFileInfo where(folder);
+    if (!where.isDir())
+        return QStringLiteral("CSVファイルを書くフォルダーがありません。\n%1")
+            .arg(QDir::toNativeSeparators(folder));
+    if (!where.isWritable())
+        return QStringLiteral("このフォルダーには書き込めません（読み取り専用です）。\n%1\n"
+                              "書き込めるフォルダーを選んでください。")
+            .arg(QDir::toNativeSeparators(folder));
+    return QStringLiteral("CSVファイルを書けませんでした。\n%1\n（%2）\n"
+                          "書き込めるフォルダーか、ほかのソフトがそのファイルを開いていないか"
+                          "確かめてください。")
+        .arg(QDir::toNativeSeparators(path), file.errorString());
 }
 
 } // namespace
@@ -35,6 +44,8 @@ CsvExportResult exportCsv(const QSqlDatabase &db, CsvKind kind, CsvEncoding enco
                           const QString &path, const QDate &from, const QDate &to) {
     CsvExportResult result;
     const CsvTable &table = csvTable(kind);
+    // A name from another table is a text like any other.
+    static const ColumnRule kShownName{{}, {}, {}, ValueKind::Text, 0, 0, 0, false, false, {}};
     QStringList selects;
     for (const CsvColumn &c : table.columns)
         selects << c.select;
@@ -62,8 +73,10 @@ CsvExportResult exportCsv(const QSqlDatabase &db, CsvKind kind, CsvEncoding enco
     QStringList fields;
     while (q.next()) {
         fields.clear();
-        for (qsizetype i = 0; i < count; ++i)
-            fields << fieldText(q.value(int(i)), table.columns.at(i).value);
+        for (qsizetype i = 0; i < count; ++i) {
+            const CsvColumn &c = table.columns.at(i);
+            fields << csvFieldText(q.value(int(i)), c.rule ? *c.rule : kShownName);
+        }
         if (!writer.addRow(fields, &result.error))
             return result;
     }
@@ -76,11 +89,7 @@ CsvExportResult exportCsv(const QSqlDatabase &db, CsvKind kind, CsvEncoding enco
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(writer.bytes()) != writer.bytes().size() ||
         !file.commit()) {
-        result.error = QStringLiteral("CSVファイルを書けませんでした。\n%1\n（%2）\n"
-                                      "書き込めるフォルダーか、ほかのソフトがそのファイルを"
-                                      "開いていないか確かめてください。")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()) +
-                       nothingMade;
+        result.error = writeFailure(path, file, writer.bytes().size()) + nothingMade;
         file.cancelWriting();
         return result;
     }

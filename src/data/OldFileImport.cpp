@@ -1,9 +1,11 @@
 #include "OldFileImport.h"
 
 #include "CsvFile.h"
+#include "ColumnCatalogue.h"
 #include "CsvValues.h"
 #include "ServerStore.h"
 #include "StoreErrors.h"
+#include "TemplateRows.h"
 #include "WriteTransaction.h"
 
 #include <QDir>
@@ -21,39 +23,32 @@ const QStringList kTables = {QStringLiteral("tm_car"), QStringLiteral("tm_n"),
                              QStringLiteral("t_j"),    QStringLiteral("t_c"),
                              QStringLiteral("t_w"),    QStringLiteral("t_s")};
 
-struct Column {
-    QString name;
-    CsvValue value;
-    bool key;
-};
-
-// The columns of `table` as the database has them, with their kind of value.
-QList<Column> columnsOf(QSqlDatabase &db, const QString &table) {
-    QList<Column> columns;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
-    q.addBindValue(table);
-    if (!q.exec())
-        return columns;
-    while (q.next()) {
-        const QString name = q.value(0).toString();
-        const QString type = q.value(1).toString().toUpper();
-        CsvValue value = CsvValue::Text;
-        if (name == u"cflag" || (name.startsWith(u"wno") && name.size() == 4))
-            value = CsvValue::YesNo;
-        else if (name == u"sdate")
-            value = CsvValue::Date;
-        else if (type == u"INTEGER")
-            value = CsvValue::Integer;
-        else if (type == u"REAL")
-            value = CsvValue::Real;
-        columns << Column{name, value, q.value(2).toInt() == 1};
-    }
+// The columns of `table` that the catalogue knows; a file's column must be
+// one of them.
+QList<const ColumnRule *> columnsOf(const QString &table) {
+    QList<const ColumnRule *> columns;
+    for (const ColumnRule &r : columnCatalogue())
+        if (r.table == table)
+            columns << &r;
     return columns;
 }
 
 bool isFileFault(const QSqlError &error) {
     return describeRefusedRow(error).isEmpty();
+}
+
+// Whether the customer a weekly row names came in with t_c.csv.
+bool customerExists(QSqlDatabase &db, const QVariant &cid, QSqlError *failure) {
+    if (cid.isNull())
+        return false;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM t_c WHERE cid = ?"));
+    q.addBindValue(cid);
+    if (!q.exec()) {
+        *failure = q.lastError();
+        return false;
+    }
+    return q.next();
 }
 
 // Reads one file into its table. False when the store failed (`failure`).
@@ -79,12 +74,12 @@ bool importFile(QSqlDatabase &db, const QString &folder, const QString &table,
             << QStringLiteral("%1：ファイルが空です（1行目に列の名前が要ります）。").arg(name);
         return true;
     }
-    const QList<Column> columns = columnsOf(db, table);
+    const QList<const ColumnRule *> columns = columnsOf(table);
     const QStringList header = parsed.rows.takeFirst();
-    QList<Column> fileColumns;
+    QList<const ColumnRule *> fileColumns;
     for (const QString &h : header) {
         auto it = std::find_if(columns.begin(), columns.end(),
-                               [&](const Column &c) { return c.name == h.trimmed(); });
+                               [&](const ColumnRule *c) { return c->column == h.trimmed(); });
         if (it == columns.end()) {
             result.problems << QStringLiteral("%1：1行目の列「%2」は%3の列ではありません。"
                                               "%3の表を出力したファイルか確かめてください。")
@@ -93,15 +88,15 @@ bool importFile(QSqlDatabase &db, const QString &folder, const QString &table,
         }
         fileColumns << *it;
     }
-    const bool hasKey =
-        std::any_of(fileColumns.begin(), fileColumns.end(), [](const Column &c) { return c.key; });
+    const bool hasKey = std::any_of(fileColumns.begin(), fileColumns.end(),
+                                    [](const ColumnRule *c) { return c->key; });
     if (!hasKey) {
         result.problems << QStringLiteral("%1：1行目に番号の列がありません。").arg(name);
         return true;
     }
     QStringList names;
-    for (const Column &c : fileColumns)
-        names << c.name;
+    for (const ColumnRule *c : fileColumns)
+        names << c->column;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(table, names.join(u", "),
@@ -116,14 +111,26 @@ bool importFile(QSqlDatabase &db, const QString &folder, const QString &table,
             continue;
         }
         QString problem;
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            const Column &c = fileColumns.at(i);
-            const QVariant v = csvFieldValue(fields.at(i), c.value, c.name, &problem);
+        for (qsizetype i = 0; i < fields.size() && problem.isEmpty(); ++i) {
+            const ColumnRule &c = *fileColumns.at(i);
+            QVariant v = csvFieldValue(fields.at(i), c, &problem);
             if (!problem.isEmpty())
                 break;
             if (c.key && v.isNull()) {
-                problem = QStringLiteral("番号「%1」が空です。").arg(c.name);
+                problem = QStringLiteral("番号「%1」が空です。").arg(c.column);
                 break;
+            }
+            // An empty yes/no is no, as the old file meant it.
+            if (v.isNull() && c.kind == ValueKind::YesNo)
+                v = QVariant(0);
+            if (!v.isNull() || c.required)
+                problem = ruleBreach(c, v);
+            if (problem.isEmpty() && !c.references.isEmpty() && c.references == u"t_c" &&
+                table == u"t_w" && !customerExists(db, v, failure)) {
+                if (failure->isValid())
+                    return false;
+                problem = QStringLiteral("顧客番号 %1 の顧客が t_c.csv にありません。")
+                              .arg(v.isNull() ? QStringLiteral("（空）") : v.toString());
             }
             q.bindValue(int(i), v);
         }
@@ -156,7 +163,8 @@ qint64 number(QSqlDatabase &db, const QString &sql, QSqlError *failure) {
     return q.value(0).toLongLong();
 }
 
-OldFileImport run(QSqlDatabase db, const QString &folder, bool commit) {
+OldFileImport run(QSqlDatabase db, const QString &folder, const QStringList &accepted,
+                  bool commit) {
     OldFileImport result;
     QSqlError failure;
     if (!beginWrite(db, &failure)) {
@@ -171,15 +179,31 @@ OldFileImport run(QSqlDatabase db, const QString &folder, bool commit) {
     const qint64 existing =
         number(db,
                QStringLiteral("SELECT (SELECT count(*) FROM t_c) + (SELECT count(*) FROM t_w) "
-                              "+ (SELECT count(*) FROM t_s)"),
+                              "+ (SELECT count(*) FROM t_s) + (SELECT count(*) FROM t_pause)"),
                &failure);
     if (existing < 0)
         return fail();
     if (existing > 0) {
         db.rollback();
-        result.error = QStringLiteral("このデータベースには、もう顧客・週間予定・予定のどれかが"
-                                      "登録されています。\n以前のデータの取込は、顧客・週間予定・"
-                                      "予定がまだ一件もないデータベースにだけできます。");
+        result.error = QStringLiteral("このデータベースには、もう顧客・週間予定・予定・休止期間の"
+                                      "どれかが登録されています。\n以前のデータの取込は、顧客・"
+                                      "週間予定・予定・休止期間がまだ一件もないデータベースにだけ"
+                                      "できます。");
+        return result;
+    }
+    // Cars, service contents, the office row or the calendar switch changed
+    // here are replaced only when the user said so.
+    QString unread;
+    const QStringList changed = changedTemplateRows(db, &unread);
+    if (!unread.isEmpty()) {
+        db.rollback();
+        result.error = unread;
+        return result;
+    }
+    if (!changed.isEmpty() && changed != accepted) {
+        db.rollback();
+        result.replaced = changed;
+        result.error = replaceTemplateRowsQuestion(QStringLiteral("このデータベース"), changed);
         return result;
     }
     for (const QString &t : {QStringLiteral("tm_car"), QStringLiteral("tm_n"),
@@ -219,7 +243,7 @@ OldFileImport run(QSqlDatabase db, const QString &folder, bool commit) {
     }
     // Each counter after the table's highest key.
     for (const QString &table : kTables) {
-        const QString key = columnsOf(db, table).value(0).name;
+        const QString key = columnsOf(table).value(0)->column;
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT coalesce(max(%1), 0) FROM %2").arg(key, table)) ||
             !q.next()) {
@@ -252,12 +276,14 @@ QStringList oldFileNames() {
     return names;
 }
 
-OldFileImport checkOldFiles(QSqlDatabase db, const QString &folder) {
-    return run(db, folder, false);
+OldFileImport checkOldFiles(QSqlDatabase db, const QString &folder,
+                            const QStringList &acceptedReplacements) {
+    return run(db, folder, acceptedReplacements, false);
 }
 
-OldFileImport importOldFiles(QSqlDatabase db, const QString &folder) {
-    return run(db, folder, true);
+OldFileImport importOldFiles(QSqlDatabase db, const QString &folder,
+                             const QStringList &acceptedReplacements) {
+    return run(db, folder, acceptedReplacements, true);
 }
 
 } // namespace kepo

@@ -30,6 +30,7 @@ struct Step {
 constexpr Step kSteps[] = {
     {2, ":/migrations/0002.sql"},
     {3, ":/migrations/0003.sql"},
+    {4, ":/migrations/0004.sql"},
 };
 
 struct Failure {

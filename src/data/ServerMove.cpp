@@ -4,8 +4,11 @@
 #include "DatabaseFile.h"
 #include "SchemaMigration.h"
 #include "ServerErrors.h"
+#include "SchemaObjects.h"
 #include "ServerStore.h"
+#include "SqliteOpen.h"
 #include "StoreErrors.h"
+#include "TemplateRows.h"
 #include "WriteTransaction.h"
 
 #include <QDir>
@@ -33,29 +36,12 @@ public:
 
     bool open(const QString &path, QString *error) {
         const QString name = QDir::toNativeSeparators(path);
-        switch (checkDatabaseFile(path)) {
-        case DbFileState::Ok:
-            break;
-        case DbFileState::Missing:
-            *error = QStringLiteral("ファイルが見つかりません。\n%1").arg(name);
-            return false;
-        case DbFileState::Folder:
-            *error = QStringLiteral("指定した場所はフォルダです。\n%1").arg(name);
-            return false;
-        case DbFileState::Unreadable:
-            *error =
-                QStringLiteral("ファイルを読み込めません。読み取り権限を確認してください。\n%1")
-                    .arg(name);
-            return false;
-        case DbFileState::NotSqlite:
-        case DbFileState::NotOurs:
-            *error =
-                QStringLiteral("このファイルはこのプログラムのデータベースではありません。\n%1")
-                    .arg(name);
+        const DbFileState state = checkDatabaseFile(path);
+        if (state != DbFileState::Ok) {
+            *error = describeChosenFileState(state, path);
             return false;
         }
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
-                                       SQLITE_OPEN_READONLY, nullptr);
+        const int rc = openSqlite(path, SQLITE_OPEN_READONLY, &m_db);
         if (rc != SQLITE_OK) {
             *error = describeFileFault(rc, path);
             return false;
@@ -82,7 +68,15 @@ public:
                               .arg(QDir::toNativeSeparators(path));
                 return false;
             }
-            check = schemaCheck(m_db);
+            QString unreadable;
+            m_foreign = foreignObjects(m_db, version, &unreadable);
+            if (!unreadable.isEmpty())
+                check = {SQLITE_CORRUPT, unreadable};
+            else if (!m_foreign.isEmpty()) {
+                *error = describeForeignObjects(path, m_foreign);
+                return false;
+            } else
+                check = schemaCheck(m_db);
         }
         if (!check.passed()) {
             const int primary = check.code & 0xff;
@@ -96,6 +90,9 @@ public:
         }
         return true;
     }
+
+    // Objects of the file its template lacks (the file was refused for them).
+    QStringList foreign() const { return m_foreign; }
 
     bool exec(const char *sql, QString *error) {
         char *message = nullptr;
@@ -180,6 +177,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     int m_unstorableColumn = -1;
+    QStringList m_foreign;
 };
 
 // The server's connection for the move alone, removed when the move ends.
@@ -234,8 +232,11 @@ bool clearTemplateRows(QSqlDatabase &db, QString *error) {
 }
 
 // Empty, or the program's template with none of the office's work: then
-// ready for the file's rows. False with the reason it must not be touched.
-bool prepareTarget(QSqlDatabase &db, const ServerSettings &server, QString *error) {
+// ready for the file's rows. False with the reason it must not be touched,
+// or with `changed` set when template rows were changed there and the user
+// has not accepted exactly those to be replaced.
+bool prepareTarget(QSqlDatabase &db, const ServerSettings &server, const QStringList &accepted,
+                   QStringList *changed, QString *error) {
     QSet<QString> tables;
     if (!tablesOnServer(db, &tables, error))
         return false;
@@ -285,6 +286,19 @@ bool prepareTarget(QSqlDatabase &db, const ServerSettings &server, QString *erro
         *error = notEmpty.arg(QStringLiteral("登録済みのデータがあります（%1）。")
                                   .arg(holding.join(QStringLiteral("、"))));
         return false;
+    }
+    // Cars, service contents, the office row or the calendar switch a desk
+    // already changed there are replaced only when the user said so.
+    QString unread;
+    const QStringList differs = changedTemplateRows(db, &unread);
+    if (!unread.isEmpty()) {
+        *error = unread;
+        return false;
+    }
+    if (differs != accepted) {
+        *changed = differs;
+        if (!differs.isEmpty())
+            return false;
     }
     return clearTemplateRows(db, error);
 }
@@ -398,13 +412,15 @@ const QList<MovedTableKey> &movedTables() {
     return tables;
 }
 
-ServerMoveResult moveFileToServer(const QString &file, const ServerSettings &server) {
+ServerMoveResult moveFileToServer(const QString &file, const ServerSettings &server,
+                                  const QStringList &acceptedReplacements) {
     ServerMoveResult result;
     const QString unchanged = QStringLiteral("\nサーバーのデータベースは変更していません。"
                                              "ファイルも変更していません。");
     SourceFile source;
     QString error;
     if (!source.open(file, &error)) {
+        result.foreign = source.foreign();
         result.message = QStringLiteral("移行元のファイルを使えません。\n") + error;
         return result;
     }
@@ -431,8 +447,16 @@ ServerMoveResult moveFileToServer(const QString &file, const ServerSettings &ser
         result.message = what + unchanged;
         return result;
     };
-    if (!prepareTarget(db, server, &error))
+    if (!prepareTarget(db, server, acceptedReplacements, &result.replaced, &error)) {
+        if (!result.replaced.isEmpty()) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            result.message = replaceTemplateRowsQuestion(
+                QStringLiteral("移行先のデータベース（%1）").arg(server.describe()),
+                result.replaced);
+            return result;
+        }
         return fail(error);
+    }
 
     for (const MovedTableKey &t : movedTables()) {
         MovedTable moved{QLatin1String(t.table), 0};

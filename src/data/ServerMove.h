@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace kepo {
 
@@ -17,6 +18,12 @@ struct ServerMoveResult {
     bool ok = false;
     QList<MovedTable> tables; // when ok, every table in the order moved
     QString message;          // what was done, table by table, or what went wrong
+    // The file holds objects its template lacks: nothing moved (a cleaned
+    // copy of the file may be moved instead).
+    QStringList foreign;
+    // The server's template rows were changed there (a car, the office
+    // row ...): nothing moved, `message` asks whether to replace these.
+    QStringList replaced;
 };
 
 // The tables a database file hands over to a server, each with its key
@@ -36,10 +43,13 @@ const QList<MovedTableKey> &movedTables();
 // (quick check) with every table; it is opened read-only and never written.
 // The server's database must be empty, or hold only the program's template
 // with no customers, weekly rows, visits, pauses or closed days (its
-// template rows are then replaced by the file's). Everything happens in one
+// template rows are then replaced by the file's). Where the template's rows
+// were changed on the server, nothing is moved until the same changes are
+// passed back as `acceptedReplacements` (the user was asked). Everything happens in one
 // transaction on the server, committed only after each table's row count and
 // keys on the server have been compared with the file's: on any failure the
 // server's database is left as it was.
-ServerMoveResult moveFileToServer(const QString &file, const ServerSettings &server);
+ServerMoveResult moveFileToServer(const QString &file, const ServerSettings &server,
+                                  const QStringList &acceptedReplacements = {});
 
 } // namespace kepo

@@ -2,6 +2,7 @@
 
 #include "DatabaseCheck.h"
 #include "SchemaMigration.h"
+#include "ServerMigration.h"
 #include "ServerErrors.h"
 #include "ServerSettings.h"
 
@@ -216,12 +217,28 @@ bool prepareServerDatabase(QSqlDatabase &db, QString *message, bool *refused) {
                            "\n%1\n新しい版のプログラムを使ってください。データベースは"
                            "変更していません。")
                 .arg(where));
-    if (version < kSchemaVersion)
+    if (version < kOldestServerVersion)
         return refuse(
             QStringLiteral("サーバーのデータベースは、このプログラムでは新しい形にできない"
                            "版の形式です（%2）。\n%1\nデータベースは変更していません。")
                 .arg(where)
                 .arg(version));
+    if (version < kSchemaVersion) {
+        const ServerMigration migration = migrateServerSchema(db);
+        if (migration.outcome == ServerMigration::RowsRefused)
+            return refuse(
+                QStringLiteral("サーバーのデータベースは前の版のプログラムの形式で、新しい形にする"
+                               "には次の行を正しい値に直すか削除する必要があります（別のソフトで"
+                               "書き込まれた値です）。\n%1\n%2\nデータベースは変更していません。"
+                               "行を直してから、もう一度接続してください。")
+                    .arg(where, migration.message));
+        if (migration.outcome == ServerMigration::Failed)
+            return refuse(QStringLiteral("サーバーのデータベースは前の版のプログラムの形式で、新しい"
+                                         "形にできませんでした。\n%1\n%2\nデータベースは変更して"
+                                         "いません。表を変更できるユーザー（データベースの持ち主）"
+                                         "で一度接続するか、サーバーの管理者に連絡してください。")
+                              .arg(where, migration.message));
+    }
     const DbCheck columns = schemaCheck(db);
     if (!columns.passed())
         return refuse(QStringLiteral("サーバーのデータベースに、このプログラムの表か列がありません"

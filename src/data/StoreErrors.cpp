@@ -1,5 +1,6 @@
 #include "StoreErrors.h"
 
+#include "ColumnCatalogue.h"
 #include "ProgramValues.h"
 #include "ServerErrors.h"
 
@@ -11,86 +12,6 @@
 #include <sqlite3.h>
 
 namespace kepo {
-
-QString columnCaption(const QString &column) {
-    static const QHash<QString, QString> captions = {
-        {"cid", "顧客"},
-        {"cname1", "顧客名略称"},
-        {"cname2", "顧客名"},
-        {"ckana", "顧客名カナ"},
-        {"cetc1", "備考略"},
-        {"cetc2", "備考"},
-        {"cflag", "利用停止"},
-        {"wid", "番号"},
-        {"wetc1", "備考（略）"},
-        {"wetc2", "備考"},
-        {"ws1", "開始時"},
-        {"ws2", "開始分"},
-        {"wss", "サービス提供時間"},
-        {"sid", "番号"},
-        {"setc1", "備考略"},
-        {"setc2", "備考"},
-        {"sdate", "日付"},
-        {"nname1", "サービス内容略"},
-        {"nname2", "サービス内容"},
-        {"netc", "サービス内容備考"},
-        {"netcn1", "予備（数値１）"},
-        {"netcn2", "予備（数値２）"},
-        {"netcc1", "予備（文字４）"},
-        {"netcc2", "予備（文字50）"},
-        {"carname1", "車両名略称"},
-        {"carname2", "車両名"},
-        {"caretc1", "備考略"},
-        {"caretc2", "備考"},
-        {"jid", "番号"},
-        {"jname", "事業所名"},
-        {"jadd", "住所"},
-        {"jtel", "電話番号"},
-        {"jfax", "FAX番号"},
-        {"jtime", "標準サービス提供時間"},
-        {"carid", "車両"},
-        {"nid", "サービス内容"},
-        {"ss1", "開始時"},
-        {"ss2", "開始分"},
-        {"sss", "サービス提供時間"},
-        {"ccheck", "作成する"},
-        {"wrule", "週の指定"},
-        {"wstart", "隔週の開始日"},
-        {"wweeks", "第何週"},
-        {"rid", "番号"},
-        {"rfrom", "休業の始まり"},
-        {"rto", "休業の終わり"},
-        {"rnote", "備考"},
-        {"did", "番号"},
-        {"ddate", "休業日"},
-        {"dnote", "備考"},
-        {"jholiday", "祝日は休業日とする"},
-        {"jkeepothers", "選択した顧客の予定のみ作り直す"},
-        {"pid", "番号"},
-        {"pfrom", "休止の開始日"},
-        {"pto", "休止の終了日"},
-        {"pnote", "備考"},
-    };
-    const QString c = column.startsWith(QLatin1String("createplan_")) ? column.mid(11) : column;
-    return captions.value(c, c);
-}
-
-QString tableCaption(const QString &table) {
-    static const QHash<QString, QString> captions = {
-        {"t_c", "顧客情報"},
-        {"t_w", "週間予定"},
-        {"t_s", "予定"},
-        {"tm_n", "サービス内容"},
-        {"tm_car", "車両"},
-        {"t_j", "事業所情報"},
-        {"t_createplan", "予定作成の対象者"},
-        {"t_closedrange", "毎年の休業日"},
-        {"t_closeddate", "休業日"},
-        {"t_jcal", "休業日の設定"},
-        {"t_pause", "休止期間"},
-    };
-    return captions.value(table, table);
-}
 
 QString describeFileFault(int code, const QString &file) {
     const QString where = QDir::toNativeSeparators(file);
@@ -191,16 +112,34 @@ QString describeConstraint(const QString &driverText) {
         return QStringLiteral("「%1」を入力してください。").arg(columnCaption(m.captured(1)));
     if ((m = isDate.match(driverText)).hasMatch())
         return QStringLiteral("「%1」の日付が正しくありません。").arg(columnCaption(m.captured(1)));
-    if ((m = isInteger.match(driverText)).hasMatch())
+    if ((m = isInteger.match(driverText)).hasMatch()) {
+        // Every value the program writes is a 32-bit number; a key that is
+        // not comes from the store's counter, which has reached its end.
+        const ColumnRule *rule = columnRuleByName(m.captured(1));
+        if (rule && rule->key)
+            return QStringLiteral("番号が上限に達しました。「%1」はもう %2 まで使われていて、"
+                                  "新しい行に番号を付けられません。\n何も登録していません。"
+                                  "大きな番号の行を取り込んだときに起こります。サポートの担当者に"
+                                  "連絡してください。")
+                .arg(rule->caption)
+                .arg(kLargestKey);
         return QStringLiteral("「%1」には -2147483648 から 2147483647 までの整数を入れてください。")
             .arg(columnCaption(m.captured(1)));
+    }
     if ((m = yesNo.match(driverText)).hasMatch())
         return QStringLiteral("「%1」は「はい」か「いいえ」のどちらかです。")
             .arg(columnCaption(m.captured(1)));
     if ((m = monthDay.match(driverText)).hasMatch())
         return QStringLiteral("「%1」の月日が正しくありません。").arg(columnCaption(m.captured(1)));
-    if ((m = inRange.match(driverText)).hasMatch())
+    if ((m = inRange.match(driverText)).hasMatch()) {
+        const ColumnRule *rule = columnRuleByName(m.captured(1));
+        if (rule && rule->kind == ValueKind::Integer)
+            return QStringLiteral("「%1」には %2 から %3 までの整数を入れてください。")
+                .arg(rule->caption)
+                .arg(rule->min)
+                .arg(rule->max);
         return QStringLiteral("「%1」の値が正しくありません。").arg(columnCaption(m.captured(1)));
+    }
     if ((m = notBefore.match(driverText)).hasMatch())
         return QStringLiteral("「%1」を「%2」より前にはできません。")
             .arg(columnCaption(m.captured(1)), columnCaption(m.captured(2)));

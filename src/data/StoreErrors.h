@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColumnCatalogue.h" // columnCaption, tableCaption
+
 #include <QString>
 
 class QSqlError;
@@ -24,10 +26,6 @@ QString describeConstraint(const QString &driverText);
 // when the failure is not about the row's values (the store itself failed).
 QString describeRefusedRow(const QSqlError &error);
 
-// The Japanese caption of a column, as the windows label it.
-QString columnCaption(const QString &column);
-// The Japanese name of a table, as the office knows its contents.
-QString tableCaption(const QString &table);
 
 // What happened to the database file for SQLite's result code `code`
 // (primary or extended): a sentence and what to do, naming `file`; empty for

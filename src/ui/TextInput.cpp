@@ -1,5 +1,7 @@
 #include "TextInput.h"
 
+#include "data/TextCleaning.h"
+
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
 
@@ -8,20 +10,6 @@ namespace kepo {
 namespace {
 
 const char *const kLimitProperty = "kepoMaxCharacters";
-
-bool becomesSpace(char32_t c) {
-    return c == U'\t' || c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || c == 0x85 ||
-           c == 0x2028 || c == 0x2029;
-}
-
-bool isRemoved(char32_t c) {
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) // C0 and C1 controls, DEL
-        return true;
-    return c == 0x061C || c == 0x200E || c == 0x200F // direction marks
-           || (c >= 0x202A && c <= 0x202E)           // embeddings and overrides
-           || (c >= 0x2066 && c <= 0x2069)           // isolates
-           || c == 0xFFFE || c == 0xFFFF;
-}
 
 // The positions (in UTF-16 units) where a grapheme cluster starts, and the
 // end of the text.
@@ -38,27 +26,7 @@ QList<int> clusterBoundaries(const QString &text) {
 } // namespace
 
 QString cleanTypedText(const QString &text) {
-    QString out;
-    out.reserve(text.size());
-    const int n = int(text.size());
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        char32_t code = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += text.at(++i);
-            continue;
-        }
-        if (c.isSurrogate())
-            continue; // half of a character: nothing anyone can read
-        if (code == U'\r' && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            continue; // CR LF is one line break
-        if (becomesSpace(code))
-            out += QLatin1Char(' ');
-        else if (!isRemoved(code))
-            out += c;
-    }
-    return out;
+    return cleanedText(text);
 }
 
 int characterCount(const QString &text) {

@@ -7,8 +7,9 @@ class QLineEdit;
 namespace kepo {
 
 // What a one-line edit hands on is what it shows: control characters (NUL,
-// ESC, bidirectional overrides and isolates, unpaired surrogates) are
-// removed, and a Tab or a line break becomes one space.
+// ESC, bidirectional overrides and isolates, a byte-order mark, unpaired
+// surrogates) are removed, and a Tab or a line break becomes one space
+// (data/TextCleaning, the same cleaning as for data from elsewhere).
 QString cleanTypedText(const QString &text);
 
 // The number of characters (code points) of `text`, counted as the store

@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -156,16 +156,16 @@ void TestDataMenu::importShowsTheRowsAndOffersOnlyWhatCanBeTaken() {
                 QVERIFY(im);
                 QVERIFY(!im->B_Import->isEnabled());
                 inModal([&] { im->B_Choose->click(); }, choosePath(bad));
-                QCOMPARE(im->T_Preview->rowCount(), 2);
-                QCOMPARE(im->T_Preview->item(1, 1)->text(), "長すぎる名");
+                QCOMPARE(im->T_Preview->model()->rowCount(), 2);
+                QCOMPARE(im->T_Preview->model()->index(1, 1).data().toString(), "長すぎる名");
                 QVERIFY2(im->M_Problems->toPlainText().startsWith("3行目：「顧客名略称」"),
                          qPrintable(im->M_Problems->toPlainText()));
                 QVERIFY(!im->B_Import->isEnabled());
                 QCOMPARE(count("SELECT count(*) FROM t_c"), 0);
 
                 inModal([&] { im->B_Choose->click(); }, choosePath(good));
-                QCOMPARE(im->T_Preview->rowCount(), 2);
-                QCOMPARE(im->T_Preview->item(0, 3)->text(), "二行の\r\n備考");
+                QCOMPARE(im->T_Preview->model()->rowCount(), 2);
+                QCOMPARE(im->T_Preview->model()->index(0, 3).data().toString(), "二行の\r\n備考");
                 QCOMPARE(im->M_Problems->toPlainText(), QString());
                 QVERIFY2(im->L_Summary->text().contains("追加 2件"),
                          qPrintable(im->L_Summary->text()));

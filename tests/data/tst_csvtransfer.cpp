@@ -94,27 +94,36 @@ private slots:
     void filesThatCannotBeReadAreRefused_data();
     void filesThatCannotBeReadAreRefused();
     void importChangesRowsByTheirNumberAndAddsTheRest();
+    void dataFromElsewhereKeepsTheWindowsRules_data();
+    void dataFromElsewhereKeepsTheWindowsRules();
     void exportThatFailsLeavesTheEarlierFileAsItWas();
 };
 
 void TestCsvTransfer::roundTripOfEveryColumn_data() {
     QTest::addColumn<CsvEncoding>("encoding");
     QTest::addColumn<QStringList>("notes");
-    QTest::newRow("UTF-8: quotes, commas, line breaks, emoji")
+    QTest::newRow("UTF-8: quotes, commas, formulas, emoji")
         << CsvEncoding::Utf8Bom
         << QStringList{QStringLiteral("\"玄関\",裏口"),
-                       QStringLiteral("一行目\r\n二行目\n三"),
+                       QStringLiteral("=cmd|' /C calc'!A0"),
                        QStringLiteral("🛁入浴😀👨‍👩‍👧"),
                        QStringLiteral(" 前後に空白 "),
                        QStringLiteral(""),
                        QString(),
-                       QStringLiteral("\"")};
+                       QStringLiteral("\""),
+                       QStringLiteral("=1+1"),
+                       QStringLiteral("+81-3"),
+                       QStringLiteral("-"),
+                       QStringLiteral("@SUM(A1)"),
+                       QStringLiteral("'=前から印"),
+                       QStringLiteral("''+二つ"),
+                       QStringLiteral("'ただの引用符")};
     // Every character of code page 932, twenty to a note.
     const QString all = everythingCp932Holds();
     QStringList chunks;
     for (qsizetype i = 0; i < all.size(); i += 20)
         chunks << all.mid(i, 20);
-    chunks << QStringLiteral("\"引用\",\r\n改行");
+    chunks << QStringLiteral("\"引用\", 改行なし");
     QTest::newRow("Shift_JIS: everything it holds") << CsvEncoding::ShiftJis << chunks;
 }
 
@@ -122,7 +131,7 @@ void TestCsvTransfer::roundTripOfEveryColumn() {
     QFETCH(CsvEncoding, encoding);
     QFETCH(QStringList, notes);
     QVERIFY(notes.size() >
-            (encoding == CsvEncoding::ShiftJis ? 350 : 3)); // 7,000 and more characters
+            (encoding == CsvEncoding::ShiftJis ? 350 : 12)); // 7,000 and more characters
     TestDb db;
     QTemporaryDir dir;
     db.exec("BEGIN");
@@ -134,11 +143,18 @@ void TestCsvTransfer::roundTripOfEveryColumn() {
                 {int(10 + 3 * i), n.isEmpty() ? QStringLiteral("空") : n.left(4),
                  n.isEmpty() ? QStringLiteral("空欄") : n.left(10),
                  n.isNull() ? QVariant() : n.left(12), shortNote, int(i % 2), n});
+        // Every week rule, with and without its start and its weeks.
+        const int rule = int(i % 3);
+        const QVariant start = rule == 1 || i % 4 == 0
+                                   ? QVariant(QDate(2026, 1, 1).addDays(i).toString(Qt::ISODate))
+                                   : QVariant();
         db.exec("INSERT INTO t_w (wid, cid, carid, wno1, wno2, wno3, wno4, wno5, wno6, wno7, "
-                "nid, ws1, ws2, wss, wetc1, wetc2) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                "nid, ws1, ws2, wss, wetc1, wetc2, wrule, wstart, wweeks) "
+                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                 {int(100 + i), int(10 + 3 * i), int(1 + i % 11), int(i % 2), int((i + 1) % 2),
                  int(i % 3 == 0), int(i % 5 == 0), 1, 0, int(i % 7 == 0), int(1 + i % 3),
-                 int(8 + i % 12), int(5 * (i % 12)), int(30 + i), shortNote, n});
+                 int(i % 24), int(5 * (i % 12)), int(1 + (i * 97) % 1440), shortNote, n, rule,
+                 start, int(i % 32)});
     }
     db.exec("COMMIT");
     const QList<QVariantList> customers = rowsOf(db, "t_c", "cid");
@@ -153,8 +169,18 @@ void TestCsvTransfer::roundTripOfEveryColumn() {
     QVERIFY2(out.ok(), qPrintable(out.error));
     const QByteArray bytes = readAll(customersFile);
     QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), encoding == CsvEncoding::Utf8Bom);
-    if (encoding == CsvEncoding::ShiftJis) // 顧 in code page 932
+    if (encoding == CsvEncoding::ShiftJis) { // 顧 in code page 932
         QVERIFY(bytes.startsWith("\x8C\xDA"));
+    } else {
+        // No text cell starts as a formula a spreadsheet would run; the mark
+        // comes off again on the way in.
+        QVERIFY(bytes.contains(",'=cmd|' /C calc'!A0"));
+        QVERIFY(bytes.contains(",'=1+1"));
+        QVERIFY(bytes.contains(",'@SUM(A1)"));
+        QVERIFY(bytes.contains(",''=前から印"));
+        QVERIFY(bytes.contains(",'ただの引用符"));
+        QVERIFY(!bytes.contains(",=") && !bytes.contains(",@") && !bytes.contains(",+"));
+    }
 
     db.exec("DELETE FROM t_w");
     db.exec("DELETE FROM t_c");
@@ -256,12 +282,16 @@ void TestCsvTransfer::refusedRowsAreNamedAndNothingIsWritten_data() {
         << weekly +
                ",1,1,1,1,9,良い\r\n,77,1,1,1,9,\r\n,1,12,1,1,9,\r\n,1,1,9,1,9,\r\n"
                ",1,1,1,1,99999999999,\r\n,1,1,1,1,9,二十一文字の備考は長すぎるのでだめですよね\r\n"
+               ",,1,1,1,9,顧客なし\r\n"
         << QStringList{"3行目：顧客番号 77 の顧客が登録されていません。",
                        "4行目：車両番号 12 の車両が登録されていません。",
                        "5行目：サービス内容番号 9 のサービス内容が登録されていません。",
-                       "6行目：",
-                       "7行目：",
-                       "備考"};
+                       "6行目：「開始時」には 0 から 23 までの整数",
+                       "7行目：「備考」に入力できるのは20文字まで",
+                       "8行目：新しい行には「顧客番号」が要ります。"};
+    QTest::newRow("weekly rows without the customer's column")
+        << CsvKind::WeeklyPatterns << QByteArray("週間予定番号,月,開始時\r\n,1,9\r\n")
+        << QStringList{"2行目：新しい行には「顧客番号」が要ります。"};
 }
 
 void TestCsvTransfer::refusedRowsAreNamedAndNothingIsWritten() {
@@ -281,7 +311,8 @@ void TestCsvTransfer::refusedRowsAreNamedAndNothingIsWritten() {
         QVERIFY2(found >= 0, qPrintable(QStringLiteral("「%1」がない:\n%2").arg(p, text)));
         at = found + p.size();
     }
-    QVERIFY(!text.contains("2行目"));
+    if (!problems.first().startsWith("2行目"))
+        QVERIFY(!text.contains("2行目"));
     QString error;
     QVERIFY(!applyCsvImport(sql, import, &error));
     QVERIFY(error.contains("何も書き込んでいません"));
@@ -351,7 +382,7 @@ void TestCsvTransfer::importChangesRowsByTheirNumberAndAddsTheRest() {
     // Added rows need a short name: without the column they are refused.
     CsvImport import = checkCsvImport(sql, CsvKind::Customers, file, CsvEncoding::ShiftJis);
     QVERIFY(!import.ok());
-    QVERIFY2(import.problemText().contains("3行目：「顧客名略称」"),
+    QVERIFY2(import.problemText().contains("3行目：新しい行には「顧客名略称」が要ります"),
              qPrintable(import.problemText()));
     QVERIFY(!import.problemText().contains("2行目"));
 
@@ -378,6 +409,114 @@ void TestCsvTransfer::importChangesRowsByTheirNumberAndAddsTheRest() {
     QCOMPARE(db.addCustomer("次", "次の顧客"), 51);
 }
 
+void TestCsvTransfer::dataFromElsewhereKeepsTheWindowsRules_data() {
+    QTest::addColumn<CsvKind>("kind");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("problem"); // empty: taken
+    QTest::addColumn<QString>("query");   // what is stored then
+    QTest::addColumn<QString>("stored");
+    const auto customer = CsvKind::Customers;
+    const auto weekly = CsvKind::WeeklyPatterns;
+    const QString name = "SELECT cname1 || '|' || cname2 || '|' || coalesce(cetc2, '-') FROM t_c "
+                         "WHERE cid = 2";
+    const QString times = "SELECT ws1 || ':' || ws2 || '+' || wss || '|' || wrule || '|' || "
+                          "coalesce(wstart, '-') || '|' || wweeks FROM t_w";
+    // Texts are cleaned as an edit cleans what is pasted: nothing invisible
+    // or on a second line reaches the database.
+    QTest::newRow("a NUL inside a name") << customer << QStringLiteral("2,山%1田,山田太郎,,0,").arg(QChar(0))
+                                         << "" << name << "山田|山田太郎|-";
+    QTest::newRow("ESC and a right-to-left override")
+        << customer << QStringLiteral("2,山田,%1[31m山田%2太郎,,0,").arg(QChar(0x1b), QChar(0x202e))
+        << "" << name << "山田|[31m山田太郎|-";
+    QTest::newRow("line breaks in a one-line field")
+        << customer << "2,山田,山田太郎,,0,\"玄関\r\n裏口\nから\"" << "" << name
+        << "山田|山田太郎|玄関 裏口 から";
+    QTest::newRow("a byte-order mark inside a field")
+        << customer << QStringLiteral("2,山田,%1山田太郎,,0,").arg(QChar(0xfeff)) << "" << name
+        << "山田|山田太郎|-";
+    QTest::newRow("a name that only becomes short enough once cleaned")
+        << customer << QStringLiteral("2,山%1%1%1%1田,山田太郎,,0,").arg(QChar(0)) << "" << name
+        << "山田|山田太郎|-";
+    // An empty yes/no never flips what is stored.
+    QTest::newRow("an empty deletion mark keeps the customer's")
+        << customer << "1,既存,既存の顧客,,,"
+        << "" << "SELECT cflag FROM t_c WHERE cid = 1" << "1";
+    QTest::newRow("a deletion mark of 0 clears it")
+        << customer << "1,既存,既存の顧客,,0," << "" << "SELECT cflag FROM t_c WHERE cid = 1"
+        << "0";
+    // Keys that would leave no number for the next row, or none the program makes.
+    QTest::newRow("the largest key") << customer << "2147483647,山田,山田太郎,,0,"
+                                     << "「顧客番号」2147483647 は番号の上限です" << "" << "";
+    QTest::newRow("a key of 0") << customer << "0,山田,山田太郎,,0,"
+                                << "「顧客番号」には 1 から 2147483646 までの整数" << "" << "";
+    QTest::newRow("a key past 32 bits") << customer << "4294967297,山田,山田太郎,,0,"
+                                        << "「顧客番号」には 1 から 2147483646 までの整数" << ""
+                                        << "";
+    // Times the board and the chart can draw.
+    QTest::newRow("hour 99") << weekly << ",1,99,0,45,,毎週," << "「開始時」には 0 から 23 までの整数"
+                             << "" << "";
+    QTest::newRow("minute 75") << weekly << ",1,9,75,45,,毎週,"
+                               << "「開始分」には 0 から 59 までの整数" << "" << "";
+    QTest::newRow("a negative duration") << weekly << ",1,9,0,-45,,毎週,"
+                                         << "「サービス提供時間」には 1 から 1440 までの整数"
+                                         << "" << "";
+    QTest::newRow("a duration of 2147483647")
+        << weekly << ",1,9,0,2147483647,,毎週," << "「サービス提供時間」には 1 から 1440 までの整数"
+        << "" << "";
+    QTest::newRow("a lone minus") << weekly << ",1,9,-,45,,毎週," << "「開始分」の「-」は整数ではありません"
+                                  << "" << "";
+    QTest::newRow("the longest visit the windows offer and more")
+        << weekly << ",1,23,55,1440,,毎週," << "" << times << "23:55+1440|0|-|0";
+    // Week rules in words or numbers; dates of two-digit years as POSIX %y.
+    QTest::newRow("every other week from a date of 99")
+        << weekly << ",1,9,0,45,12/31/99 00:00:00,隔週," << "" << times
+        << "9:0+45|1|1999-12-31|0";
+    QTest::newRow("weeks of the month, a year of 68")
+        << weekly << ",1,9,0,45,01/02/68,2,第1週・第3週" << "" << times
+        << "9:0+45|2|2068-01-02|5";
+    QTest::newRow("a year of 69") << weekly << ",1,9,0,45,01/02/69,1," << "" << times
+                                  << "9:0+45|1|1969-01-02|0";
+    QTest::newRow("a week of the month that does not exist")
+        << weekly << ",1,9,0,45,,第n週,6" << "「第何週」の「6」は 1 から 5 までの週の番号" << ""
+        << "";
+    QTest::newRow("a rule of no kind") << weekly << ",1,9,0,45,,毎月,"
+                                       << "「週の指定」の「毎月」は 毎週・隔週・第n週 のどれでもありません"
+                                       << "" << "";
+}
+
+void TestCsvTransfer::dataFromElsewhereKeepsTheWindowsRules() {
+    QFETCH(CsvKind, kind);
+    QFETCH(QString, row);
+    QFETCH(QString, problem);
+    QFETCH(QString, query);
+    QFETCH(QString, stored);
+    TestDb db;
+    db.addCustomer("既存", "既存の顧客", {}, true);
+    const QString header = kind == CsvKind::Customers
+                               ? "顧客番号,顧客名略称,顧客名,顧客名カナ,削除フラグ,備考"
+                               : "週間予定番号,顧客番号,開始時,開始分,サービス提供時間,"
+                                 "隔週の開始日,週の指定,第何週";
+    const QByteArray file = (header + "\r\n" + row + "\r\n").toUtf8();
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+    const QString before = db.joined("SELECT cid || cname2 || cflag FROM t_c") + "/" +
+                           db.joined("SELECT wid FROM t_w");
+    CsvImport import = checkCsvImport(sql, kind, file, CsvEncoding::Utf8Bom);
+    QString error;
+    if (!problem.isEmpty()) {
+        QVERIFY(!import.ok());
+        QVERIFY2(import.problemText().startsWith("2行目：" + problem), qPrintable(import.problemText()));
+        QVERIFY(!applyCsvImport(sql, import, &error));
+        QCOMPARE(db.joined("SELECT cid || cname2 || cflag FROM t_c") + "/" +
+                     db.joined("SELECT wid FROM t_w"),
+                 before);
+        return;
+    }
+    QVERIFY2(import.ok(), qPrintable(import.problemText()));
+    QVERIFY2(applyCsvImport(sql, import, &error), qPrintable(error));
+    QCOMPARE(db.scalar(query).toString(), stored);
+    QCOMPARE(db.scalar("SELECT count(*) FROM t_c WHERE cid >= 2147483647").toInt(), 0);
+}
+
 void TestCsvTransfer::exportThatFailsLeavesTheEarlierFileAsItWas() {
     TestDb db;
     db.addCustomer("山田", "山田太郎");
@@ -388,7 +527,7 @@ void TestCsvTransfer::exportThatFailsLeavesTheEarlierFileAsItWas() {
     CsvExportResult out = exportCsv(db.dm()->FDConnection1.database(), CsvKind::Customers,
                                     CsvEncoding::Utf8Bom, nowhere);
     QVERIFY(!out.ok());
-    QVERIFY2(out.error.contains("CSVファイルを書けませんでした"), qPrintable(out.error));
+    QVERIFY2(out.error.contains("CSVファイルを書くフォルダーがありません"), qPrintable(out.error));
     // An export refused half-way leaves the file of the last export as it was.
     const QString earlier = dir.filePath("顧客.csv");
     QVERIFY(writeFile(earlier, "earlier export"));

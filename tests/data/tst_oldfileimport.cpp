@@ -58,6 +58,9 @@ struct OldFiles {
                         "1005," +
                         date(2016, 2, 29) +
                         ",17,11,3,13,0,60,\"短\",\"備考\"\n"
+                        "1999," +
+                        date(1999, 12, 31) +
+                        ",3,1,1,8,0,45,,\n"
                         "2230," +
                         date(2027, 12, 1) + ",3,1,1,8,0,45,,\n"},
         };
@@ -105,6 +108,7 @@ private slots:
     void tablesComeInWithTheirKeysAndCounters();
     void whatDoesNotFitIsNamedAndNothingIsWritten_data();
     void whatDoesNotFitIsNamedAndNothingIsWritten();
+    void refusedIntoADatabaseInUse_data();
     void refusedIntoADatabaseInUse();
 };
 
@@ -143,14 +147,15 @@ void TestOldFileImport::tablesComeInWithTheirKeysAndCounters() {
              (QStringList{"12:3:2:0100100:1:9:30:45:NULL", "40:17:11:1000001:3:13:0:60:長い備考"}));
     QCOMPARE(
         column(db, "SELECT sid || ' ' || sdate || ' ' || cid || ' ' || nid FROM t_s ORDER BY sid"),
-        (QStringList{"1001 2016-01-31 3 1", "1005 2016-02-29 17 3", "2230 2027-12-01 3 1"}));
+        (QStringList{"1001 2016-01-31 3 1", "1005 2016-02-29 17 3", "1999 1999-12-31 3 1",
+                     "2230 2027-12-01 3 1"}));
     QCOMPARE(column(db, "SELECT nid || ' ' || nname1 || ' ' || coalesce(netc, 'NULL') || ' ' || "
                         "netcd1 FROM tm_n ORDER BY nid"),
              (QStringList{"1 入浴 NULL 0.0", "2 清拭 説明, \"引用\" 1.5", "3 部分浴 NULL 0.0"}));
     QCOMPARE(column(db, "SELECT carname1 FROM tm_car WHERE carid IN (1, 11) ORDER BY carid"),
              (QStringList{"2号車1", "未割り当て"}));
     QCOMPARE(column(db, "SELECT jname || '|' || jadd || '|' || jfax || '|' || jtime FROM t_j"),
-             (QStringList{"ひまわり訪問入浴|東京都\n新宿区||60"}));
+             (QStringList{"ひまわり訪問入浴|東京都 新宿区||60"})); // one line, as the window holds it
     // Each counter stands after the table's highest key.
     QCOMPARE(column(db, "SELECT name || '=' || seq FROM sqlite_sequence ORDER BY name"),
              (QStringList{"t_c=17", "t_j=1", "t_s=2230", "t_w=40", "tm_car=11", "tm_n=3"}));
@@ -167,7 +172,7 @@ void TestOldFileImport::whatDoesNotFitIsNamedAndNothingIsWritten_data() {
         << "t_s"
         << QByteArray("sid,sdate,cid,carid,nid,ss1,ss2,sss,setc1,setc2\n"
                       "1,\"02/30/16 00:00:00\",3,1,1,9,0,45,,\n")
-        << "t_s.csv 2行目：「sdate」の「02/30/16 00:00:00」は日付";
+        << "t_s.csv 2行目：「日付」の「02/30/16 00:00:00」は日付";
     QTest::newRow("a name too long")
         << "t_c"
         << QByteArray("cid,cname1,cname2,ckana,cetc1,cflag,cetc2\n"
@@ -176,7 +181,24 @@ void TestOldFileImport::whatDoesNotFitIsNamedAndNothingIsWritten_data() {
     QTest::newRow("yes/no of another kind")
         << "t_c"
         << QByteArray("cid,cname1,cname2,ckana,cetc1,cflag,cetc2\n3,\"山田\",\"山田\",,,yes,\n")
-        << "t_c.csv 2行目：「cflag」の「yes」は 1 か 0 ではありません";
+        << "t_c.csv 2行目：「削除フラグ」の「yes」は 1 か 0 ではありません";
+    QTest::newRow("a weekly row of no customer")
+        << "t_w" << QByteArray("wid,cid\n5,3\n6,99\n")
+        << "t_w.csv 3行目：顧客番号 99 の顧客が t_c.csv にありません";
+    QTest::newRow("a weekly row without its customer")
+        << "t_w" << QByteArray("wid,cid\n5,\n") << "t_w.csv 2行目：「顧客番号」を入力してください";
+    QTest::newRow("an hour the day does not have")
+        << "t_s" << QByteArray("sid,sdate,cid,carid,nid,ss1,ss2,sss,setc1,setc2\n"
+                               "1,\"2016-01-31\",3,1,1,99,0,45,,\n")
+        << "t_s.csv 2行目：「開始時」には 0 から 23 までの整数";
+    QTest::newRow("a negative duration")
+        << "t_s" << QByteArray("sid,sdate,cid,carid,nid,ss1,ss2,sss,setc1,setc2\n"
+                               "1,\"2016-01-31\",3,1,1,9,0,-45,,\n")
+        << "t_s.csv 2行目：「サービス提供時間」には 1 から 1440 までの整数";
+    QTest::newRow("the largest visit number")
+        << "t_s" << QByteArray("sid,sdate,cid,carid,nid,ss1,ss2,sss,setc1,setc2\n"
+                               "2147483647,\"2016-01-31\",3,1,1,9,0,45,,\n")
+        << "t_s.csv 2行目：「予定番号」2147483647 は番号の上限です";
     QTest::newRow("a key twice") << "t_w" << QByteArray("wid,cid\n5,3\n5,17\n")
                                  << "t_w.csv 3行目：同じ番号の行が、この行より前にもあります";
     QTest::newRow("a column the table does not have")
@@ -217,17 +239,61 @@ void TestOldFileImport::whatDoesNotFitIsNamedAndNothingIsWritten() {
     QCOMPARE(column(db, "SELECT name || '=' || seq FROM sqlite_sequence ORDER BY name"), before);
 }
 
+void TestOldFileImport::refusedIntoADatabaseInUse_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("asks"); // false: refused outright
+    QTest::newRow("a customer")
+        << "INSERT INTO t_c (cname1, cname2) VALUES ('既存', '既存の顧客')"
+        << "顧客・週間予定・予定・休止期間がまだ一件もないデータベースにだけ" << false;
+    // A pause belongs to a customer: it would fall to the imported one.
+    QTest::newRow("a pause without its customer")
+        << "INSERT INTO t_pause (cid, pfrom) VALUES (1, '2026-12-01')"
+        << "顧客・週間予定・予定・休止期間がまだ一件もないデータベースにだけ" << false;
+    QTest::newRow("a car renamed") << "UPDATE tm_car SET carname1 = 'みどり号' WHERE carid = 3"
+                                   << "・車両 番号3 の車両名略称が変えてあります" << true;
+    QTest::newRow("the office row") << "UPDATE t_j SET jtime = 60"
+                                    << "・事業所情報 番号1 の標準サービス提供時間が変えてあります"
+                                    << true;
+    QTest::newRow("the calendar switch") << "UPDATE t_jcal SET jholiday = 1"
+                                         << "・休業日の設定 番号1 の祝日は休業日とするが変えてあります"
+                                         << true;
+    QTest::newRow("a service content added")
+        << "INSERT INTO tm_n (nname1) VALUES ('足浴')" << "・サービス内容 番号5 が加えてあります"
+        << true;
+}
+
 void TestOldFileImport::refusedIntoADatabaseInUse() {
+    QFETCH(QString, change);
+    QFETCH(QString, said);
+    QFETCH(bool, asks);
     TestDb db;
     QTemporaryDir dir;
     QVERIFY((OldFiles{isoDate, "1", "0"}).write(dir.path()));
-    db.addCustomer("既存", "既存の顧客");
-    const OldFileImport result = importOldFiles(db.dm()->FDConnection1.database(), dir.path());
+    db.exec(change);
+    auto state = [&] {
+        return db.joined("SELECT cid FROM t_c") + "/" + db.joined("SELECT pid FROM t_pause") +
+               "/" + db.joined("SELECT carname1 FROM tm_car") + "/" +
+               db.joined("SELECT jname || jtime FROM t_j") + "/" +
+               db.joined("SELECT jholiday FROM t_jcal") + "/" + db.joined("SELECT nname1 FROM tm_n");
+    };
+    const QString before = state();
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+    OldFileImport result = importOldFiles(sql, dir.path());
     QVERIFY(!result.ok());
-    QVERIFY2(result.error.contains("顧客・週間予定・予定がまだ一件もないデータベースにだけ"),
-             qPrintable(result.error));
-    QCOMPARE(db.scalar("SELECT count(*) FROM t_c").toInt(), 1);
-    QCOMPARE(db.scalar("SELECT count(*) FROM tm_n").toInt(), 3);
+    QVERIFY2(result.error.contains(said), qPrintable(result.error));
+    QCOMPARE(state(), before);
+    QCOMPARE(result.replaced.isEmpty(), !asks);
+    if (!asks)
+        return;
+    QVERIFY(result.error.contains("置き換えてよろしいですか"));
+    // Once the user said yes to exactly what is replaced, it is.
+    const QStringList accepted = result.replaced;
+    QVERIFY(checkOldFiles(sql, dir.path(), accepted).ok());
+    result = importOldFiles(sql, dir.path(), accepted);
+    QVERIFY2(result.ok(), qPrintable(result.problemText()));
+    QCOMPARE(db.scalar("SELECT carname1 FROM tm_car WHERE carid = 3").toString(), "2号車3");
+    QCOMPARE(db.scalar("SELECT count(*) FROM t_c").toInt(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestOldFileImport)

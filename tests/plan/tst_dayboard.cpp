@@ -183,6 +183,10 @@ void TestDayBoard::overlapOnLoad_data() {
 void TestDayBoard::overlapOnLoad() {
     QFETCH(QList<OverlapVisit>, visits);
     QFETCH(QList<bool>, red);
+    for (const OverlapVisit &v : visits)
+        if (v.minutes < 1)
+            QSKIP("the store keeps durations of 1 to 1440 minutes; the board's own rule "
+                  "for an empty span is tested without it");
     BoardFixture f;
     const int a = f.customer("山田");
     for (const OverlapVisit &v : visits)

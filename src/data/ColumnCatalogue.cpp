@@ -1,0 +1,259 @@
+#include "ColumnCatalogue.h"
+
+#include <QDate>
+#include <QHash>
+
+#include <limits>
+
+namespace kepo {
+
+namespace {
+
+constexpr qint64 kMin32 = std::numeric_limits<qint32>::min();
+constexpr qint64 kMax32 = std::numeric_limits<qint32>::max();
+
+struct Builder {
+    QList<ColumnRule> rules;
+    QString table;
+
+    Builder &of(const char *t) {
+        table = QLatin1String(t);
+        return *this;
+    }
+    Builder &key(const char *column, const char *caption) {
+        rules << ColumnRule{table, QLatin1String(column), QString::fromUtf8(caption),
+                            ValueKind::Integer, 0, 1, kLargestKey, true, true, {}};
+        return *this;
+    }
+    Builder &text(const char *column, const char *caption, int width, bool required = false) {
+        rules << ColumnRule{table, QLatin1String(column), QString::fromUtf8(caption),
+                            ValueKind::Text, width, 0, 0, required, false, {}};
+        return *this;
+    }
+    Builder &integer(const char *column, const char *caption, qint64 min = kMin32,
+                     qint64 max = kMax32, bool required = false) {
+        rules << ColumnRule{table, QLatin1String(column), QString::fromUtf8(caption),
+                            ValueKind::Integer, 0, min, max, required, false, {}};
+        return *this;
+    }
+    Builder &reference(const char *column, const char *caption, const char *to,
+                       bool required = false) {
+        rules << ColumnRule{table,         QLatin1String(column), QString::fromUtf8(caption),
+                            ValueKind::Integer, 0, kMin32, kMax32, required, false,
+                            QLatin1String(to)};
+        return *this;
+    }
+    Builder &other(const char *column, const char *caption, ValueKind kind,
+                   bool required = false) {
+        rules << ColumnRule{table, QLatin1String(column), QString::fromUtf8(caption), kind,
+                            0, 0, 0, required, false, {}};
+        return *this;
+    }
+};
+
+QList<ColumnRule> build() {
+    Builder b;
+    b.of("t_c")
+        .key("cid", "顧客番号")
+        .text("cname1", "顧客名略称", 4, true)
+        .text("cname2", "顧客名", 10, true)
+        .text("ckana", "顧客名カナ", 12)
+        .text("cetc1", "備考略", 4)
+        .other("cflag", "削除フラグ", ValueKind::YesNo, true)
+        .text("cetc2", "備考", 20);
+    b.of("t_w")
+        .key("wid", "週間予定番号")
+        .reference("cid", "顧客番号", "t_c", true)
+        .reference("carid", "車両番号", "tm_car");
+    static const char *const days[] = {"日", "月", "火", "水", "木", "金", "土"};
+    for (int d = 0; d < 7; ++d)
+        b.rules << ColumnRule{b.table,
+                              QStringLiteral("wno%1").arg(d + 1),
+                              QString::fromUtf8(days[d]),
+                              ValueKind::YesNo,
+                              0,
+                              0,
+                              0,
+                              true,
+                              false,
+                              {}};
+    b.reference("nid", "サービス内容番号", "tm_n")
+        .integer("ws1", "開始時", 0, 23)
+        .integer("ws2", "開始分", 0, 59)
+        .integer("wss", "サービス提供時間", 1, 1440)
+        .text("wetc1", "備考略", 4)
+        .text("wetc2", "備考", 20)
+        .other("wrule", "週の指定", ValueKind::WeekRule, true)
+        .other("wstart", "隔週の開始日", ValueKind::Date)
+        .other("wweeks", "第何週", ValueKind::WeekSet, true);
+    b.of("t_s")
+        .key("sid", "予定番号")
+        .other("sdate", "日付", ValueKind::Date, true)
+        .reference("cid", "顧客番号", "t_c", true)
+        .reference("carid", "車両番号", "tm_car", true)
+        .reference("nid", "サービス内容番号", "tm_n", true)
+        .integer("ss1", "開始時", 0, 23, true)
+        .integer("ss2", "開始分", 0, 59, true)
+        .integer("sss", "サービス提供時間", 1, 1440, true)
+        .text("setc1", "備考略", 4)
+        .text("setc2", "備考", 20);
+    b.of("tm_n")
+        .key("nid", "サービス内容番号")
+        .text("nname1", "サービス内容略", 4, true)
+        .text("nname2", "サービス内容", 10)
+        .text("netc", "サービス内容備考", 50)
+        .integer("netcn1", "予備（整数１）")
+        .integer("netcn2", "予備（整数２）")
+        .other("netcd1", "予備（実数１）", ValueKind::Real)
+        .other("netcd2", "予備（実数２）", ValueKind::Real)
+        .text("netcc1", "予備（文字４）", 4)
+        .text("netcc2", "予備（文字50）", 50);
+    b.of("tm_car")
+        .key("carid", "車両番号")
+        .text("carname1", "車両名略称", 6, true)
+        .text("carname2", "車両名", 10)
+        .text("caretc1", "備考略", 4)
+        .text("caretc2", "備考", 10);
+    b.of("t_j")
+        .key("jid", "事業所番号")
+        .text("jname", "事業所名", 50, true)
+        .text("jadd", "住所", 100)
+        .text("jtel", "電話番号", 20)
+        .text("jfax", "FAX番号", 20)
+        .integer("jtime", "標準サービス提供時間");
+    b.of("t_closedrange")
+        .key("rid", "毎年の休業日の番号")
+        .other("rfrom", "休業の始まり", ValueKind::MonthDay, true)
+        .other("rto", "休業の終わり", ValueKind::MonthDay, true)
+        .text("rnote", "備考", 20);
+    b.of("t_closeddate")
+        .key("did", "休業日の番号")
+        .other("ddate", "休業日", ValueKind::Date, true)
+        .text("dnote", "備考", 20);
+    b.of("t_jcal")
+        .other("jholiday", "祝日は休業日とする", ValueKind::YesNo, true)
+        .other("jkeepothers", "選択した顧客の予定のみ作り直す", ValueKind::YesNo, true);
+    b.of("t_pause")
+        .key("pid", "休止期間の番号")
+        .reference("cid", "顧客番号", "t_c", true)
+        .other("pfrom", "休止の開始日", ValueKind::Date, true)
+        .other("pto", "休止の終了日", ValueKind::Date)
+        .text("pnote", "備考", 20);
+    return b.rules;
+}
+
+} // namespace
+
+const QList<ColumnRule> &columnCatalogue() {
+    static const QList<ColumnRule> rules = build();
+    return rules;
+}
+
+const ColumnRule *columnRule(const QString &table, const QString &column) {
+    for (const ColumnRule &r : columnCatalogue())
+        if (r.table == table && r.column == column)
+            return &r;
+    return nullptr;
+}
+
+const ColumnRule *columnRuleByName(const QString &column) {
+    const ColumnRule *found = nullptr;
+    for (const ColumnRule &r : columnCatalogue())
+        if (r.column == column && (!found || r.key))
+            found = &r;
+    return found;
+}
+
+QString columnCaption(const QString &column) {
+    // The expansion's candidate list names its rules after the customer's.
+    const QString c = column.startsWith(QLatin1String("createplan_")) ? column.mid(11) : column;
+    static const QHash<QString, QString> captions = [] {
+        QHash<QString, QString> h;
+        for (const ColumnRule &r : columnCatalogue())
+            if (!h.contains(r.column))
+                h.insert(r.column, r.caption);
+        h.insert(QStringLiteral("ccheck"), QStringLiteral("作成する"));
+        return h;
+    }();
+    return captions.value(c, c);
+}
+
+QString tableCaption(const QString &table) {
+    static const QHash<QString, QString> captions = {
+        {"t_c", "顧客情報"},
+        {"t_w", "週間予定"},
+        {"t_s", "予定"},
+        {"tm_n", "サービス内容"},
+        {"tm_car", "車両"},
+        {"t_j", "事業所情報"},
+        {"t_createplan", "予定作成の対象者"},
+        {"t_closedrange", "毎年の休業日"},
+        {"t_closeddate", "休業日"},
+        {"t_jcal", "休業日の設定"},
+        {"t_pause", "休止期間"},
+    };
+    return captions.value(table, table);
+}
+
+QString ruleBreach(const ColumnRule &rule, const QVariant &value) {
+    if (value.isNull() ||
+        (rule.kind == ValueKind::Text && value.toString().isEmpty() && rule.required))
+        return rule.required && !rule.key
+                   ? QStringLiteral("「%1」を入力してください。").arg(rule.caption)
+                   : QString();
+    switch (rule.kind) {
+    case ValueKind::Text: {
+        const QString t = value.toString();
+        if (rule.width > 0 && t.toUcs4().size() > rule.width)
+            return QStringLiteral("「%1」に入力できるのは%2文字までです（%3文字あります）。")
+                .arg(rule.caption)
+                .arg(rule.width)
+                .arg(t.toUcs4().size());
+        return {};
+    }
+    case ValueKind::Integer: {
+        bool ok = false;
+        const qint64 n = value.toLongLong(&ok);
+        if (rule.key && ok && n == kLargestKey)
+            return QStringLiteral("「%1」%2 は番号の上限です。この番号で登録すると、次からは新しい"
+                                  "行に番号を付けられなくなります。%3 より小さい番号にしてくだ"
+                                  "さい。")
+                .arg(rule.caption)
+                .arg(n)
+                .arg(kLargestKey);
+        if (!ok || n < rule.min || n > rule.max)
+            return QStringLiteral("「%1」には %2 から %3 までの整数を入れてください。")
+                .arg(rule.caption)
+                .arg(rule.min)
+                .arg(rule.key ? kLargestKey - 1 : rule.max);
+        return {};
+    }
+    case ValueKind::YesNo:
+        if (value.toLongLong() != 0 && value.toLongLong() != 1)
+            return QStringLiteral("「%1」は 1 か 0 です。").arg(rule.caption);
+        return {};
+    case ValueKind::WeekRule:
+        if (value.toLongLong() < 0 || value.toLongLong() > 2)
+            return QStringLiteral("「%1」は 毎週・隔週・第n週 のどれかです。").arg(rule.caption);
+        return {};
+    case ValueKind::WeekSet:
+        if (value.toLongLong() < 0 || value.toLongLong() > 31)
+            return QStringLiteral("「%1」は 1 から 5 までの週の番号です。").arg(rule.caption);
+        return {};
+    case ValueKind::Date:
+        if (!QDate::fromString(value.toString(), Qt::ISODate).isValid() ||
+            value.toString().size() != 10)
+            return QStringLiteral("「%1」の日付が正しくありません。").arg(rule.caption);
+        return {};
+    case ValueKind::MonthDay:
+        if (!QDate::fromString(QStringLiteral("2000-") + value.toString(), Qt::ISODate).isValid() ||
+            value.toString().size() != 5)
+            return QStringLiteral("「%1」の月日が正しくありません。").arg(rule.caption);
+        return {};
+    case ValueKind::Real:
+        return {};
+    }
+    return {};
+}
+
+} // namespace kepo
