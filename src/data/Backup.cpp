@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -61,8 +62,9 @@ void removeWithJournal(const QString &path) {
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
-// Writes a checked copy of `from` to `path` (a name not in use) through a
-// temporary file beside it.
+// Writes a copy of `from` to `path` (a name not in use) through a temporary
+// file beside it, renamed only once the copy on the disk passes SQLite's
+// quick check.
 bool writeCopy(sqlite3 *from, const QString &path, QString *error) {
     const QString part = path + QStringLiteral(".part");
     removeWithJournal(part);
@@ -71,22 +73,43 @@ bool writeCopy(sqlite3 *from, const QString &path, QString *error) {
     if (rc == SQLITE_OK)
         rc = copyPages(to, from);
     QString detail;
+    if (rc != SQLITE_OK)
+        detail = sqliteMessage(to, rc);
+    sqlite3_close(to);
     if (rc == SQLITE_OK) {
-        const DbCheck check = quickCheck(to);
+        // Checked as it lies on the disk, by a connection of its own (the
+        // writer's would read its own cache).
+        sqlite3 *written = nullptr;
+        rc = openSqlite(part, SQLITE_OPEN_READONLY, &written);
+        const DbCheck check =
+            rc == SQLITE_OK ? quickCheck(written) : DbCheck{rc, sqliteMessage(nullptr, rc)};
         rc = check.code;
         detail = check.detail;
-    } else {
-        detail = sqliteMessage(to, rc);
+        if ((rc & 0xff) == SQLITE_NOTADB)
+            rc = SQLITE_CORRUPT;
+        sqlite3_close(written);
     }
-    sqlite3_close(to);
     if (rc == SQLITE_OK && QFile::rename(part, path))
         return true;
     removeWithJournal(part);
-    *error =
-        QStringLiteral("コピーを書けませんでした。\n%1\n%2")
-            .arg(QDir::toNativeSeparators(path),
-                 detail.isEmpty() ? QStringLiteral("同じ名前のファイルを作れません。") : detail);
+    QString why = detail.isEmpty() ? QStringLiteral("同じ名前のファイルを作れません。") : detail;
+    if ((rc & 0xff) == SQLITE_FULL)
+        why = QStringLiteral("コピー先のディスクの空きが足りません。不要なファイルを削除するか、"
+                             "別の場所を選んでください。");
+    else if ((rc & 0xff) == SQLITE_CORRUPT)
+        why = QStringLiteral("書いたコピーを読み直すと、元と同じになっていませんでした（ディスクの"
+                             "不調のおそれがあります）。このコピーは残していません。\n(%1)")
+                  .arg(detail);
+    *error = QStringLiteral("コピーを書けませんでした。\n%1\n%2")
+                 .arg(QDir::toNativeSeparators(path), why);
     return false;
+}
+
+// Whether a file can be made in `folder`: tried, since permissions alone do
+// not tell (a read-only mount, an administrator's rights).
+bool folderTakesFiles(const QString &folder) {
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".kepo-probe-XXXXXX")));
+    return probe.open();
 }
 
 // `name` in `folder`, with "_2", "_3" … added when a file of that name exists.
@@ -117,6 +140,12 @@ bool backupDatabase(Connection &connection, const QString &folder, const QDateTi
     if (!QFileInfo(folder).isDir()) {
         *error =
             QStringLiteral("フォルダーがありません。\n%1").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    if (!folderTakesFiles(folder)) {
+        *error = QStringLiteral("このフォルダーには書き込めません（読み取り専用か、書き込みの権限が"
+                                "ありません）。\n%1\n書き込めるフォルダーを選んでください。")
+                     .arg(QDir::toNativeSeparators(folder));
         return false;
     }
     if (!connection.open()) {

@@ -131,6 +131,7 @@ QList<ColumnRule> build() {
         .other("ddate", "休業日", ValueKind::Date, true)
         .text("dnote", "備考", 20);
     b.of("t_jcal")
+        .key("jid", "休業日の設定の番号") // the one row, number 1
         .other("jholiday", "祝日は休業日とする", ValueKind::YesNo, true)
         .other("jkeepothers", "選択した顧客の予定のみ作り直す", ValueKind::YesNo, true);
     b.of("t_pause")

@@ -1,17 +1,26 @@
 // Backup copies taken while the database is in use, and putting one back.
 #include "DamagedDb.h"
+#include "FaultyDisk.h"
 #include "TestDb.h"
 
 #include "data/Backup.h"
+#include "data/DataLocation.h"
+#include "data/DatabaseFile.h"
 #include "data/ProgramValues.h"
+#include "data/SchemaMigration.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <sqlite3.h>
+
+#include <csignal>
+#include <iostream>
 
 using namespace kepo;
 
@@ -45,6 +54,11 @@ QStringList filesIn(const QString &folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// The database without free pages, so that a larger copy must grow it.
+bool compactToSize() {
+    return damaged::runOn(DbFileName, "VACUUM");
+}
+
 } // namespace
 
 class TestBackup : public QObject {
@@ -57,6 +71,14 @@ private slots:
     void restorePutsTheCopyBackAndKeepsTheCurrentOne();
     void restoreRefuses_data();
     void restoreRefuses();
+    void restoreBringsAnOlderCopyUp_data();
+    void restoreBringsAnOlderCopyUp();
+    void restoreOfAnOlderCopyWhoseRowsBreakTheNewRules();
+    void restoreOnAFullDiskLeavesTheFileWholeOnItsOwn();
+    void backupThatDoesNotReadBackIsNeverNamed_data();
+    void backupThatDoesNotReadBackIsNeverNamed();
+    void killedHalfWayLeavesNoPartialFileAtTheNextStart_data();
+    void killedHalfWayLeavesNoPartialFileAtTheNextStart();
 };
 
 void TestBackup::copyTakenDuringAnotherWriteHoldsTheCommittedState_data() {
@@ -224,5 +246,222 @@ void TestBackup::restoreRefuses() {
     QCOMPARE(db.scalar("SELECT cname2 FROM t_c").toString(), "今の名前");
 }
 
-QTEST_GUILESS_MAIN(TestBackup)
+void TestBackup::restoreBringsAnOlderCopyUp_data() {
+    QTest::addColumn<int>("version");
+    QTest::newRow("a copy of the first version") << 1;
+    QTest::newRow("a copy of the second version") << 2;
+}
+
+void TestBackup::restoreBringsAnOlderCopyUp() {
+    QFETCH(int, version);
+    TestDb db;
+    QTemporaryDir backups;
+    const QString source = backups.filePath("tovesta_20200101_090000.mdb");
+    QVERIFY(version == 1 ? damaged::writeVersion1Database(source)
+                         : damaged::writeVersion2Database(source));
+    QVERIFY(damaged::runOn(source, "INSERT INTO t_c (cname1, cname2) VALUES ('昔', '昔の顧客');"
+                                   "INSERT INTO t_s (sdate, cid, ss1, sss) VALUES ('2020-01-06', 1, 9, 60);"));
+    const QByteArray sourceBefore = damaged::digest(source);
+    db.addCustomer("今", "今の顧客");
+    db.dm()->closeAll();
+    QString kept, error;
+    QVERIFY2(restoreDatabase(db.dm()->FDConnection1, source, kWhen, &kept, &error),
+             qPrintable(error));
+    QCOMPARE(damaged::digest(source), sourceBefore); // the copy chosen is only read
+    QCOMPARE(db.scalar("PRAGMA user_version").toInt(), kSchemaVersion);
+    QCOMPARE(db.scalar("SELECT group_concat(cname2) FROM t_c").toString(), "昔の顧客");
+    QCOMPARE(db.scalar("SELECT wrule FROM t_w UNION ALL SELECT count(*) FROM t_pause").toInt(), 0);
+    QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), "ok");
+    QCOMPARE(valueIn(kept, "SELECT cname2 FROM t_c"), "今の顧客");
+    // No working copy is left behind.
+    QCOMPARE(filesIn(QFileInfo(DbFileName).absolutePath()),
+             (QStringList{"tovesta.mdb", QFileInfo(kept).fileName()}));
+}
+
+void TestBackup::restoreOfAnOlderCopyWhoseRowsBreakTheNewRules() {
+    TestDb db;
+    QTemporaryDir backups;
+    const QString source = backups.filePath("old.mdb");
+    QVERIFY(damaged::writeVersion2Database(source));
+    // Hour 25, written by another tool into a file the rules of its time allowed.
+    QVERIFY(damaged::runOn(source, "INSERT INTO t_c (cname1, cname2) VALUES ('昔', '昔の顧客');"
+                                   "INSERT INTO t_s (sdate, cid, ss1) VALUES ('2020-01-06', 1, 25);"));
+    db.addCustomer("今", "今の顧客");
+    db.dm()->closeAll();
+    const QByteArray before = damaged::digest(DbFileName);
+    QString kept, error;
+    QVERIFY(!restoreDatabase(db.dm()->FDConnection1, source, kWhen, &kept, &error));
+    QVERIFY2(error.contains("次の行を直す必要があります") &&
+                 error.contains("予定 番号1: 「開始時」には 0 から 23 までの整数") &&
+                 error.contains("復元していません"),
+             qPrintable(error));
+    QCOMPARE(damaged::digest(DbFileName), before);
+    QCOMPARE(filesIn(QFileInfo(DbFileName).absolutePath()), QStringList{"tovesta.mdb"});
+}
+
+void TestBackup::restoreOnAFullDiskLeavesTheFileWholeOnItsOwn() {
+    TestDb db;
+    QTemporaryDir backups;
+    db.addCustomer("今", "今の顧客");
+    // A copy much larger than the database: restoring it has to grow the file.
+    QString source, error;
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+            "INSERT INTO t_c (cname1, cname2, cetc2) SELECT '済', '登録済み', printf('%020d', i) "
+            "FROM n");
+    QVERIFY(backupDatabase(db.dm()->FDConnection1, backups.path(), kWhen, &source, &error));
+    db.exec("DELETE FROM t_c WHERE cid > 1");
+    db.dm()->closeAll();
+    QVERIFY(compactToSize());
+    const qint64 size = QFileInfo(DbFileName).size();
+    const QByteArray before = damaged::digest(DbFileName);
+    FaultyDisk disk;
+    QVERIFY(disk.installed());
+    disk.fillUpAfter("/tovesta.mdb", size + 4096); // the disk holds one page more
+    QString kept;
+    QVERIFY(!restoreDatabase(db.dm()->FDConnection1, source, kWhen, &kept, &error));
+    QVERIFY(disk.faults() > 0);
+    disk.heal();
+    QVERIFY2(error.contains("ディスクの空きが足りない") && error.contains("元のままです"),
+             qPrintable(error));
+    // The file alone, without any journal beside it, is the database as it was.
+    QVERIFY(!QFileInfo::exists(DbFileName + "-journal"));
+    QCOMPARE(damaged::digest(DbFileName), before);
+    QTemporaryDir elsewhere;
+    const QString alone = elsewhere.filePath("alone.mdb");
+    QVERIFY(QFile::copy(DbFileName, alone));
+    QCOMPARE(valueIn(alone, "PRAGMA integrity_check"), "ok");
+    QCOMPARE(valueIn(alone, "SELECT group_concat(cname2) FROM t_c"), "今の顧客");
+}
+
+void TestBackup::backupThatDoesNotReadBackIsNeverNamed_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a copy whose pages come back changed") << "corrupt"
+                                                          << "元と同じになっていませんでした";
+    QTest::newRow("a full disk") << "full" << "コピー先のディスクの空きが足りません";
+    QTest::newRow("a folder nothing can be written to") << "readonly"
+                                                        << "このフォルダーには書き込めません";
+}
+
+void TestBackup::backupThatDoesNotReadBackIsNeverNamed() {
+    QFETCH(QString, fault);
+    QFETCH(QString, said);
+    TestDb db;
+    QTemporaryDir backups;
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+            "INSERT INTO t_c (cname1, cname2) SELECT '済', '登録済み' FROM n");
+    FaultyDisk disk;
+    QVERIFY(disk.installed());
+    QString folder = backups.path();
+    if (fault == "corrupt")
+        disk.corruptWrites(".mdb.part");
+    else if (fault == "full")
+        disk.fillUpAfter(".mdb.part", 8192);
+    else
+        folder = "/proc/self"; // a folder that takes no file, whoever asks
+    QString written, error;
+    QVERIFY(!backupDatabase(db.dm()->FDConnection1, folder, kWhen, &written, &error));
+    disk.heal();
+    QVERIFY2(error.contains(said), qPrintable(error));
+    QVERIFY(written.isEmpty());
+    QCOMPARE(filesIn(backups.path()), QStringList());
+    QCOMPARE(db.scalar("SELECT count(*) FROM t_c").toInt(), 500);
+}
+
+namespace {
+
+// What a second copy of this test program does when it is killed half-way:
+// the same backup or restore, again and again until the kill comes.
+int runUntilKilled(const QString &what, const QString &folder) {
+    QString error;
+    if (!layOutDataFolder(&error))
+        return 2;
+    Connection c;
+    c.setFileName(DbFileName);
+    if (!c.ensureOpen())
+        return 3;
+    std::cout << "ready" << std::endl;
+    const QString source = QDir(folder).filePath("source.mdb");
+    for (int n = 0;; ++n) {
+        QString written, kept;
+        const QDateTime when = kWhen.addSecs(n);
+        if (what == "backup")
+            backupDatabase(c, folder, when, &written, &error);
+        else
+            restoreDatabase(c, source, when, &kept, &error);
+    }
+}
+
+} // namespace
+
+void TestBackup::killedHalfWayLeavesNoPartialFileAtTheNextStart_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("partial"); // the name the kill is aimed at
+    QTest::newRow("backup") << "backup" << "tovesta_2026";
+    QTest::newRow("the kept copy of a restore") << "restore" << "復元前";
+    QTest::newRow("the working copy of a restore") << "restore" << "復元中";
+}
+
+void TestBackup::killedHalfWayLeavesNoPartialFileAtTheNextStart() {
+    QFETCH(QString, what);
+    QFETCH(QString, partial);
+    TestDb db;
+    QTemporaryDir backups;
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+            "INSERT INTO t_c (cname1, cname2, cetc2) SELECT '済', '登録済み', printf('%020d', i) "
+            "FROM n");
+    QString copy, error;
+    QVERIFY(backupDatabase(db.dm()->FDConnection1, backups.path(), kWhen, &copy, &error));
+    QVERIFY(QFile::rename(copy, backups.filePath("source.mdb")));
+    db.dm()->closeAll();
+    const QString dataFolder = QFileInfo(DbFileName).absolutePath();
+    const QString watched = what == "backup" ? backups.path() : dataFolder;
+    bool caught = false;
+    for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments({"--until-killed", what, backups.path()});
+        child.start();
+        QVERIFY(child.waitForReadyRead(30000));
+        // Killed the moment the half-written copy is there.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000 && !caught) {
+            for (const QString &name : filesIn(watched))
+                if (name.contains(partial) && name.endsWith(".part"))
+                    caught = true;
+            if (!caught)
+                QThread::usleep(200);
+        }
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished(10000);
+        bool left = false;
+        for (const QString &name : filesIn(watched))
+            left = left || name.endsWith(".part") || name.endsWith(".part-journal");
+        caught = caught && left;
+    }
+    QVERIFY2(caught, "the kill never came while a copy was half-written");
+    // The next start: the half-written copies go, finished ones stay, and
+    // the database is whole (an interrupted restore is rolled back).
+    const QStringList removed = removeLeftovers(DbFileName, {backups.path()});
+    QVERIFY(!removed.isEmpty());
+    for (const QString &folder : {dataFolder, backups.path()})
+        for (const QString &name : filesIn(folder))
+            QVERIFY2(!name.contains(".part"), qPrintable(name));
+    QVERIFY(QFileInfo::exists(backups.filePath("source.mdb")));
+    QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), "ok");
+    QCOMPARE(db.scalar("SELECT count(*) FROM t_c").toInt(), 60000);
+}
+
+int main(int argc, char **argv) {
+    if (argc == 4 && QByteArray(argv[1]) == "--until-killed") {
+        QCoreApplication app(argc, argv);
+        return runUntilKilled(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    QCoreApplication app(argc, argv);
+    TestBackup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_backup.moc"

@@ -2,6 +2,7 @@
 // the store.
 #include "TestDb.h"
 
+#include "data/ColumnCatalogue.h"
 #include "data/DatabaseCheck.h"
 #include "data/StoreErrors.h"
 
@@ -27,6 +28,7 @@ private slots:
     void textRoundTrips();
     void fileSettings();
     void serverRulesHaveTheFilesNames();
+    void theCatalogueSaysWhatTheStoreKeeps();
 };
 
 void TestSchema::templateRowsAndCounters() {
@@ -284,6 +286,106 @@ void TestSchema::serverRulesHaveTheFilesNames() {
     }
     QCOMPARE(server - file, QSet<QString>());
     QCOMPARE(file - server, QSet<QString>());
+}
+
+// The catalogue of columns and the store's rules say the same: every column
+// of the template is in the catalogue, and for every column the widest text,
+// the ends of a range and an empty required field are kept or refused by
+// the store as the catalogue says, refusals naming the catalogue's caption.
+void TestSchema::theCatalogueSaysWhatTheStoreKeeps() {
+    TestDb db;
+    // One row of every table to change.
+    db.addCustomer("山田", "山田太郎");
+    db.exec("insert into t_w (cid) values (1)");
+    db.addVisit(QDate(2024, 2, 1), 1);
+    db.exec("insert into t_closedrange (rfrom, rto) values ('12-29', '01-03')");
+    db.exec("insert into t_closeddate (ddate) values ('2024-05-02')");
+    db.exec("insert into t_pause (cid, pfrom) values (1, '2024-06-01')");
+    const QHash<QString, QString> keyOf = {
+        {"t_c", "cid"},  {"t_w", "wid"},    {"t_s", "sid"},           {"tm_n", "nid"},
+        {"tm_car", "carid"}, {"t_j", "jid"}, {"t_closedrange", "rid"}, {"t_closeddate", "did"},
+        {"t_jcal", "jid"}, {"t_pause", "pid"}};
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+
+    // Every column of the template, and nothing else.
+    QSet<QString> stored, catalogued;
+    QSqlQuery columns(sql);
+    QVERIFY(columns.exec(db.onServer()
+                             ? "select table_name || '.' || column_name from "
+                               "information_schema.columns where table_schema = current_schema() "
+                               "and table_name not in ('t_createplan', 'kepo_schema')"
+                             : "select m.name || '.' || c.name from sqlite_master m, "
+                               "pragma_table_info(m.name) c where m.type = 'table' and m.name "
+                               "not in ('t_createplan', 'sqlite_sequence')"));
+    while (columns.next())
+        stored << columns.value(0).toString();
+    for (const kepo::ColumnRule &r : kepo::columnCatalogue())
+        catalogued << r.table + "." + r.column;
+    QCOMPARE(catalogued - stored, QSet<QString>());
+    QCOMPARE(stored - catalogued, QSet<QString>());
+
+    int tried = 0;
+    auto attempt = [&](const kepo::ColumnRule &r, const QVariant &value, bool kept) {
+        ++tried;
+        QSqlQuery q(sql);
+        q.prepare(QString("update %1 set %2 = ? where %3 = (select min(%3) from %1)")
+                      .arg(r.table, r.column, keyOf.value(r.table)));
+        q.addBindValue(value);
+        const bool ok = q.exec();
+        const QString what = QString("%1.%2 = %3").arg(r.table, r.column, value.toString());
+        if (kept) {
+            QVERIFY2(ok, qPrintable(what + ": " + q.lastError().text()));
+            return;
+        }
+        QVERIFY2(!ok, qPrintable(what + " was kept"));
+        const QString sentence = kepo::describeRefusedRow(q.lastError());
+        QVERIFY2(sentence.contains(r.caption), qPrintable(what + ": " + sentence));
+    };
+    for (const kepo::ColumnRule &r : kepo::columnCatalogue()) {
+        if (r.key)
+            continue;
+        switch (r.kind) {
+        case kepo::ValueKind::Text:
+            if (r.width > 0) {
+                attempt(r, QString(r.width, QChar(u'あ')), true);
+                attempt(r, QString(r.width + 1, QChar(u'あ')), false);
+            }
+            if (r.required) {
+                attempt(r, QString(""), false);
+                attempt(r, QVariant(QMetaType::fromType<QString>()), false);
+            }
+            break;
+        case kepo::ValueKind::Integer:
+            if (!r.references.isEmpty())
+                break; // a reference holds any number; the windows choose it from a list
+            attempt(r, r.min, true);
+            attempt(r, r.max, true);
+            attempt(r, r.min - 1, false);
+            attempt(r, r.max + 1, false);
+            break;
+        case kepo::ValueKind::YesNo:
+            attempt(r, 1, true);
+            attempt(r, 2, false);
+            break;
+        case kepo::ValueKind::WeekRule:
+            attempt(r, 2, true);
+            attempt(r, 3, false);
+            break;
+        case kepo::ValueKind::WeekSet:
+            attempt(r, 31, true);
+            attempt(r, 32, false);
+            break;
+        case kepo::ValueKind::Date:
+            attempt(r, "2024-02-30", false);
+            break;
+        case kepo::ValueKind::MonthDay:
+            attempt(r, "02-30", false);
+            break;
+        case kepo::ValueKind::Real:
+            break;
+        }
+    }
+    QVERIFY(tried > 80);
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

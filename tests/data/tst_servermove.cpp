@@ -4,9 +4,12 @@
 #include "DamagedDb.h"
 #include "TestServer.h"
 
+#include "data/Connection.h"
 #include "data/DatabaseFile.h"
+#include "data/SchemaMigration.h"
 #include "data/ServerMove.h"
 #include "data/ServerStore.h"
+#include "data/StoreErrors.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -203,6 +206,10 @@ private slots:
     void aFailureHalfWayLeavesTheServerEmpty_data();
     void aFailureHalfWayLeavesTheServerEmpty();
     void aServerThatCannotBeReachedNamesWhatToFix();
+    void changedTemplateRowsAreReplacedOnlyOnTheUsersWord_data();
+    void changedTemplateRowsAreReplacedOnlyOnTheUsersWord();
+    void anEarlierServerDatabaseIsBroughtUp_data();
+    void anEarlierServerDatabaseIsBroughtUp();
 };
 
 void TestServerMove::initTestCase() {
@@ -329,6 +336,97 @@ void TestServerMove::aServerThatCannotBeReachedNamesWhatToFix() {
     QVERIFY(result.message.contains(QStringLiteral("ファイルも変更していません")));
 }
 
+void TestServerMove::changedTemplateRowsAreReplacedOnlyOnTheUsersWord_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("listed");
+    QTest::newRow("a car renamed") << "UPDATE tm_car SET carname1 = 'みどり号' WHERE carid = 3"
+                                   << "・車両 番号3 の車両名略称が変えてあります";
+    QTest::newRow("the office row") << "UPDATE t_j SET jname = '本店'"
+                                    << "・事業所情報 番号1 の事業所名が変えてあります";
+    QTest::newRow("the calendar switch") << "UPDATE t_jcal SET jholiday = 1"
+                                         << "・休業日の設定 番号1 の祝日は休業日とするが変えてあります";
+    QTest::newRow("a service content removed") << "DELETE FROM tm_n WHERE nid = 3"
+                                               << "・サービス内容 番号3 が削除してあります";
+}
+
+void TestServerMove::changedTemplateRowsAreReplacedOnlyOnTheUsersWord() {
+    QFETCH(QString, change);
+    QFETCH(QString, listed);
+    OfficeFile file;
+    const ServerSettings server = TestServer::freshDatabase();
+    QVERIFY(giveTemplate(server));
+    QVERIFY(runOnServer(server, change));
+    const QStringList before = serverState(server);
+    ServerMoveResult result = moveFileToServer(file.path, server);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.replaced, QStringList{listed});
+    QVERIFY2(result.message.contains(listed) && result.message.contains("置き換えてよろしいですか"),
+             qPrintable(result.message));
+    QCOMPARE(serverState(server), before);
+    // Another list than the one the user saw is not consent.
+    result = moveFileToServer(file.path, server, {QStringLiteral("・車両 番号9 の車両名が変えてあります")});
+    QVERIFY(!result.ok);
+    QCOMPARE(serverState(server), before);
+    result = moveFileToServer(file.path, server, QStringList{listed});
+    QVERIFY2(result.ok, qPrintable(result.message));
+    FileSession source(file.path);
+    ServerSession target(server);
+    QSqlDatabase targetDb = target.database();
+    for (const char *table : {"t_j", "tm_n", "tm_car", "t_jcal"}) {
+        const QStringList columns = columnsOf(source.db, table);
+        QCOMPARE(rowsOf(targetDb, table, columns, columns.first()),
+                 rowsOf(source.db, table, columns, columns.first()));
+    }
+}
+
+void TestServerMove::anEarlierServerDatabaseIsBroughtUp_data() {
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("refused"); // empty: brought up
+    const QString customer = "INSERT INTO t_c (cname1, cname2) VALUES ('山田', '山田太郎');";
+    QTest::newRow("rows the new rules keep")
+        << customer + "INSERT INTO t_s (sdate, cid, ss1, ss2, sss) VALUES ('2026-12-01', 1, 23, 55, 1440);"
+        << "";
+    QTest::newRow("an hour another tool wrote")
+        << customer + "INSERT INTO t_s (sdate, cid, ss1) VALUES ('2026-12-01', 1, 25);"
+                      "INSERT INTO t_w (cid, wss) VALUES (1, -45);"
+        << "・予定 番号1: 「開始時」には 0 から 23 までの整数を入れてください。\n"
+           "・週間予定 番号1: 「サービス提供時間」には 1 から 1440 までの整数を入れてください。";
+}
+
+void TestServerMove::anEarlierServerDatabaseIsBroughtUp() {
+    QFETCH(QString, rows);
+    QFETCH(QString, refused);
+    const ServerSettings server = TestServer::freshDatabase();
+    QFile previous(":/schema-server-v3.sql");
+    QVERIFY(previous.open(QIODevice::ReadOnly));
+    QVERIFY(runOnServer(server, QString::fromUtf8(previous.readAll())));
+    QVERIFY(runOnServer(server, rows));
+    const QStringList before = serverState(server);
+    Connection c;
+    c.setServer(server);
+    if (!refused.isEmpty()) {
+        QVERIFY(!c.open());
+        QCOMPARE(c.lastFailure(), Connection::Failure::Refused);
+        QVERIFY2(c.lastError().contains(refused) && c.lastError().contains("変更していません"),
+                 qPrintable(c.lastError()));
+        QCOMPARE(serverState(server), before);
+        return;
+    }
+    QVERIFY2(c.open(), qPrintable(c.lastError()));
+    QSqlQuery q(c.database());
+    QVERIFY(q.exec("SELECT version FROM kepo_schema") && q.next());
+    QCOMPARE(q.value(0).toInt(), kSchemaVersion);
+    // The rules of the new version hold there now.
+    QVERIFY(!q.exec("UPDATE t_s SET ss1 = 24"));
+    QVERIFY(describeRefusedRow(q.lastError()).contains("「開始時」には 0 から 23 までの整数"));
+    QVERIFY(q.exec("SELECT count(*) FROM t_s WHERE ss1 = 23") && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    // A second desk finds it brought up already.
+    Connection second;
+    second.setServer(server);
+    QVERIFY2(second.open(), qPrintable(second.lastError()));
+}
+
 void TestServerMove::aFileThatIsNotAWholeDatabaseOfOursIsRefused_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("says");
@@ -342,6 +440,8 @@ void TestServerMove::aFileThatIsNotAWholeDatabaseOfOursIsRefused_data() {
                                         << "前の版";
     QTest::newRow("missing") << "missing"
                              << "見つかりません";
+    QTest::newRow("a trigger another tool added") << "trigger"
+                                                  << "トリガー「z」（表 t_c）";
 }
 
 void TestServerMove::aFileThatIsNotAWholeDatabaseOfOursIsRefused() {
@@ -365,6 +465,10 @@ void TestServerMove::aFileThatIsNotAWholeDatabaseOfOursIsRefused() {
         QVERIFY(damaged::breakPageHolding(path, QByteArray("臨時休業")));
     } else if (kind == "version2") {
         QVERIFY(damaged::writeVersion2Database(path));
+    } else if (kind == "trigger") {
+        office = std::make_unique<OfficeFile>();
+        path = office->path;
+        QVERIFY(damaged::runOn(path, "CREATE TRIGGER z AFTER INSERT ON t_c BEGIN DELETE FROM t_s; END"));
     }
     const QByteArray before = damaged::digest(path);
     const ServerSettings server = TestServer::freshDatabase();
@@ -372,6 +476,7 @@ void TestServerMove::aFileThatIsNotAWholeDatabaseOfOursIsRefused() {
     const ServerMoveResult result = moveFileToServer(path, server);
     QVERIFY(!result.ok);
     QVERIFY2(result.message.contains(says), qPrintable(result.message));
+    QCOMPARE(result.foreign.isEmpty(), kind != "trigger");
     QCOMPARE(serverState(server), QStringList());
     QCOMPARE(damaged::digest(path), before);
 }

@@ -66,10 +66,12 @@ int xWrite(sqlite3_file *f, const void *buf, int n, sqlite3_int64 off) {
         ++r.faults;
         return SQLITE_FULL;
     }
-    if (endsWith(file->name, corruptEnd) && n > 200) {
+    if (endsWith(file->name, corruptEnd) && n >= 512 && off > 0) {
         ++r.faults;
+        // The page's kind, the first byte of every page after the first: a
+        // page of no known kind, as a disk that drops a bit would leave it.
         std::string changed(static_cast<const char *>(buf), size_t(n));
-        changed[size_t(n) - 100] ^= 0x5a; // inside the page's cells
+        changed[0] = char(0x55);
         return file->real()->pMethods->xWrite(file->real(), changed.data(), n, off);
     }
     return file->real()->pMethods->xWrite(file->real(), buf, n, off);
