@@ -68,6 +68,14 @@ QString serverFault(const QString &state, const QString &text) {
         return QStringLiteral("データベースのサーバーが、この接続での書き込みを受け付けません"
                               "（読み取り専用です）。\n書き込めるユーザーで接続するか、サーバーの"
                               "管理者に連絡してください。");
+    // A NUL cuts the value the driver sends short (its quote never closes);
+    // bytes that are no UTF-8 are refused as such.
+    if (state == QLatin1String("22021") ||
+        text.contains(QLatin1String("unterminated quoted string")) ||
+        text.contains(QLatin1String("invalid byte sequence")))
+        return QStringLiteral("サーバーのデータベースに保存できない文字（NUL 文字など、画面に見えない"
+                              "文字）が入っているため、登録できませんでした。\nその文字を消して"
+                              "から、もう一度行ってください。何も書き込んでいません。");
     if (state == QLatin1String("22003") || state == QLatin1String("22P02"))
         return QStringLiteral("登録できませんでした。\n数値として正しくないか、"
                               "-2147483648 から 2147483647 までの整数ではない値があります。");

@@ -29,6 +29,7 @@ private slots:
     void fileSettings();
     void serverRulesHaveTheFilesNames();
     void theCatalogueSaysWhatTheStoreKeeps();
+    void aNulTheServerCannotHoldIsToldAsSuch();
 };
 
 void TestSchema::templateRowsAndCounters() {
@@ -386,6 +387,22 @@ void TestSchema::theCatalogueSaysWhatTheStoreKeeps() {
         }
     }
     QVERIFY(tried > 80);
+}
+
+// Every text the program writes is cleaned of NUL first; should one come
+// through another way, the server's refusal says what it is.
+void TestSchema::aNulTheServerCannotHoldIsToldAsSuch() {
+    TestDb db;
+    if (!db.onServer())
+        QSKIP("the server's refusal");
+    QVERIFY(db.dm()->FDConnection1.ensureOpen());
+    QSqlQuery q(db.dm()->FDConnection1.database());
+    q.prepare("insert into t_c (cname1, cname2) values (?, '山田太郎')");
+    q.addBindValue(QStringLiteral("山%1田").arg(QChar(0)));
+    QVERIFY(!q.exec());
+    const QString said = kepo::describeStoreError(q.lastError());
+    QVERIFY2(said.contains("保存できない文字（NUL 文字など"), qPrintable(said));
+    QCOMPARE(db.scalar("select count(*) from t_c").toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

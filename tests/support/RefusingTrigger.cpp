@@ -18,10 +18,11 @@ QString refuseWrites(TestDb &db, const QString &timing, const QString &condition
                                              : QStringLiteral("WHEN (%1)").arg(condition)));
         return QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table);
     }
-        db.exec(QStringLiteral("CREATE TRIGGER %1 %2 %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
-                    .arg(name, timing,
-                         condition.isEmpty() ? QString()
-                                             : QStringLiteral("WHEN %1").arg(condition),
-                         quoted));
+    // A trigger of this connection alone: the file's schema stays the
+    // template's (a file with a trigger of its own is refused when opened).
+    db.exec(QStringLiteral("CREATE TEMP TRIGGER %1 %2 %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                .arg(name, timing,
+                     condition.isEmpty() ? QString() : QStringLiteral("WHEN %1").arg(condition),
+                     quoted));
     return QStringLiteral("DROP TRIGGER %1").arg(name);
 }
