@@ -20,7 +20,8 @@ QString serverFolder() {
 // Runs the server script; the run ends with its message when it fails.
 void runScript(const QString &action) {
     QProcess script;
-    script.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    // Its own messages stay out of the benchmark's output (which may be JSON).
+    script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     script.start(QStringLiteral(KEPO_PG_TEST_SERVER), {action, serverFolder()});
     if (!script.waitForFinished(-1) || script.exitStatus() != QProcess::NormalExit ||
         script.exitCode() != 0)

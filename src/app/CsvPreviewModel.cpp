@@ -4,14 +4,22 @@
 
 namespace kepo {
 
-void CsvPreviewModel::show(const QStringList &header, const QList<QStringList> *rows,
+void CsvPreviewModel::show(const QStringList &header, const CsvRecords *rows,
                            const QList<CsvRowProblem> &problems) {
     beginResetModel();
     m_header = header;
     m_rows = rows;
+    m_own.clear();
     m_refused.clear();
     for (const CsvRowProblem &p : problems)
         m_refused.insert(p.row - 2, p.reason);
+    endResetModel();
+}
+
+void CsvPreviewModel::show(const QStringList &header, const QList<QStringList> &rows) {
+    show(header, nullptr, {});
+    beginResetModel();
+    m_own = rows;
     endResetModel();
 }
 
@@ -20,7 +28,9 @@ void CsvPreviewModel::clear() {
 }
 
 int CsvPreviewModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() || !m_rows ? 0 : int(m_rows->size());
+    if (parent.isValid())
+        return 0;
+    return m_rows ? int(m_rows->size()) : int(m_own.size());
 }
 
 int CsvPreviewModel::columnCount(const QModelIndex &parent) const {
@@ -28,10 +38,11 @@ int CsvPreviewModel::columnCount(const QModelIndex &parent) const {
 }
 
 QVariant CsvPreviewModel::data(const QModelIndex &index, int role) const {
-    if (!m_rows || !index.isValid() || index.row() >= m_rows->size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole)
-        return m_rows->at(index.row()).value(index.column());
+        return m_rows ? m_rows->field(index.row(), index.column())
+                      : m_own.at(index.row()).value(index.column());
     if (role == Qt::ForegroundRole && m_refused.contains(index.row()))
         return QColor(0xd0, 0, 0);
     if (role == Qt::ToolTipRole)

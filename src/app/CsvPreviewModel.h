@@ -17,8 +17,10 @@ class CsvPreviewModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void show(const QStringList &header, const QList<QStringList> *rows,
+    void show(const QStringList &header, const CsvRecords *rows,
               const QList<CsvRowProblem> &problems);
+    // A few rows of its own (the old file's tables and their row counts).
+    void show(const QStringList &header, const QList<QStringList> &rows);
     void clear();
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -28,7 +30,8 @@ public:
 
 private:
     QStringList m_header;
-    const QList<QStringList> *m_rows = nullptr;
+    const CsvRecords *m_rows = nullptr;
+    QList<QStringList> m_own;
     QHash<int, QString> m_refused; // by data row (0-based)
 };
 

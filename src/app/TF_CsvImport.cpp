@@ -162,7 +162,6 @@ void TF_CsvImport::clearPreview() {
     m_path.clear();
     m_model->clear();
     m_import = CsvImport();
-    m_oldRows.clear();
     m_accepted.clear();
     L_File->setText(QStringLiteral("（まだ選ばれていません）"));
     L_Summary->clear();
@@ -288,9 +287,10 @@ void TF_CsvImport::previewOldFiles(const QString &path) {
         }
         m_accepted = check.replaced;
     }
+    QList<QStringList> counts;
     for (const QString &c : check.counts)
-        m_oldRows << c.split(QStringLiteral("："));
-    m_model->show({QStringLiteral("ファイル"), QStringLiteral("行数")}, &m_oldRows, {});
+        counts << c.split(QStringLiteral("："));
+    m_model->show({QStringLiteral("ファイル"), QStringLiteral("行数")}, counts);
     M_Problems->setPlainText(check.problemText());
     L_Summary->setText(check.ok() ? QStringLiteral("すべての表を取り込めます。「取込」を押すと"
                                                    "書き込みます。")

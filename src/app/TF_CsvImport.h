@@ -69,7 +69,6 @@ private:
     CsvPreviewModel *m_model;
     QString m_path;
     CsvImport m_import;
-    QList<QStringList> m_oldRows;
     QStringList m_accepted; // template rows the user agreed to have replaced
     std::atomic<bool> m_cancel{false};
     std::atomic<qint64> m_done{0}, m_total{0};

@@ -22,31 +22,39 @@ struct Builder {
     }
     Builder &key(const char *column, const char *caption) {
         rules << ColumnRule{table, QLatin1String(column), QString::fromUtf8(caption),
-                            ValueKind::Integer, 0, 1, kLargestKey, true, true, {}};
+                            ValueKind::Integer, 0, 1, kLargestKey, true, true, {}, {}};
         return *this;
     }
     Builder &text(const char *column, const char *caption, int width, bool required = false) {
         rules << ColumnRule{table, QLatin1String(column), QString::fromUtf8(caption),
-                            ValueKind::Text, width, 0, 0, required, false, {}};
+                            ValueKind::Text, width, 0, 0, required, false, {}, {}};
         return *this;
     }
-    Builder &integer(const char *column, const char *caption, qint64 min = kMin32,
-                     qint64 max = kMax32, bool required = false) {
+    Builder &integer(const char *column, const char *caption, QVariant byDefault,
+                     qint64 min = kMin32, qint64 max = kMax32, bool required = false) {
         rules << ColumnRule{table, QLatin1String(column), QString::fromUtf8(caption),
-                            ValueKind::Integer, 0, min, max, required, false, {}};
+                            ValueKind::Integer, 0, min, max, required, false, {}, byDefault};
         return *this;
     }
     Builder &reference(const char *column, const char *caption, const char *to,
-                       bool required = false) {
-        rules << ColumnRule{table,         QLatin1String(column), QString::fromUtf8(caption),
-                            ValueKind::Integer, 0, kMin32, kMax32, required, false,
-                            QLatin1String(to)};
+                       QVariant byDefault, bool required = false) {
+        rules << ColumnRule{table,
+                            QLatin1String(column),
+                            QString::fromUtf8(caption),
+                            ValueKind::Integer,
+                            0,
+                            kMin32,
+                            kMax32,
+                            required,
+                            false,
+                            QLatin1String(to),
+                            byDefault};
         return *this;
     }
     Builder &other(const char *column, const char *caption, ValueKind kind,
-                   bool required = false) {
+                   bool required = false, QVariant byDefault = {}) {
         rules << ColumnRule{table, QLatin1String(column), QString::fromUtf8(caption), kind,
-                            0, 0, 0, required, false, {}};
+                            0, 0, 0, required, false, {}, byDefault};
         return *this;
     }
 };
@@ -59,12 +67,12 @@ QList<ColumnRule> build() {
         .text("cname2", "顧客名", 10, true)
         .text("ckana", "顧客名カナ", 12)
         .text("cetc1", "備考略", 4)
-        .other("cflag", "削除フラグ", ValueKind::YesNo, true)
+        .other("cflag", "削除フラグ", ValueKind::YesNo, true, 0)
         .text("cetc2", "備考", 20);
     b.of("t_w")
         .key("wid", "週間予定番号")
-        .reference("cid", "顧客番号", "t_c", true)
-        .reference("carid", "車両番号", "tm_car");
+        .reference("cid", "顧客番号", "t_c", 0, true)
+        .reference("carid", "車両番号", "tm_car", 11);
     static const char *const days[] = {"日", "月", "火", "水", "木", "金", "土"};
     for (int d = 0; d < 7; ++d)
         b.rules << ColumnRule{b.table,
@@ -76,25 +84,26 @@ QList<ColumnRule> build() {
                               0,
                               true,
                               false,
-                              {}};
-    b.reference("nid", "サービス内容番号", "tm_n")
-        .integer("ws1", "開始時", 0, 23)
-        .integer("ws2", "開始分", 0, 59)
-        .integer("wss", "サービス提供時間", 1, 1440)
+                              {},
+                              0};
+    b.reference("nid", "サービス内容番号", "tm_n", 0)
+        .integer("ws1", "開始時", 8, 0, 23)
+        .integer("ws2", "開始分", 0, 0, 59)
+        .integer("wss", "サービス提供時間", 45, 1, 1440)
         .text("wetc1", "備考略", 4)
         .text("wetc2", "備考", 20)
-        .other("wrule", "週の指定", ValueKind::WeekRule, true)
+        .other("wrule", "週の指定", ValueKind::WeekRule, true, 0)
         .other("wstart", "隔週の開始日", ValueKind::Date)
-        .other("wweeks", "第何週", ValueKind::WeekSet, true);
+        .other("wweeks", "第何週", ValueKind::WeekSet, true, 0);
     b.of("t_s")
         .key("sid", "予定番号")
         .other("sdate", "日付", ValueKind::Date, true)
-        .reference("cid", "顧客番号", "t_c", true)
-        .reference("carid", "車両番号", "tm_car", true)
-        .reference("nid", "サービス内容番号", "tm_n", true)
-        .integer("ss1", "開始時", 0, 23, true)
-        .integer("ss2", "開始分", 0, 59, true)
-        .integer("sss", "サービス提供時間", 1, 1440, true)
+        .reference("cid", "顧客番号", "t_c", {}, true)
+        .reference("carid", "車両番号", "tm_car", 11, true)
+        .reference("nid", "サービス内容番号", "tm_n", 1, true)
+        .integer("ss1", "開始時", 8, 0, 23, true)
+        .integer("ss2", "開始分", 0, 0, 59, true)
+        .integer("sss", "サービス提供時間", 45, 1, 1440, true)
         .text("setc1", "備考略", 4)
         .text("setc2", "備考", 20);
     b.of("tm_n")
@@ -102,10 +111,10 @@ QList<ColumnRule> build() {
         .text("nname1", "サービス内容略", 4, true)
         .text("nname2", "サービス内容", 10)
         .text("netc", "サービス内容備考", 50)
-        .integer("netcn1", "予備（整数１）")
-        .integer("netcn2", "予備（整数２）")
-        .other("netcd1", "予備（実数１）", ValueKind::Real)
-        .other("netcd2", "予備（実数２）", ValueKind::Real)
+        .integer("netcn1", "予備（整数１）", 0)
+        .integer("netcn2", "予備（整数２）", 0)
+        .other("netcd1", "予備（実数１）", ValueKind::Real, false, 0.0)
+        .other("netcd2", "予備（実数２）", ValueKind::Real, false, 0.0)
         .text("netcc1", "予備（文字４）", 4)
         .text("netcc2", "予備（文字50）", 50);
     b.of("tm_car")
@@ -120,7 +129,7 @@ QList<ColumnRule> build() {
         .text("jadd", "住所", 100)
         .text("jtel", "電話番号", 20)
         .text("jfax", "FAX番号", 20)
-        .integer("jtime", "標準サービス提供時間");
+        .integer("jtime", "標準サービス提供時間", 0);
     b.of("t_closedrange")
         .key("rid", "毎年の休業日の番号")
         .other("rfrom", "休業の始まり", ValueKind::MonthDay, true)
@@ -132,11 +141,11 @@ QList<ColumnRule> build() {
         .text("dnote", "備考", 20);
     b.of("t_jcal")
         .key("jid", "休業日の設定の番号") // the one row, number 1
-        .other("jholiday", "祝日は休業日とする", ValueKind::YesNo, true)
-        .other("jkeepothers", "選択した顧客の予定のみ作り直す", ValueKind::YesNo, true);
+        .other("jholiday", "祝日は休業日とする", ValueKind::YesNo, true, 0)
+        .other("jkeepothers", "選択した顧客の予定のみ作り直す", ValueKind::YesNo, true, 0);
     b.of("t_pause")
         .key("pid", "休止期間の番号")
-        .reference("cid", "顧客番号", "t_c", true)
+        .reference("cid", "顧客番号", "t_c", {}, true)
         .other("pfrom", "休止の開始日", ValueKind::Date, true)
         .other("pto", "休止の終了日", ValueKind::Date)
         .text("pnote", "備考", 20);
@@ -204,12 +213,18 @@ QString ruleBreach(const ColumnRule &rule, const QVariant &value) {
                    : QString();
     switch (rule.kind) {
     case ValueKind::Text: {
+        if (rule.width <= 0)
+            return {};
+        // Characters as the store counts them: a pair of surrogates is one.
         const QString t = value.toString();
-        if (rule.width > 0 && t.toUcs4().size() > rule.width)
+        qsizetype characters = t.size();
+        for (const QChar c : t)
+            characters -= c.isLowSurrogate() ? 1 : 0;
+        if (characters > rule.width)
             return QStringLiteral("「%1」に入力できるのは%2文字までです（%3文字あります）。")
                 .arg(rule.caption)
                 .arg(rule.width)
-                .arg(t.toUcs4().size());
+                .arg(characters);
         return {};
     }
     case ValueKind::Integer: {

@@ -35,6 +35,7 @@ struct ColumnRule {
     bool required = false; // never null (and, for text, never empty)
     bool key = false;      // the table's key, numbered by the store
     QString references;    // Integer: the table whose key it names ("t_c"), if any
+    QVariant defaultValue; // what a new row holds when nothing is given (null: nothing)
 };
 
 // Every column of the office's tables, table by table in the schema's order.

@@ -45,7 +45,7 @@ CsvExportResult exportCsv(const QSqlDatabase &db, CsvKind kind, CsvEncoding enco
     CsvExportResult result;
     const CsvTable &table = csvTable(kind);
     // A name from another table is a text like any other.
-    static const ColumnRule kShownName{{}, {}, {}, ValueKind::Text, 0, 0, 0, false, false, {}};
+    static const ColumnRule kShownName{{}, {}, {}, ValueKind::Text, 0, 0, 0, false, false, {}, {}};
     QStringList selects;
     for (const CsvColumn &c : table.columns)
         selects << c.select;

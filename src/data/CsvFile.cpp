@@ -33,22 +33,28 @@ ConverterPtr openStrict(CsvEncoding encoding) {
     return U_SUCCESS(status) ? std::move(c) : nullptr;
 }
 
-// The rows so far and the field being collected, for libcsv's callbacks.
+// The rows so far, for libcsv's callbacks.
 struct ParseState {
-    QList<QStringList> rows;
-    QStringList row;
+    CsvRecords *records = nullptr;
+    bool rowOpen = false;
+    bool full = false; // more text than the compact rows can hold
 };
 
 void onField(void *text, size_t length, void *data) {
     auto *state = static_cast<ParseState *>(data);
-    state->row << (text ? QString::fromUtf8(static_cast<const char *>(text), qsizetype(length))
-                        : QString());
+    if (!state->rowOpen) {
+        state->records->startRow();
+        state->rowOpen = true;
+    }
+    if (!state->records->addField(static_cast<const char *>(text), qsizetype(length), !text))
+        state->full = true;
 }
 
 void onRowEnd(int, void *data) {
     auto *state = static_cast<ParseState *>(data);
-    state->rows << state->row;
-    state->row.clear();
+    if (!state->rowOpen)
+        state->records->startRow(); // a row of no fields
+    state->rowOpen = false;
 }
 
 // Spaces around an unquoted field belong to it.
@@ -79,67 +85,123 @@ QString csvEncodingName(CsvEncoding encoding) {
                                              : QStringLiteral("UTF-8（BOM付き）");
 }
 
-CsvRows parseCsv(const QByteArray &bytes, CsvEncoding encoding) {
-    CsvRows result;
-    QByteArray source = bytes;
-    if (source.startsWith("\xEF\xBB\xBF")) {
-        source.remove(0, 3);
-        encoding = CsvEncoding::Utf8Bom;
+qsizetype CsvRecords::fieldCount(qsizetype row) const {
+    const qsizetype r = row + m_first;
+    const qsizetype end = r + 1 < m_rowStart.size() ? m_rowStart.at(r + 1) : m_fieldEnd.size();
+    return end - m_rowStart.at(r);
+}
+
+QString CsvRecords::field(qsizetype row, qsizetype column) const {
+    const qsizetype r = row + m_first;
+    if (column < 0 || column >= fieldCount(row))
+        return {};
+    const qsizetype f = m_rowStart.at(r) + column;
+    constexpr quint32 nullBit = 0x80000000u;
+    const quint32 end = m_fieldEnd.at(f) & ~nullBit;
+    if (m_fieldEnd.at(f) & nullBit)
+        return {};
+    const quint32 start = f > 0 ? m_fieldEnd.at(f - 1) & ~nullBit : 0;
+    const QString text = QString::fromUtf8(m_text.constData() + start, qsizetype(end - start));
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+QStringList CsvRecords::row(qsizetype row) const {
+    QStringList fields;
+    const qsizetype n = fieldCount(row);
+    fields.reserve(n);
+    for (qsizetype c = 0; c < n; ++c)
+        fields << field(row, c);
+    return fields;
+}
+
+void CsvRecords::startRow() {
+    m_rowStart << quint32(m_fieldEnd.size());
+}
+
+bool CsvRecords::addField(const char *utf8, qsizetype length, bool null) {
+    if (m_text.size() + length >= 0x80000000LL || m_fieldEnd.size() >= 0x7fffffff)
+        return false;
+    if (length > 0)
+        m_text.append(utf8, length);
+    m_fieldEnd << (quint32(m_text.size()) | (null ? 0x80000000u : 0u));
+    return true;
+}
+
+bool parseCsvRecords(const QByteArray &bytes, CsvEncoding encoding, CsvRecords *records,
+                     QString *error) {
+    QByteArray utf8;
+    {
+        QByteArray source = bytes;
+        if (source.startsWith("\xEF\xBB\xBF")) {
+            source.remove(0, 3);
+            encoding = CsvEncoding::Utf8Bom;
+        }
+        // To UTF-16 and back to UTF-8 for the parser: a byte that is no text in
+        // the encoding is found here, with its row.
+        ConverterPtr converter = openStrict(encoding);
+        if (!converter) {
+            *error = QStringLiteral("文字コード %1 を扱えません。").arg(csvEncodingName(encoding));
+            return false;
+        }
+        QString text(source.size(), Qt::Uninitialized);
+        UChar *target = reinterpret_cast<UChar *>(text.data());
+        UChar *const targetStart = target;
+        const char *in = source.constData();
+        const char *const inStart = in;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_toUnicode(converter.get(), &target, targetStart + text.size(), &in,
+                       inStart + source.size(), nullptr, true, &status);
+        if (U_FAILURE(status)) {
+            *error = QStringLiteral("%1行目に、%2として読めない文字があります。"
+                                    "ファイルの文字コードを確かめて選び直してください。")
+                         .arg(lineAt(source, in - inStart))
+                         .arg(csvEncodingName(encoding));
+            return false;
+        }
+        text.truncate(target - targetStart);
+        utf8 = text.toUtf8();
     }
-    // To UTF-16 and back to UTF-8 for the parser: a byte that is no text in
-    // the encoding is found here, with its row.
-    ConverterPtr converter = openStrict(encoding);
-    if (!converter) {
-        result.error =
-            QStringLiteral("文字コード %1 を扱えません。").arg(csvEncodingName(encoding));
-        return result;
-    }
-    QString text(source.size(), Qt::Uninitialized);
-    UChar *target = reinterpret_cast<UChar *>(text.data());
-    UChar *const targetStart = target;
-    const char *in = source.constData();
-    const char *const inStart = in;
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_toUnicode(converter.get(), &target, targetStart + text.size(), &in,
-                   inStart + source.size(), nullptr, true, &status);
-    if (U_FAILURE(status)) {
-        result.error = QStringLiteral("%1行目に、%2として読めない文字があります。"
-                                      "ファイルの文字コードを確かめて選び直してください。")
-                           .arg(lineAt(source, in - inStart))
-                           .arg(csvEncodingName(encoding));
-        return result;
-    }
-    text.truncate(target - targetStart);
-    const QByteArray utf8 = text.toUtf8();
 
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL | CSV_EMPTY_IS_NULL) !=
         0) {
-        result.error = QStringLiteral("CSVファイルを読む準備ができませんでした。");
-        return result;
+        *error = QStringLiteral("CSVファイルを読む準備ができませんでした。");
+        return false;
     }
     csv_set_space_func(&parser, noSpaces);
     ParseState state;
+    state.records = records;
     const size_t parsed =
         csv_parse(&parser, utf8.constData(), size_t(utf8.size()), onField, onRowEnd, &state);
     bool ok = parsed == size_t(utf8.size());
     if (ok)
         ok = csv_fini(&parser, onField, onRowEnd, &state) == 0;
     if (!ok) {
-        const int error = csv_error(&parser);
-        const int row = int(state.rows.size()) + 1;
-        result.error =
-            error == CSV_EPARSE
-                ? QStringLiteral("%1行目でCSVの形が崩れています（引用符 \" の閉じ忘れ、"
-                                 "引用符の後の余分な文字、またはファイルの途中で切れています）。")
-                      .arg(row)
-                : QStringLiteral("%1行目を読めませんでした（%2）。")
-                      .arg(row)
-                      .arg(QString::fromUtf8(csv_strerror(error)));
+        const int failed = csv_error(&parser);
+        const int row = int(records->size()) + (state.rowOpen ? 0 : 1);
+        *error = failed == CSV_EPARSE
+                     ? QStringLiteral("%1行目でCSVの形が崩れています（引用符 \" の閉じ忘れ、"
+                                      "引用符の後の余分な文字、またはファイルの途中で切れています）。")
+                           .arg(row)
+                     : QStringLiteral("%1行目を読めませんでした（%2）。")
+                           .arg(row)
+                           .arg(QString::fromUtf8(csv_strerror(failed)));
+    } else if (state.full) {
+        ok = false;
+        *error = QStringLiteral("ファイルが大きすぎて読めません。");
     }
     csv_free(&parser);
-    if (ok)
-        result.rows = std::move(state.rows);
+    return ok;
+}
+
+CsvRows parseCsv(const QByteArray &bytes, CsvEncoding encoding) {
+    CsvRows result;
+    CsvRecords records;
+    if (!parseCsvRecords(bytes, encoding, &records, &result.error))
+        return result;
+    result.rows.reserve(records.size());
+    for (qsizetype r = 0; r < records.size(); ++r)
+        result.rows << records.row(r);
     return result;
 }
 

@@ -21,6 +21,32 @@ enum class CsvEncoding { Utf8Bom, ShiftJis };
 // "UTF-8（BOM付き）" or "Shift_JIS".
 QString csvEncodingName(CsvEncoding encoding);
 
+// The rows of a CSV file held compactly, as the file's own text with where
+// each field ends: a file of a hundred thousand rows costs little more than
+// its size, where a list of texts per row costs a small allocation per
+// field. A field is read out when it is used.
+class CsvRecords {
+public:
+    qsizetype size() const { return m_rowStart.size() - m_first; }
+    bool isEmpty() const { return size() == 0; }
+    qsizetype fieldCount(qsizetype row) const;
+    // An empty field without quotes is a null QString; "" an empty one.
+    QString field(qsizetype row, qsizetype column) const;
+    QStringList row(qsizetype row) const;
+    // The first row leaves (the header, once read).
+    void dropFirstRow() { ++m_first; }
+
+    // Building, as the parser reads.
+    void startRow();
+    bool addField(const char *utf8, qsizetype length, bool null);
+
+private:
+    QByteArray m_text;          // every field's UTF-8, one after the other
+    QList<quint32> m_fieldEnd;  // where each field ends in m_text; the top bit: null
+    QList<quint32> m_rowStart;  // each row's first field in m_fieldEnd
+    qsizetype m_first = 0;
+};
+
 // The rows of a CSV file, the header first. An empty field without quotes is
 // a null QString; an empty field between quotes ("") is an empty, non-null one.
 struct CsvRows {
@@ -33,6 +59,10 @@ struct CsvRows {
 // `encoding` says; bytes that are no text in the encoding, a quote out of
 // place and a quoted field the file ends in are errors naming the row.
 CsvRows parseCsv(const QByteArray &bytes, CsvEncoding encoding);
+
+// The same into compact rows; false with `error` naming the row.
+bool parseCsvRecords(const QByteArray &bytes, CsvEncoding encoding, CsvRecords *records,
+                     QString *error);
 
 // Builds a CSV file row by row in the chosen encoding. A character the
 // encoding cannot hold stops the row with a message naming the row (the

@@ -5,6 +5,10 @@
 #include "StoreErrors.h"
 #include "WriteTransaction.h"
 
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -133,48 +137,70 @@ QString checkAgainst(const Plan &plan, const RowValues &row, bool change,
     return {};
 }
 
+// Checks the rows one by one, counting what would be added and changed.
+class RowChecker {
+public:
+    RowChecker(CsvImport &import, const Plan &plan, const CsvImportContext &context)
+        : m_import(import), m_plan(plan), m_context(context) {
+        m_import.problems.clear();
+        m_import.adds = 0;
+        m_import.changes = 0;
+        m_import.cleanedCells = 0;
+    }
+
+    // Row `r` of the file's data rows; false when it cannot be taken (its
+    // reason is listed). `change` says whether it changes a stored row.
+    bool check(qsizetype r, RowValues *values, bool *change) {
+        const int row = int(r) + 2;
+        const QStringList fields = m_import.rows.row(r);
+        if (fields.size() != m_import.header.size()) {
+            m_import.problems << CsvRowProblem{
+                row, QStringLiteral("列の数（%1）が見出しの列の数（%2）と違います。")
+                         .arg(fields.size())
+                         .arg(m_import.header.size())};
+            return false;
+        }
+        QString problem = convertRow(m_plan, fields, values, &m_import.cleanedCells);
+        *change = false;
+        if (problem.isEmpty() && !values->key.isNull()) {
+            const qint64 key = values->key.toLongLong();
+            if (m_keysSeen.contains(key))
+                problem = QStringLiteral("「%1」%2 が、この行より前にもあります。")
+                              .arg(m_plan.table->keyColumn()->caption)
+                              .arg(key);
+            m_keysSeen.insert(key);
+            *change = m_context.keys.contains(key);
+        }
+        if (problem.isEmpty())
+            problem = checkAgainst(m_plan, *values, *change, m_context);
+        if (!problem.isEmpty()) {
+            m_import.problems << CsvRowProblem{row, problem};
+            return false;
+        }
+        ++(*change ? m_import.changes : m_import.adds);
+        return true;
+    }
+
+private:
+    CsvImport &m_import;
+    const Plan &m_plan;
+    const CsvImportContext &m_context;
+    QSet<qint64> m_keysSeen;
+};
+
 // Checks every row, counting what would be added and changed.
 void checkRows(CsvImport &import, const Plan &plan, const CsvImportContext &context,
                const CsvProgress &progress) {
-    import.problems.clear();
-    import.adds = 0;
-    import.changes = 0;
-    import.cleanedCells = 0;
-    QSet<qint64> keysSeen;
+    RowChecker checker(import, plan, context);
     RowValues values;
+    bool change = false;
     const qint64 total = import.rows.size();
     for (qsizetype r = 0; r < import.rows.size(); ++r) {
         if (progress && (r % 1000) == 0 && !progress(r, total)) {
             import.cancelled = true;
             return;
         }
-        const int row = int(r) + 2;
-        const QStringList &fields = import.rows.at(r);
-        if (fields.size() != import.header.size()) {
-            import.problems << CsvRowProblem{
-                row, QStringLiteral("列の数（%1）が見出しの列の数（%2）と違います。")
-                         .arg(fields.size())
-                         .arg(import.header.size())};
-            continue;
-        }
-        QString problem = convertRow(plan, fields, &values, &import.cleanedCells);
-        bool change = false;
-        if (problem.isEmpty() && !values.key.isNull()) {
-            const qint64 key = values.key.toLongLong();
-            if (keysSeen.contains(key))
-                problem = QStringLiteral("「%1」%2 が、この行より前にもあります。")
-                              .arg(plan.table->keyColumn()->caption)
-                              .arg(key);
-            keysSeen.insert(key);
-            change = context.keys.contains(key);
-        }
-        if (problem.isEmpty())
-            problem = checkAgainst(plan, values, change, context);
-        if (!problem.isEmpty()) {
-            import.problems << CsvRowProblem{row, problem};
-            continue;
-        }
-        ++(change ? import.changes : import.adds);
+        checker.check(r, &values, &change);
     }
     if (progress)
         progress(total, total);
@@ -193,37 +219,25 @@ QSet<qint64> keysOf(QSqlDatabase &db, const QString &sql, QString *error) {
     return keys;
 }
 
-// The cast of a bound value to the column's kind, where the statement gives
-// the store no column to take its type from (the rows of a VALUES list).
-QString typed(const ColumnRule &rule) {
-    switch (rule.kind) {
-    case ValueKind::Text:
-    case ValueKind::Date:
-    case ValueKind::MonthDay:
-        return QStringLiteral("CAST(? AS TEXT)");
-    case ValueKind::Real:
-        return QStringLiteral("CAST(? AS DOUBLE PRECISION)");
-    default:
-        return QStringLiteral("CAST(? AS INTEGER)");
-    }
-}
-
 constexpr int kBatchRows = 100;
 
-// Writes the rows in batches: changed rows a batch at a time through one
-// UPDATE over a list of values, new rows through one multi-row INSERT per
-// batch of rows that give the same columns (the rest take their defaults).
+// Writes the rows in batches: changed rows through one UPDATE per batch, new
+// rows through one INSERT per batch (rows with a number and rows without one
+// apart). On the file a batch is a list of values, one prepared statement
+// serving every full batch; a server gets each batch bound as one JSON
+// array (json_populate_recordset gives each value its column's type), so
+// neither the driver nor the server handles thousands of literals a batch.
 class Writer {
 public:
-    Writer(QSqlDatabase &db, const Plan &plan) : m_db(db), m_plan(plan) {}
+    Writer(QSqlDatabase &db, const Plan &plan)
+        : m_db(db), m_plan(plan), m_json(isServer(db)) {}
 
     bool change(int fileRow, const RowValues &row) {
         m_changes.append({fileRow, row});
         return m_changes.size() < kBatchRows || flushChanges();
     }
     bool add(int fileRow, const RowValues &row) {
-        if (!m_adds.isEmpty() && (m_adds.first().second.given != row.given ||
-                                  m_adds.first().second.key.isNull() != row.key.isNull()))
+        if (!m_adds.isEmpty() && m_adds.first().second.key.isNull() != row.key.isNull())
             if (!flushAdds())
                 return false;
         m_adds.append({fileRow, row});
@@ -238,23 +252,122 @@ public:
 
 private:
     using Batch = QList<std::pair<int, RowValues>>;
+    enum Kind { Change, AddNumbered, Add };
 
     bool flushChanges() {
         const Batch batch = std::exchange(m_changes, {});
-        return batch.isEmpty() || run(batch, &Writer::updateStatement);
+        return batch.isEmpty() || run(Change, batch);
     }
     bool flushAdds() {
         const Batch batch = std::exchange(m_adds, {});
-        return batch.isEmpty() || run(batch, &Writer::insertStatement);
+        return batch.isEmpty() ||
+               run(batch.first().second.key.isNull() ? Add : AddNumbered, batch);
     }
 
-    // Runs `batch` as one statement; when the store refuses it, the rows are
-    // tried one by one in a savepoint to name the one refused.
-    bool run(const Batch &batch, bool (Writer::*statement)(QSqlQuery &, const Batch &)) {
-        QSqlQuery q(m_db);
-        if ((this->*statement)(q, batch))
+    QString keyColumn() const { return m_plan.table->keyColumn()->rule->column; }
+
+    QStringList columns(Kind kind) const {
+        QStringList names;
+        if (kind != Add)
+            names << keyColumn();
+        for (const ColumnRule *rule : m_plan.rules)
+            names << rule->column;
+        return names;
+    }
+
+    // The statement for `rows` rows of a kind: the rows come from `source`,
+    // whose columns are `picked`.
+    QString sql(Kind kind, const QString &source, const QStringList &picked) const {
+        const QString table = m_plan.table->table;
+        const QStringList names = columns(kind);
+        if (kind == Change) {
+            QStringList sets;
+            for (qsizetype i = 0; i < m_plan.rules.size(); ++i) {
+                const ColumnRule *rule = m_plan.rules.at(i);
+                const QString v = picked.at(i + 1);
+                // An empty cell of a column that is not text keeps the stored value.
+                sets << (rule->kind == ValueKind::Text
+                             ? QStringLiteral("%1 = %2").arg(rule->column, v)
+                             : QStringLiteral("%1 = coalesce(%2, %3.%1)").arg(rule->column, v, table));
+            }
+            return QStringLiteral("UPDATE %1 SET %2 FROM %3 AS v WHERE %1.%4 = %5")
+                .arg(table, sets.join(u", "), source, keyColumn(), picked.first());
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS v")
+            .arg(table, names.join(u", "), picked.join(u", "), source);
+    }
+
+    // The statement of a kind for a batch of `rows`, prepared once.
+    QSqlQuery &statement(Kind kind, qsizetype rows) {
+        const int key = int(kind) * 100000 + int(m_json ? 0 : rows);
+        auto it = m_statements.find(key);
+        if (it != m_statements.end())
+            return *it;
+        const QStringList names = columns(kind);
+        QString source;
+        QStringList picked;
+        if (m_json) {
+            source = rowsOfJsonArray(m_db, m_plan.table->table, names, QStringLiteral("?"));
+            for (const QString &c : names)
+                picked << QStringLiteral("v.") + c;
+        } else {
+            const QString row = QLatin1Char('(') +
+                                QStringList(names.size(), QStringLiteral("?")).join(u", ") +
+                                QLatin1Char(')');
+            source = QStringLiteral("(VALUES %1)").arg(QStringList(rows, row).join(u", "));
+            for (qsizetype i = 0; i < names.size(); ++i)
+                picked << QStringLiteral("v.column%1").arg(i + 1);
+        }
+        it = m_statements.insert(key, QSqlQuery(m_db));
+        it->prepare(sql(kind, source, picked));
+        return *it;
+    }
+
+    // A value of a row: a column a new row gives nothing for takes the value
+    // a new row has by default.
+    QVariant valueOf(Kind kind, const RowValues &values, qsizetype i) const {
+        const bool given = values.given & (quint64(1) << i);
+        return given || kind == Change ? values.values.at(i) : m_plan.rules.at(i)->defaultValue;
+    }
+
+    bool exec(Kind kind, const Batch &batch, QSqlError *error) {
+        QSqlQuery &q = statement(kind, batch.size());
+        if (m_json) {
+            QJsonArray rows;
+            for (const auto &[fileRow, values] : batch) {
+                QJsonObject row;
+                if (kind != Add)
+                    row.insert(keyColumn(), QJsonValue::fromVariant(values.key));
+                for (qsizetype i = 0; i < m_plan.rules.size(); ++i) {
+                    const QVariant v = valueOf(kind, values, i);
+                    row.insert(m_plan.rules.at(i)->column, v.isNull()
+                                                               ? QJsonValue(QJsonValue::Null)
+                                                               : QJsonValue::fromVariant(v));
+                }
+                rows.append(row);
+            }
+            q.bindValue(0, QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
+        } else {
+            int at = 0;
+            for (const auto &[fileRow, values] : batch) {
+                if (kind != Add)
+                    q.bindValue(at++, values.key);
+                for (qsizetype i = 0; i < m_plan.rules.size(); ++i)
+                    q.bindValue(at++, valueOf(kind, values, i));
+            }
+        }
+        if (q.exec())
             return true;
-        const QSqlError error = q.lastError();
+        *error = q.lastError();
+        return false;
+    }
+
+    // Runs a batch as one statement; when the store refuses it, its rows are
+    // tried one by one in a savepoint to name the one refused.
+    bool run(Kind kind, const Batch &batch) {
+        QSqlError error;
+        if (exec(kind, batch, &error))
+            return true;
         if (describeRefusedRow(error).isEmpty()) {
             m_failure = error;
             return false;
@@ -265,9 +378,8 @@ private:
                 m_failure = mark.lastError();
                 return false;
             }
-            QSqlQuery single(m_db);
-            const bool ok = (this->*statement)(single, Batch{one});
-            const QSqlError why = single.lastError();
+            QSqlError why;
+            const bool ok = exec(kind, Batch{one}, &why);
             mark.exec(ok ? QStringLiteral("RELEASE SAVEPOINT csv_row")
                          : QStringLiteral("ROLLBACK TO SAVEPOINT csv_row"));
             if (!ok) {
@@ -283,68 +395,10 @@ private:
         return false;
     }
 
-    bool updateStatement(QSqlQuery &q, const Batch &batch) {
-        const QString table = m_plan.table->table;
-        const QString key = m_plan.table->keyColumn()->rule->column;
-        QStringList sets, marks;
-        marks << QStringLiteral("CAST(? AS INTEGER)");
-        for (qsizetype i = 0; i < m_plan.rules.size(); ++i) {
-            const ColumnRule &rule = *m_plan.rules.at(i);
-            const QString v = QStringLiteral("v.column%1").arg(i + 2);
-            // An empty cell of a column that is not text keeps the stored value.
-            sets << (rule.kind == ValueKind::Text
-                         ? QStringLiteral("%1 = %2").arg(rule.column, v)
-                         : QStringLiteral("%1 = coalesce(%2, %3.%1)").arg(rule.column, v, table));
-            marks << typed(rule);
-        }
-        const QString row = QLatin1Char('(') + marks.join(u", ") + QLatin1Char(')');
-        q.prepare(QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS v WHERE %1.%4 = v.column1")
-                      .arg(table, sets.join(u", "),
-                           QStringList(batch.size(), row).join(u", "), key));
-        for (const auto &[fileRow, values] : batch) {
-            q.addBindValue(values.key);
-            for (const QVariant &v : values.values)
-                q.addBindValue(v);
-        }
-        return q.exec();
-    }
-
-    bool insertStatement(QSqlQuery &q, const Batch &batch) {
-        const RowValues &first = batch.first().second;
-        QStringList names;
-        QList<qsizetype> columns;
-        if (!first.key.isNull())
-            names << m_plan.table->keyColumn()->rule->column;
-        for (qsizetype i = 0; i < m_plan.rules.size(); ++i)
-            if (first.given & (quint64(1) << i)) {
-                names << m_plan.rules.at(i)->column;
-                columns << i;
-            }
-        if (names.isEmpty()) {
-            // Nothing but defaults: one row at a time.
-            for (qsizetype n = 0; n < batch.size(); ++n)
-                if (!q.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES")
-                                .arg(m_plan.table->table)))
-                    return false;
-            return true;
-        }
-        const QString row = QLatin1Char('(') +
-                            QStringList(names.size(), QStringLiteral("?")).join(u", ") +
-                            QLatin1Char(')');
-        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                      .arg(m_plan.table->table, names.join(u", "),
-                           QStringList(batch.size(), row).join(u", ")));
-        for (const auto &[fileRow, values] : batch) {
-            if (!values.key.isNull())
-                q.addBindValue(values.key);
-            for (qsizetype i : columns)
-                q.addBindValue(values.values.at(i));
-        }
-        return q.exec();
-    }
-
     QSqlDatabase &m_db;
     const Plan &m_plan;
+    const bool m_json;
+    QHash<int, QSqlQuery> m_statements;
     Batch m_changes, m_adds;
     int m_refusedRow = 0;
     QString m_reason;
@@ -396,17 +450,14 @@ CsvImport readCsvImport(CsvKind kind, const QByteArray &bytes, CsvEncoding encod
         import.fileError = QStringLiteral("%1のCSVは取り込めません。").arg(table.title);
         return import;
     }
-    CsvRows parsed = parseCsv(bytes, encoding);
-    if (!parsed.ok()) {
-        import.fileError = parsed.error;
+    if (!parseCsvRecords(bytes, encoding, &import.rows, &import.fileError))
         return import;
-    }
-    if (parsed.rows.isEmpty()) {
+    if (import.rows.isEmpty()) {
         import.fileError = QStringLiteral("ファイルが空です。");
         return import;
     }
-    import.header = parsed.rows.takeFirst();
-    import.rows = std::move(parsed.rows);
+    import.header = import.rows.row(0);
+    import.rows.dropFirstRow();
     Plan plan;
     if (!makePlan(table, import.header, &plan, &import.fileError))
         return import;
@@ -462,26 +513,30 @@ bool applyCsvImport(QSqlDatabase db, CsvImport &import, QString *error,
     QString unread;
     if (!readCsvImportContext(db, import.kind, &context, &unread))
         return undo(unread);
-    checkRows(import, plan, context, {});
-    if (!import.problems.isEmpty())
-        return undo(QStringLiteral("取り込めない行があります。\n") + import.problemText());
-
+    // Each row checked again against the database as it is now, and
+    // written; a row that cannot be taken stops the writing, and the rest
+    // are still checked so that every one is named.
     const qint64 total = import.rows.size();
     qint64 done = 0;
     Writer writer(db, plan);
+    RowChecker checker(import, plan, context);
     RowValues values;
-    int cleaned = 0;
-    // In the file's order: rows without a number get the next numbers in turn.
+    bool change = false;
+    bool writing = true;
     for (qsizetype r = 0; r < import.rows.size(); ++r) {
-        if (!convertRow(plan, import.rows.at(r), &values, &cleaned).isEmpty())
-            continue; // checked above: cannot happen
-        const bool change =
-            !values.key.isNull() && context.keys.contains(values.key.toLongLong());
-        if (!(change ? writer.change(int(r) + 2, values) : writer.add(int(r) + 2, values)))
+        if (!checker.check(r, &values, &change)) {
+            writing = false;
+            continue;
+        }
+        // In the file's order: rows without a number get the next numbers in turn.
+        if (writing &&
+            !(change ? writer.change(int(r) + 2, values) : writer.add(int(r) + 2, values)))
             break;
         if (progress && (++done % 1000) == 0 && !progress(done, total))
             return undo(QStringLiteral("取込を中止しました。"));
     }
+    if (!import.problems.isEmpty())
+        return undo(QStringLiteral("取り込めない行があります。\n") + import.problemText());
     if (writer.reason().isEmpty() && !writer.failure().isValid())
         writer.finish();
     if (writer.failure().isValid())

@@ -46,7 +46,7 @@ struct CsvImportContext {
 struct CsvImport {
     CsvKind kind = CsvKind::Customers;
     QStringList header;
-    QList<QStringList> rows;       // the data rows as read
+    CsvRecords rows;               // the data rows as read
     QList<CsvRowProblem> problems; // rows that cannot be taken
     QString fileError;             // the file as a whole cannot be taken
     int adds = 0;

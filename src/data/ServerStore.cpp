@@ -165,6 +165,17 @@ QString numbersOfJsonArray(const QSqlDatabase &db, const QString &placeholder) {
                         : QStringLiteral("select value from json_each(%1)").arg(placeholder);
 }
 
+QString rowsOfJsonArray(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+                        const QString &placeholder) {
+    if (isServer(db))
+        return QStringLiteral("json_populate_recordset(NULL::%1, CAST(%2 AS json))")
+            .arg(table, placeholder);
+    QStringList picked;
+    for (const QString &c : columns)
+        picked << QStringLiteral("json_extract(value, '$.%1') AS %1").arg(c);
+    return QStringLiteral("(SELECT %1 FROM json_each(%2))").arg(picked.join(u", "), placeholder);
+}
+
 bool prepareServerDatabase(QSqlDatabase &db, QString *message, bool *refused) {
     *refused = false;
     QString error;

@@ -59,6 +59,13 @@ bool keepKeyCounterAhead(QSqlDatabase &db, const QString &table, const QString &
 // json_array_elements_text.
 QString numbersOfJsonArray(const QSqlDatabase &db, const QString &placeholder);
 
+// A FROM item of the rows of a JSON array of objects bound as
+// `placeholder`, with the columns `columns` of `table` by their names (many
+// rows bound as one value): the file's json_each, the server's
+// json_populate_recordset, which gives each value its column's type.
+QString rowsOfJsonArray(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+                        const QString &placeholder);
+
 // A key counter as it stands, to be put back when the rows written since
 // are rolled back: a server's sequence keeps counting through a rollback
 // (the file's counter is part of the transaction), so a tried or refused

@@ -1,5 +1,6 @@
 #include "CustomerDeletion.h"
 
+#include "data/ColumnCatalogue.h"
 #include "data/TDM.h"
 
 namespace kepo {
@@ -21,8 +22,8 @@ QString customerDeleteQuestion(TDM *dm, int cid) {
                "レコードを削除しますか？\r\n"
                "この顧客には週間予定が%1件、訪問予定が%2件あります。"
                "顧客を削除してもそれらは残りますが、どの画面にも表示されなくなります。\r\n"
-               "利用を終えた顧客は、削除せずに「削除フラグ」を付けてください。")
-        .arg(weekly, visits);
+               "利用を終えた顧客は、削除せずに「%3」を付けてください。")
+        .arg(weekly, visits, columnCaption(QStringLiteral("cflag")));
 }
 
 } // namespace kepo

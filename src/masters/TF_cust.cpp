@@ -5,6 +5,7 @@
 #include "CustomerDeletion.h"
 #include "ReadingCapture.h"
 
+#include "data/ColumnCatalogue.h"
 #include "data/TDM.h"
 #include "ui/CustomerSearch.h"
 #include "ui/DBNavigator.h"
@@ -45,7 +46,7 @@ TF_cust::TF_cust(QWidget *parent)
                                       {QStringLiteral("cname1"), QStringLiteral("顧客名略称"), 80},
                                       {QStringLiteral("cname2"), QStringLiteral("顧客名"), 120},
                                       {QStringLiteral("ckana"), QStringLiteral("カナ"), 100},
-                                      {QStringLiteral("cflag"), QStringLiteral("削除フラグ"), 72}});
+                                      {QStringLiteral("cflag"), columnCaption(QStringLiteral("cflag")), 72}});
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("顧客一覧"));
     DBGrid1->setDeleteAllowed(true);
@@ -61,7 +62,7 @@ TF_cust::TF_cust(QWidget *parent)
     DBE_ckana = fieldEdit(ds, QStringLiteral("ckana"), ImeMode::Katakana);
     DBE_cetc1 = fieldEdit(ds, QStringLiteral("cetc1"), ImeMode::Hiragana);
     DBE_cetc2 = fieldEdit(ds, QStringLiteral("cetc2"), ImeMode::Hiragana);
-    DBC_cflag = new QCheckBox(QStringLiteral("削除フラグ"));
+    DBC_cflag = new QCheckBox(columnCaption(QStringLiteral("cflag")));
     DBC_cflag->setObjectName(QStringLiteral("DBC_cflag"));
     bindCheck(DBC_cflag, ds, QStringLiteral("cflag"));
 

@@ -2,6 +2,7 @@
 
 #include "WindowParts.h"
 
+#include "data/ColumnCatalogue.h"
 #include "data/TDM.h"
 #include "data/WeekRule.h"
 #include "ui/CustomerSearch.h"
@@ -164,7 +165,7 @@ TF_Week::TF_Week(QWidget *parent) : QDialog(parent) {
                               {QStringLiteral("cname1"), QStringLiteral("顧客名略"), 100},
                               {QStringLiteral("cname2"), QStringLiteral("顧客名"), 200},
                               {QStringLiteral("cetc1"), QStringLiteral("備考略"), 100},
-                              {QStringLiteral("cflag"), QStringLiteral("削除フラグ"), 90}},
+                              {QStringLiteral("cflag"), columnCaption(QStringLiteral("cflag")), 90}},
                              this);
     m_grid->setObjectName(QStringLiteral("DBGrid_cust"));
     m_grid->setAccessibleName(QStringLiteral("顧客一覧"));

@@ -23,6 +23,8 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QProgressBar>
 #include <QtTest>
 
 using namespace kepo;
@@ -77,6 +79,8 @@ private slots:
     void dataButtonsCarryTheirCaptions();
     void visitsOfARangeGoToTheChosenFile();
     void importShowsTheRowsAndOffersOnlyWhatCanBeTaken();
+    void aLargeFileIsReadWhileTheWindowPaintsAndCanBeStopped();
+    void theOldFilesReplaceChangedCarsOnlyWhenTheUserSaysSo();
     void backupGoesToTheChosenFolderAndRestoreStartsAgainOnIt();
 };
 
@@ -177,6 +181,88 @@ void TestDataMenu::importShowsTheRowsAndOffersOnlyWhatCanBeTaken() {
     QCOMPARE(MessageBox::takeShownTexts(),
              QStringList{"顧客情報を取り込みました（追加 2件、変更 0件）。"});
     QCOMPARE(count("SELECT count(*) FROM t_c"), 2);
+}
+
+// A file of 200,000 customers is read on a thread of its own: the window
+// shows how far it is, and "中止" stops it with nothing shown or written.
+void TestDataMenu::aLargeFileIsReadWhileTheWindowPaintsAndCanBeStopped() {
+    Started s;
+    QVERIFY(s.ready());
+    QTemporaryDir in;
+    const QString big = in.filePath("big.csv");
+    QByteArray bytes = "\xEF\xBB\xBF顧客番号,顧客名略称,顧客名\r\n";
+    for (int i = 0; i < 200000; ++i)
+        bytes += ",山田,山田太郎\r\n";
+    QVERIFY(writeFile(big, bytes));
+    bool sawProgress = false;
+    inModal([&] { s.button("B_CsvImport")->click(); },
+            [&](QWidget *w) {
+                auto *im = qobject_cast<TF_CsvImport *>(w);
+                QVERIFY(im);
+                QVERIFY(!im->P_Progress->isVisible());
+                // While it reads: the progress bar and 中止 are up, the rest waits.
+                QTimer watch;
+                QObject::connect(&watch, &QTimer::timeout, im, [&] {
+                    if (!im->P_Progress->isVisible())
+                        return;
+                    sawProgress = im->B_Cancel->isVisible() && !im->B_Choose->isEnabled() &&
+                                  !im->B_Close->isEnabled();
+                    watch.stop();
+                    im->B_Cancel->click();
+                });
+                watch.start(1);
+                inModal([&] { im->B_Choose->click(); }, choosePath(big));
+                QCOMPARE(im->L_Summary->text(), QString("読み込みを中止しました。"));
+                QCOMPARE(im->T_Preview->model()->rowCount(), 0);
+                QVERIFY(!im->B_Import->isEnabled());
+                QVERIFY(im->B_Choose->isEnabled());
+                QVERIFY(!im->P_Progress->isVisible());
+                im->B_Close->click();
+            });
+    QVERIFY(sawProgress);
+    QCOMPARE(count("SELECT count(*) FROM t_c"), 0);
+}
+
+// The old file's tables into a database whose cars were renamed here: the
+// window lists them and asks; いいえ leaves everything as it was.
+void TestDataMenu::theOldFilesReplaceChangedCarsOnlyWhenTheUserSaysSo() {
+    Started s;
+    QVERIFY(s.ready());
+    s.exec("UPDATE tm_car SET carname1 = 'みどり号' WHERE carid = 2");
+    QTemporaryDir in;
+    QByteArray cars = "carid,carname1\n";
+    for (int i = 1; i <= 11; ++i)
+        cars += QByteArray::number(i) + ",\"車" + QByteArray::number(i) + "\"\n";
+    QVERIFY(writeFile(in.filePath("tm_car.csv"), cars));
+    QVERIFY(writeFile(in.filePath("tm_n.csv"), "nid,nname1\n1,\"入浴\"\n"));
+    QVERIFY(writeFile(in.filePath("t_j.csv"), "jid,jname\n1,\"ひまわり\"\n"));
+    QVERIFY(writeFile(in.filePath("t_c.csv"), "cid,cname1,cname2\n3,\"山田\",\"山田太郎\"\n"));
+    QVERIFY(writeFile(in.filePath("t_w.csv"), "wid,cid\n1,3\n"));
+    QVERIFY(writeFile(in.filePath("t_s.csv"), "sid,sdate,cid\n1,\"2016-01-31\",3\n"));
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        MessageBox::queueAnswer(answer);
+        if (answer == QMessageBox::Yes)
+            MessageBox::queueAnswer(QMessageBox::Ok);
+        inModal([&] { s.button("B_CsvImport")->click(); },
+                [&](QWidget *w) {
+                    auto *im = qobject_cast<TF_CsvImport *>(w);
+                    QVERIFY(im);
+                    im->R_old->click();
+                    inModal([&] { im->B_Choose->click(); }, choosePath(in.path()));
+                    QCOMPARE(im->B_Import->isEnabled(), answer == QMessageBox::Yes);
+                    if (answer == QMessageBox::Yes)
+                        im->B_Import->click();
+                    im->B_Close->click();
+                });
+        const QStringList shown = MessageBox::takeShownTexts();
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(shown.first().contains("・車両 番号2 の車両名略称が変えてあります") &&
+                     shown.first().contains("置き換えてよろしいですか"),
+                 qPrintable(shown.first()));
+        QCOMPARE(count("SELECT count(*) FROM t_c"), answer == QMessageBox::Yes ? 1 : 0);
+        QCOMPARE(count("SELECT count(*) FROM tm_car WHERE carname1 = 'みどり号'"),
+                 answer == QMessageBox::Yes ? 0 : 1);
+    }
 }
 
 void TestDataMenu::backupGoesToTheChosenFolderAndRestoreStartsAgainOnIt() {

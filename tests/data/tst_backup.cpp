@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <unistd.h>
 #include <iostream>
 
 using namespace kepo;
@@ -195,10 +196,12 @@ void TestBackup::restoreRefuses_data() {
                                                << "新しい版";
     QTest::newRow("the database itself") << "itself"
                                          << "いま使っているデータベースファイルそのもの";
+    QTest::newRow("a hard link to the database") << "hardlink"
+                                                 << "いま使っているデータベースファイルそのもの";
     QTest::newRow("open in another copy of the program") << "elsewhere"
                                                          << "このプログラムが開いています";
     QTest::newRow("missing") << "missing"
-                             << "";
+                             << "選んだファイルが見つかりません";
 }
 
 void TestBackup::restoreRefuses() {
@@ -225,6 +228,10 @@ void TestBackup::restoreRefuses() {
         QVERIFY(damaged::runOn(source, "PRAGMA user_version = 99"));
     } else if (kind == "itself") {
         source = DbFileName;
+    } else if (kind == "hardlink") {
+        QVERIFY(QFile::remove(source));
+        QVERIFY(::link(QFile::encodeName(DbFileName).constData(),
+                       QFile::encodeName(source).constData()) == 0);
     } else if (kind == "elsewhere") {
         other.setFileName(DbFileName);
         QVERIFY(other.ensureOpen());

@@ -6,6 +6,8 @@
 #include "data/CsvImport.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -97,6 +99,7 @@ private slots:
     void dataFromElsewhereKeepsTheWindowsRules_data();
     void dataFromElsewhereKeepsTheWindowsRules();
     void exportThatFailsLeavesTheEarlierFileAsItWas();
+    void exportToAFullDiskSaysSo();
 };
 
 void TestCsvTransfer::roundTripOfEveryColumn_data() {
@@ -537,6 +540,28 @@ void TestCsvTransfer::exportThatFailsLeavesTheEarlierFileAsItWas() {
     QVERIFY(!out.ok());
     QCOMPARE(readAll(earlier), QByteArray("earlier export"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A disk with room for a few kilobytes only: a small file system mounted for
+// the test (the system's administrator may mount one; otherwise the case is
+// left out).
+void TestCsvTransfer::exportToAFullDiskSaysSo() {
+    QTemporaryDir dir;
+    const QString mount = dir.filePath("small");
+    QVERIFY(QDir().mkpath(mount));
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=8k", "tmpfs", mount}) != 0)
+        QSKIP("no small file system can be mounted here");
+    auto unmount = qScopeGuard([&] { QProcess::execute("umount", {mount}); });
+    TestDb db;
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+            "INSERT INTO t_c (cname1, cname2, ckana) SELECT '山田', '山田太郎', 'ヤマダタロウ' FROM n");
+    const QString path = mount + "/顧客.csv";
+    const CsvExportResult out = exportCsv(db.dm()->FDConnection1.database(), CsvKind::Customers,
+                                          CsvEncoding::Utf8Bom, path);
+    QVERIFY(!out.ok());
+    QVERIFY2(out.error.contains("ディスクの空きが足りないため") && out.error.contains("作っていません"),
+             qPrintable(out.error));
+    QCOMPARE(QDir(mount).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCsvTransfer)

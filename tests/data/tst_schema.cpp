@@ -30,6 +30,7 @@ private slots:
     void serverRulesHaveTheFilesNames();
     void theCatalogueSaysWhatTheStoreKeeps();
     void aNulTheServerCannotHoldIsToldAsSuch();
+    void aFullKeyCounterIsToldAsSuch();
 };
 
 void TestSchema::templateRowsAndCounters() {
@@ -387,6 +388,28 @@ void TestSchema::theCatalogueSaysWhatTheStoreKeeps() {
         }
     }
     QVERIFY(tried > 80);
+
+    // What a new row holds when nothing is given is the catalogue's default
+    // (an import fills in a column a row leaves empty with it).
+    db.exec("insert into t_c (cname1, cname2) values ('新', '新しい顧客')");
+    db.exec("insert into t_w (cid) values (1)");
+    db.exec("insert into t_s (sdate, cid) values ('2024-03-01', 1)");
+    db.exec("insert into tm_n (nname1) values ('新')");
+    db.exec("insert into tm_car (carname1) values ('新')");
+    db.exec("insert into t_j (jname) values ('新')");
+    for (const kepo::ColumnRule &r : kepo::columnCatalogue()) {
+        if (r.key || (r.required && r.defaultValue.isNull()) || r.column == "sdate" ||
+            r.table == "t_jcal" || r.table.startsWith("t_closed") || r.table == "t_pause")
+            continue;
+        QSqlQuery q(sql);
+        QVERIFY(q.exec(QString("select %2 from %1 where %3 = (select max(%3) from %1)")
+                           .arg(r.table, r.column, keyOf.value(r.table))) &&
+                q.next());
+        const QString what = r.table + "." + r.column;
+        QVERIFY2(q.isNull(0) == r.defaultValue.isNull(), qPrintable(what));
+        if (!r.defaultValue.isNull())
+            QVERIFY2(q.value(0).toDouble() == r.defaultValue.toDouble(), qPrintable(what));
+    }
 }
 
 // Every text the program writes is cleaned of NUL first; should one come
@@ -403,6 +426,21 @@ void TestSchema::aNulTheServerCannotHoldIsToldAsSuch() {
     const QString said = kepo::describeStoreError(q.lastError());
     QVERIFY2(said.contains("保存できない文字（NUL 文字など"), qPrintable(said));
     QCOMPARE(db.scalar("select count(*) from t_c").toInt(), 0);
+}
+
+// However a counter came to its end (a key taken from a file, another
+// tool), the next new row is refused with a sentence that says so.
+void TestSchema::aFullKeyCounterIsToldAsSuch() {
+    TestDb db;
+    db.exec("insert into t_c (cid, cname1, cname2) values (2147483647, '末', '最後の番号')");
+    if (db.onServer())
+        db.exec("select setval(pg_get_serial_sequence('t_c', 'cid'), 2147483647)");
+    QSqlQuery q(db.dm()->FDConnection1.database());
+    QVERIFY(!q.exec("insert into t_c (cname1, cname2) values ('次', '次の顧客')"));
+    const QString said = kepo::describeStoreError(q.lastError());
+    QVERIFY2(said.contains("番号が上限に達しました。「顧客番号」はもう 2147483647 まで使われて"),
+             qPrintable(said));
+    QCOMPARE(db.scalar("select count(*) from t_c").toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSchema)
