@@ -398,7 +398,9 @@ void TestSchema::theCatalogueSaysWhatTheStoreKeeps() {
     db.exec("insert into tm_car (carname1) values ('新')");
     db.exec("insert into t_j (jname) values ('新')");
     for (const kepo::ColumnRule &r : kepo::columnCatalogue()) {
+        // (The rows above name their customer and date; those have no default to compare.)
         if (r.key || (r.required && r.defaultValue.isNull()) || r.column == "sdate" ||
+            r.references == "t_c" ||
             r.table == "t_jcal" || r.table.startsWith("t_closed") || r.table == "t_pause")
             continue;
         QSqlQuery q(sql);
