@@ -112,16 +112,6 @@ bool folderTakesFiles(const QString &folder) {
     return probe.open();
 }
 
-// `name` in `folder`, with "_2", "_3" … added when a file of that name exists.
-QString freeName(const QString &folder, const QString &name) {
-    const QFileInfo info(name);
-    QString candidate = QDir(folder).filePath(name);
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = QDir(folder).filePath(
-            QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
-    return candidate;
-}
-
 } // namespace
 
 QString backupFileName(const QString &databasePath, const QDateTime &when) {

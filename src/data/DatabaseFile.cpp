@@ -98,6 +98,15 @@ QString describeChosenFileState(DbFileState state, const QString &path) {
     return {};
 }
 
+QString freeName(const QString &folder, const QString &name) {
+    const QFileInfo info(name);
+    QString candidate = QDir(folder).filePath(name);
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = QDir(folder).filePath(
+            QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
+    return candidate;
+}
+
 bool sameFile(const QString &a, const QString &b) {
 #ifdef Q_OS_UNIX
     struct stat sa, sb;

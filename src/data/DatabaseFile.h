@@ -29,6 +29,11 @@ QString describeDbFileState(DbFileState state, const QString &path);
 // a server): what is wrong with the file chosen, nothing about start-up.
 QString describeChosenFileState(DbFileState state, const QString &path);
 
+// `name` in `folder`, with "_2", "_3" … before its suffix when a file of
+// that name exists: the name of a copy the program writes, never taken
+// from another file.
+QString freeName(const QString &folder, const QString &name);
+
 // True when `a` and `b` name the same file, through a link or under
 // another name (the same device and inode).
 bool sameFile(const QString &a, const QString &b);

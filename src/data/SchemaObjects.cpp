@@ -270,15 +270,9 @@ bool makeCleanedCopy(const QString &path, const QString &when, QString *written,
     }
 
     const QFileInfo info(path);
-    QString target;
-    for (int n = 1;; ++n) {
-        target = info.dir().filePath(
-            QStringLiteral("%1_整理済み_%2%3.%4")
-                .arg(info.completeBaseName(), when,
-                     n == 1 ? QString() : QStringLiteral("_%1").arg(n), info.suffix()));
-        if (!QFileInfo::exists(target))
-            break;
-    }
+    const QString target =
+        freeName(info.absolutePath(), QStringLiteral("%1_整理済み_%2.%3")
+                                          .arg(info.completeBaseName(), when, info.suffix()));
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
     QFile::remove(part + QStringLiteral("-journal"));
@@ -357,15 +351,9 @@ bool useCleanedCopy(const QString &path, const QString &copy, const QString &whe
     const QFileInfo link(path);
     const QString target = link.isSymLink() ? link.canonicalFilePath() : link.absoluteFilePath();
     const QFileInfo info(target);
-    QString aside;
-    for (int n = 1;; ++n) {
-        aside = info.dir().filePath(
-            QStringLiteral("%1_整理前_%2%3.%4")
-                .arg(info.completeBaseName(), when,
-                     n == 1 ? QString() : QStringLiteral("_%1").arg(n), info.suffix()));
-        if (!QFileInfo::exists(aside))
-            break;
-    }
+    const QString aside =
+        freeName(info.absolutePath(), QStringLiteral("%1_整理前_%2.%3")
+                                          .arg(info.completeBaseName(), when, info.suffix()));
     if (!QFile::rename(target, aside)) {
         *error = QStringLiteral("元のファイルの名前を変えられませんでした。\n%1\n"
                                 "ほかのプログラムが使っていないか、フォルダーに書き込めるか"

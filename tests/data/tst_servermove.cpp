@@ -191,6 +191,23 @@ bool giveTemplate(const ServerSettings &server) {
     return false;
 }
 
+// The office row, its calendar, service contents and cars on the server are
+// the file's.
+bool templateRowsAreTheFiles(const OfficeFile &file, const ServerSettings &server) {
+    FileSession source(file.path);
+    ServerSession target(server);
+    QSqlDatabase targetDb = target.database();
+    for (const char *table : {"t_j", "tm_n", "tm_car", "t_jcal"}) {
+        const QStringList columns = columnsOf(source.db, table);
+        if (rowsOf(targetDb, table, columns, columns.first()) !=
+            rowsOf(source.db, table, columns, columns.first())) {
+            qWarning("%s differs", table);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class TestServerMove : public QObject {
@@ -278,14 +295,7 @@ void TestServerMove::aTemplateWithoutWorkIsFilled() {
     QVERIFY(giveTemplate(server));
     const ServerMoveResult result = moveFileToServer(file.path, server);
     QVERIFY2(result.ok, qPrintable(result.message));
-    FileSession source(file.path);
-    ServerSession target(server);
-    QSqlDatabase targetDb = target.database();
-    for (const char *table : {"t_j", "tm_n", "tm_car", "t_jcal"}) {
-        const QStringList columns = columnsOf(source.db, table);
-        QCOMPARE(rowsOf(targetDb, table, columns, columns.first()),
-                 rowsOf(source.db, table, columns, columns.first()));
-    }
+    QVERIFY(templateRowsAreTheFiles(file, server));
 }
 
 void TestServerMove::aServerWithDataIsLeftAsItIs_data() {
@@ -369,14 +379,7 @@ void TestServerMove::changedTemplateRowsAreReplacedOnlyOnTheUsersWord() {
     QCOMPARE(serverState(server), before);
     result = moveFileToServer(file.path, server, QStringList{listed});
     QVERIFY2(result.ok, qPrintable(result.message));
-    FileSession source(file.path);
-    ServerSession target(server);
-    QSqlDatabase targetDb = target.database();
-    for (const char *table : {"t_j", "tm_n", "tm_car", "t_jcal"}) {
-        const QStringList columns = columnsOf(source.db, table);
-        QCOMPARE(rowsOf(targetDb, table, columns, columns.first()),
-                 rowsOf(source.db, table, columns, columns.first()));
-    }
+    QVERIFY(templateRowsAreTheFiles(file, server));
 }
 
 void TestServerMove::anEarlierServerDatabaseIsBroughtUp_data() {
