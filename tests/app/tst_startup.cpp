@@ -62,6 +62,8 @@ private slots:
     void refusedAtStart();
     void lockedAtStartKeepsDefaultDuration();
     void leftoversAreRemovedAtStart();
+    void aForeignTriggerIsRefusedAndACleanedCopyTakesItsPlace_data();
+    void aForeignTriggerIsRefusedAndACleanedCopyTakesItsPlace();
     void readOnlyFileIsToldAtStart();
     void exitDeletesChartPictures();
     void startDeletesLeftOverChartPictures();
@@ -346,6 +348,66 @@ void TestStartup::leftoversAreRemovedAtStart() {
     }
     QCOMPARE(QDir(DataFolder).entryList(QDir::Files), QStringList{"tovesta.mdb"});
     QCOMPARE(digest(DbFileName), before);
+}
+
+void TestStartup::aForeignTriggerIsRefusedAndACleanedCopyTakesItsPlace_data() {
+    QTest::addColumn<bool>("make");
+    QTest::addColumn<bool>("use");
+    QTest::newRow("no copy") << false << false;
+    QTest::newRow("a copy made, not used") << true << false;
+    QTest::newRow("the copy takes the file's place") << true << true;
+}
+
+// A database that another tool gave a trigger is refused at start and left
+// byte for byte; the user may have a cleaned copy made and work on it, the
+// original kept beside it under its own name.
+void TestStartup::aForeignTriggerIsRefusedAndACleanedCopyTakesItsPlace() {
+    QFETCH(bool, make);
+    QFETCH(bool, use);
+    TestDataFolder folder;
+    QVERIFY(folder.layOut());
+    QVERIFY(damaged::runOn(DbFileName,
+                           "INSERT INTO t_c (cname1, cname2) VALUES ('山田', '山田太郎');"
+                           "INSERT INTO t_s (sdate, cid) VALUES ('2026-12-01', 1);"
+                           "CREATE TRIGGER z AFTER INSERT ON t_c BEGIN DELETE FROM t_s; END;"));
+    const QByteArray before = digest(DbFileName);
+    MessageBox::queueAnswer(QMessageBox::Ok);                                // the refusal
+    MessageBox::queueAnswer(make ? QMessageBox::Yes : QMessageBox::No);      // make a copy?
+    if (make)
+        MessageBox::queueAnswer(use ? QMessageBox::Yes : QMessageBox::No);   // use it?
+    if (make)
+        MessageBox::queueAnswer(QMessageBox::Ok); // where it is, or where the original went
+    {
+        Started s;
+        const QStringList shown = MessageBox::takeShownTexts();
+        QVERIFY2(shown.first().contains("このプログラムが作らないもの") &&
+                     shown.first().contains("トリガー「z」（表 t_c）"),
+                 qPrintable(shown.first()));
+        QVERIFY(shown.at(1).contains("整理したコピーを作りますか"));
+        QCOMPARE(s.main.databaseUsable(), use);
+        if (use) {
+            // Registering a customer deletes no visit now.
+            QVERIFY(DM->FDConnection1.ensureOpen());
+            QSqlQuery q(DM->FDConnection1.database());
+            QVERIFY(q.exec("INSERT INTO t_c (cname1, cname2) VALUES ('次', '次の顧客')"));
+            QVERIFY(q.exec("SELECT count(*) FROM t_s") && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+        }
+    }
+    const QStringList files =
+        QDir(DataFolder).entryList({"*.mdb"}, QDir::Files, QDir::Name);
+    if (!make) {
+        QCOMPARE(files, QStringList{"tovesta.mdb"});
+        QCOMPARE(digest(DbFileName), before);
+    } else if (!use) {
+        QCOMPARE(files.size(), 2);
+        QVERIFY(files.at(1).startsWith("tovesta_整理済み_"));
+        QCOMPARE(digest(DbFileName), before);
+    } else {
+        QCOMPARE(files.size(), 2);
+        QVERIFY(files.at(1).startsWith("tovesta_整理前_"));
+        QCOMPARE(digest(DataFolder + "/" + files.at(1)), before); // the original, untouched
+    }
 }
 
 void TestStartup::readOnlyFileIsToldAtStart() {
