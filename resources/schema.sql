@@ -9,7 +9,7 @@
 -- minutes and durations their ranges (0-23, 0-59, 1-1440).
 
 PRAGMA application_id = 1262833743; -- 'KEPO'
-PRAGMA user_version = 4; -- the schema's version: see src/data/SchemaMigration
+PRAGMA user_version = 5; -- the schema's version: see src/data/SchemaMigration
 
 CREATE TABLE t_c (
   cid    INTEGER PRIMARY KEY AUTOINCREMENT
@@ -123,6 +123,8 @@ CREATE TABLE tm_n (
   netcc2 TEXT CONSTRAINT netcc2_max_50 CHECK (length(netcc2) <= 50)
 );
 
+-- carunused is "使用しない": a car the office does not run now; its lane is
+-- shown only on a day it has visits.
 CREATE TABLE tm_car (
   carid    INTEGER PRIMARY KEY AUTOINCREMENT
          CONSTRAINT carid_is_integer CHECK (carid BETWEEN -2147483648 AND 2147483647),
@@ -130,7 +132,8 @@ CREATE TABLE tm_car (
                          CONSTRAINT carname1_max_6 CHECK (length(carname1) <= 6),
   carname2 TEXT CONSTRAINT carname2_max_10 CHECK (length(carname2) <= 10),
   caretc1  TEXT CONSTRAINT caretc1_max_4 CHECK (length(caretc1) <= 4),
-  caretc2  TEXT CONSTRAINT caretc2_max_10 CHECK (length(caretc2) <= 10)
+  caretc2  TEXT CONSTRAINT caretc2_max_10 CHECK (length(caretc2) <= 10),
+  carunused INTEGER NOT NULL DEFAULT 0 CONSTRAINT carunused_yes_no CHECK (carunused IN (0, 1))
 );
 
 CREATE TABLE t_j (

@@ -122,7 +122,8 @@ QList<ColumnRule> build() {
         .text("carname1", "車両名略称", 6, true)
         .text("carname2", "車両名", 10)
         .text("caretc1", "備考略", 4)
-        .text("caretc2", "備考", 10);
+        .text("caretc2", "備考", 10)
+        .other("carunused", "使用しない", ValueKind::YesNo, true, 0);
     b.of("t_j")
         .key("jid", "事業所番号")
         .text("jname", "事業所名", 50, true)

@@ -31,6 +31,7 @@ constexpr Step kSteps[] = {
     {2, ":/migrations/0002.sql"},
     {3, ":/migrations/0003.sql"},
     {4, ":/migrations/0004.sql"},
+    {5, ":/migrations/0005.sql"},
 };
 
 struct Failure {

@@ -14,7 +14,7 @@ struct sqlite3;
 namespace kepo {
 
 // The version of the template (PRAGMA user_version in resources/schema.sql).
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 // Whose database it is: 'KEPO' (the file's PRAGMA application_id; a
 // server's kepo_schema row), and the key of the server's writer lock.
 constexpr quint32 kApplicationId = 1262833743;

@@ -106,12 +106,12 @@ void TDM::createDatasets() {
     });
 
     FD_car = new Dataset(QStringLiteral("FD_car"), c, this);
-    FD_car->setSql(
-        QStringLiteral("select\n carid,carname1,carname2,caretc1,caretc2\nfrom\n tm_car"),
-        QStringLiteral("carid"));
+    FD_car->setSql(QStringLiteral(
+                       "select\n carid,carname1,carname2,caretc1,caretc2,carunused\nfrom\n tm_car"),
+                   QStringLiteral("carid"));
     FD_car->setTable(QStringLiteral("tm_car"), QStringLiteral("carid"));
     FD_car->setFields({autoInc("carid"), text("carname1", 6), text("carname2", 10),
-                       text("caretc1", 4), text("caretc2", 10)});
+                       text("caretc1", 4), text("caretc2", 10), boolean("carunused", false)});
 
     FD_Plan = new Dataset(QStringLiteral("FD_Plan"), c, this);
     FD_Plan->setSql(

@@ -1,9 +1,12 @@
 #include "TF_car.h"
 
+#include "data/ColumnCatalogue.h"
 #include "data/TDM.h"
+#include "ui/DataBinding.h"
 #include "ui/DBNavigator.h"
 #include "ui/DatasetGrid.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +28,9 @@ TF_car::TF_car(QWidget *parent)
         new DatasetGrid(DM->DS_car, {{QStringLiteral("carid"), QStringLiteral("車両ID"), 50},
                                      {QStringLiteral("carname1"), QStringLiteral("車両名略"), 100},
                                      {QStringLiteral("carname2"), QStringLiteral("車両名"), 110},
-                                     {QStringLiteral("caretc1"), QStringLiteral("備考略"), 70}});
+                                     {QStringLiteral("caretc1"), QStringLiteral("備考略"), 70},
+                                     {QStringLiteral("carunused"),
+                                      columnCaption(QStringLiteral("carunused")), 70}});
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("車両一覧"));
     DBNavigator1 = recordNavigator(ds);
@@ -36,6 +41,13 @@ TF_car::TF_car(QWidget *parent)
     DBE_carname2 = fieldEdit(ds, QStringLiteral("carname2"), ImeMode::Hiragana);
     DBE_caretc1 = fieldEdit(ds, QStringLiteral("caretc1"), ImeMode::Hiragana);
     DBE_caretc2 = fieldEdit(ds, QStringLiteral("caretc2"), ImeMode::Hiragana);
+    // A car the office does not run now: its lane shows only on days it has visits.
+    DBC_carunused = new QCheckBox(columnCaption(QStringLiteral("carunused")));
+    DBC_carunused->setObjectName(QStringLiteral("DBC_carunused"));
+    DBC_carunused->setAccessibleName(DBC_carunused->text());
+    DBC_carunused->setToolTip(QStringLiteral("使わない車両は、予定のある日のほかは配車表と日別の"
+                                             "チャートに出しません"));
+    bindCheck(DBC_carunused, ds, QStringLiteral("carunused"));
 
     QFormLayout *fields = fieldForm();
     fields->addRow(new QLabel(QStringLiteral("車両ID：")), DBT_carid);
@@ -43,6 +55,7 @@ TF_car::TF_car(QWidget *parent)
     fields->addRow(fieldLabel(QStringLiteral("車両名："), DBE_carname2), DBE_carname2);
     fields->addRow(fieldLabel(QStringLiteral("備考略："), DBE_caretc1), DBE_caretc1);
     fields->addRow(fieldLabel(QStringLiteral("備考："), DBE_caretc2), DBE_caretc2);
+    fields->addRow(QString(), DBC_carunused);
 
     auto *right = new QVBoxLayout;
     right->addWidget(B_Cancel);

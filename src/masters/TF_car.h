@@ -3,6 +3,7 @@
 #include "MasterDialog.h"
 
 class QLabel;
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
@@ -31,6 +32,7 @@ public:
     QLineEdit *DBE_carname2;
     QLineEdit *DBE_caretc1;
     QLineEdit *DBE_caretc2;
+    QCheckBox *DBC_carunused;
 
 private:
     void B_CloseClick();

@@ -12,6 +12,7 @@
 #include "data/SchemaMigration.h"
 #include "data/StoreErrors.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -69,11 +70,17 @@ QStringList allRows(const QSqlDatabase &db) {
     return out;
 }
 
-// The rows of a migrated file without the weekly rows' week rule (the last
-// three columns), which must say "every week" on every weekly row.
+// The rows of a migrated file without the columns later versions added:
+// the weekly rows' week rule (the last three columns), which must say
+// "every week" on every weekly row, and the cars' "使用しない" mark, which
+// must be off.
 QStringList withoutEveryWeekRule(const QStringList &rows) {
     QStringList out;
     for (const QString &line : rows) {
+        if (line.startsWith("tm_car: ")) {
+            out << (line.endsWith("|0") ? line.chopped(2) : line + " <car marked unused>");
+            continue;
+        }
         if (!line.startsWith("t_w: ")) {
             out << line;
             continue;
@@ -91,9 +98,11 @@ QStringList tableDefinitions(Connection &c) {
     q.exec("select type || ' ' || name || ': ' || sql from sqlite_master where name not like "
            "'sqlite_%' order by type, name");
     QStringList out;
-    // Spacing, and the quotes SQLite puts around a renamed table's name, aside.
+    // Spacing (a column added by ALTER TABLE is spaced as SQLite writes it),
+    // and the quotes SQLite puts around a renamed table's name, aside.
+    static const QRegularExpression spacing(QStringLiteral("\\s+"));
     while (q.next())
-        out << q.value(0).toString().simplified().remove('"');
+        out << q.value(0).toString().remove(spacing).remove('"');
     return out;
 }
 
