@@ -7,6 +7,7 @@
 #include "data/CsvExport.h"
 #include "data/DataHooks.h"
 #include "data/TDM.h"
+#include "ui/DateInput.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 
@@ -33,10 +34,10 @@ TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     R_plan = csvChoice("R_plan", QStringLiteral("訪問予定（期間を指定）(&P)"), what);
     R_cust->setChecked(true);
     const QDate today = QDate::currentDate();
-    DT_From = new QDateEdit(QDate(today.year(), today.month(), 1), what);
+    DT_From = new DateInput(QDate(today.year(), today.month(), 1), what);
     DT_From->setObjectName(QStringLiteral("DT_From"));
     DT_From->setAccessibleName(QStringLiteral("開始日"));
-    DT_To = new QDateEdit(QDate(today.year(), today.month(), today.daysInMonth()), what);
+    DT_To = new DateInput(QDate(today.year(), today.month(), today.daysInMonth()), what);
     DT_To->setObjectName(QStringLiteral("DT_To"));
     DT_To->setAccessibleName(QStringLiteral("終了日"));
     for (QDateEdit *d : {DT_From, DT_To}) {

@@ -4,6 +4,7 @@
 #include "data/StoreErrors.h"
 #include "data/TDM.h"
 #include "data/WriteTransaction.h"
+#include "ui/DateInput.h"
 #include "ui/HolidayMarks.h"
 #include "ui/MessageBox.h"
 #include "ui/TextInput.h"
@@ -57,9 +58,9 @@ ClosedDaysPanel::ClosedDaysPanel(QWidget *parent) : QGroupBox(QStringLiteral("�
     CB_Kind->setObjectName(QStringLiteral("CB_Kind"));
     CB_Kind->addItems({QStringLiteral("毎年"), QStringLiteral("日付")});
     CB_Kind->setAccessibleName(QStringLiteral("休業日の種類"));
-    DE_From = new QDateEdit(this);
+    DE_From = new DateInput(this);
     DE_From->setObjectName(QStringLiteral("DE_From"));
-    DE_To = new QDateEdit(this);
+    DE_To = new DateInput(this);
     DE_To->setObjectName(QStringLiteral("DE_To"));
     for (QDateEdit *e : {DE_From, DE_To})
         e->setCalendarPopup(true);

@@ -3,6 +3,7 @@
 #include "data/DataHooks.h"
 #include "data/StoreErrors.h"
 #include "data/TDM.h"
+#include "ui/DateInput.h"
 #include "ui/MessageBox.h"
 #include "ui/TextInput.h"
 
@@ -46,10 +47,10 @@ CustomerPausePanel::CustomerPausePanel(QWidget *parent)
     LB_Pauses->setObjectName(QStringLiteral("LB_Pauses"));
     LB_Pauses->setAccessibleName(QStringLiteral("休止期間の一覧"));
     LB_Pauses->setFixedHeight(64);
-    DE_PauseFrom = new QDateEdit(this);
+    DE_PauseFrom = new DateInput(this);
     DE_PauseFrom->setObjectName(QStringLiteral("DE_PauseFrom"));
     DE_PauseFrom->setAccessibleName(QStringLiteral("休止の開始日"));
-    DE_PauseTo = new QDateEdit(this);
+    DE_PauseTo = new DateInput(this);
     DE_PauseTo->setObjectName(QStringLiteral("DE_PauseTo"));
     DE_PauseTo->setAccessibleName(QStringLiteral("休止の終了日"));
     for (QDateEdit *e : {DE_PauseFrom, DE_PauseTo}) {

@@ -2,6 +2,8 @@
 
 #include "TF_PlanCar.h"
 
+#include "ui/DateInput.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -42,7 +44,7 @@ BoardToolBar::BoardToolBar(TF_PlanCar *board, QUndoStack *history, QWidget *pare
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     B_PrevDay = barButton(this, "B_PrevDay", QStringLiteral("前日"), QStringLiteral("Alt+←"));
-    DE_Date = new QDateEdit(this);
+    DE_Date = new DateInput(this);
     DE_Date->setObjectName(QStringLiteral("DE_Date"));
     DE_Date->setAccessibleName(QStringLiteral("日付"));
     DE_Date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));

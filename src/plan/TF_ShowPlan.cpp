@@ -5,6 +5,7 @@
 #include "data/TDM.h"
 #include "ui/CustomerSearch.h"
 #include "ui/DBNavigator.h"
+#include "ui/DateInput.h"
 #include "ui/Fonts.h"
 #include "ui/HolidayMarks.h"
 #include "ui/RecordPanelList.h"
@@ -84,7 +85,7 @@ QLineEdit *edit(QWidget *parent, const char *name, const QString &accessible, in
 
 // One visit: date, customer, car, service, start, duration; the two notes below.
 void buildVisitPanel(RecordPanel *p) {
-    auto *date = new QDateEdit(p);
+    auto *date = new DateInput(p);
     date->setObjectName(QString::fromLatin1(kDate.name));
     date->setAccessibleName(QStringLiteral("予定日"));
     date->setGeometry(kDate.x, kLine1, kDate.width, kControlHeight);

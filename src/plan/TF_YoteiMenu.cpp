@@ -4,6 +4,7 @@
 
 #include "data/Holidays.h"
 #include "data/TDM.h"
+#include "ui/DateInput.h"
 #include "ui/Fonts.h"
 #include "ui/HolidayMarks.h"
 #include "ui/ScreenFit.h"
@@ -42,8 +43,9 @@ quint32 DTP_sdateGetMonthBoldInfo(int month, int year) {
 
 namespace {
 
-QDateEdit *rangeEdit(QWidget *parent, const char *name, const QString &caption, const QDate &date) {
-    auto *e = new QDateEdit(date, parent);
+QDateEdit *rangeEdit(QWidget *parent, const char *name, const QString &caption,
+                     const QDate &date) {
+    auto *e = new DateInput(date, parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setAccessibleName(caption);
     e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
@@ -81,7 +83,7 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     QPushButton *weekToPlan =
         makeButton(this, "B_WeekToPlan", QStringLiteral("週間予定から月間予定展開"));
     QPushButton *showPlan = makeButton(this, "B_ShowPlan", QStringLiteral("訪問予定一覧表示"));
-    DTP_sdate = new QCalendarWidget(this);
+    DTP_sdate = new MarkedCalendar(this);
     DTP_sdate->setObjectName(QStringLiteral("DTP_sdate"));
     DTP_sdate->setAccessibleName(QStringLiteral("予定日"));
     DTP_sdate->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
@@ -184,6 +186,21 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     connect(CB_IsKuro, &QCheckBox::toggled, this, &TF_YoteiMenu::CB_IsKuroClick);
     connect(DTP_sdate, &QCalendarWidget::selectionChanged, this, &TF_YoteiMenu::DTP_sdateClick);
     connect(DTP_sdate, &QCalendarWidget::currentPageChanged, this, &TF_YoteiMenu::showBoldDays);
+    // Choosing a day prints that day; turning to a month without choosing
+    // a day in it prints that month.
+    connect(DTP_sdate, &QCalendarWidget::selectionChanged, this,
+            [this] { followChosenDays(chosenDate(), chosenDate()); });
+    connect(DTP_sdate, &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        const QDate first(year, month, 1);
+        const QDate chosen = chosenDate();
+        if (chosen.year() != year || chosen.month() != month)
+            followChosenDays(first, first.addMonths(1).addDays(-1));
+    });
+    for (QDateEdit *e : {dtp_from, dtp_to})
+        connect(e, &QDateEdit::dateChanged, this, [this] {
+            if (!m_following)
+                m_rangeSetByUser = true;
+        });
     markCalendarDays(DTP_sdate); // the holidays; days with visits come at the first showing
     DTP_sdateClick();
 }
@@ -222,6 +239,15 @@ void TF_YoteiMenu::showBoldDays() {
 void TF_YoteiMenu::DTP_sdateClick() {
     L_PlanDate->setText(planDateText(chosenDate()));
     DTP_sdate->setAccessibleDescription(dayMarkText(chosenDate()));
+}
+
+void TF_YoteiMenu::followChosenDays(const QDate &from, const QDate &to) {
+    if (m_rangeSetByUser)
+        return;
+    m_following = true;
+    dtp_from->setDate(from);
+    dtp_to->setDate(to);
+    m_following = false;
 }
 
 void TF_YoteiMenu::CB_IsKuroClick() {

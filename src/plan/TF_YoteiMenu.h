@@ -65,6 +65,9 @@ private:
     void CB_IsKuroClick();
     void DTP_sdateClick();
     void showBoldDays();
+    // The print range follows the day (or the month) the user chooses in
+    // the calendar until the user sets the range themselves.
+    void followChosenDays(const QDate &from, const QDate &to);
 
     QCalendarWidget *DTP_sdate;
     QLabel *L_PlanDate;
@@ -73,6 +76,8 @@ private:
     QCheckBox *CB_IsKuro;
     TF_WeekToPlan *m_weekToPlan;
     TF_ShowPlan *m_showPlan;
+    bool m_rangeSetByUser = false;
+    bool m_following = false;
 };
 
 } // namespace kepo

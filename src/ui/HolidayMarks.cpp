@@ -6,6 +6,7 @@
 
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QPainter>
 #include <QStyle>
 #include <QTextCharFormat>
 
@@ -83,6 +84,29 @@ void markCalendarDays(QCalendarWidget *calendar,
             calendar->setDateTextFormat(d, f);
         }
     }
+}
+
+void MarkedCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) const {
+    QCalendarWidget::paintCell(painter, rect, date);
+    const bool otherMonth = date.month() != monthShown() || date.year() != yearShown();
+    if (!otherMonth || date == selectedDate())
+        return;
+    if (date.dayOfWeek() != Qt::Sunday && dayMarkText(date).isEmpty())
+        return;
+    // The calendar greys every day of another month alike; the red of these
+    // is kept, paler, over the grey.
+    const QColor red = weekdayTextFormat(Qt::Sunday).foreground().color();
+    const QColor base = palette().color(QPalette::Base);
+    const QColor pale((red.red() + base.red()) / 2, (red.green() + base.green()) / 2,
+                      (red.blue() + base.blue()) / 2);
+    painter->save();
+    painter->fillRect(rect.adjusted(1, 1, -1, -1), base);
+    QFont font = this->font();
+    font.setBold(dateTextFormat(date).fontWeight() == QFont::Bold);
+    painter->setFont(font);
+    painter->setPen(pale);
+    painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+    painter->restore();
 }
 
 void useOfficeWeekColours(QCalendarWidget *calendar) {

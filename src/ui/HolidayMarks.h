@@ -4,7 +4,8 @@
 
 #include <functional>
 
-class QCalendarWidget;
+#include <QCalendarWidget>
+
 class QDate;
 class QDateEdit;
 class QTextCharFormat;
@@ -53,5 +54,16 @@ void followHolidays(QCalendarWidget *calendar);
 // rule for the property "holiday"), the name as tool tip and as accessible
 // description; its pop-up calendar marks holidays too.
 void followHolidays(QDateEdit *edit);
+
+// A calendar that shows the days of the months before and after the one
+// it shows (greyed) in a pale red where they are red in their own month: a
+// Sunday, a holiday, a day the office is closed.
+class MarkedCalendar : public QCalendarWidget {
+public:
+    using QCalendarWidget::QCalendarWidget;
+
+protected:
+    void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
+};
 
 } // namespace kepo

@@ -8,6 +8,7 @@
 #include "ui/CustomerSearch.h"
 #include "ui/DBNavigator.h"
 #include "ui/DatasetGrid.h"
+#include "ui/DateInput.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/RecordPanelList.h"
@@ -64,7 +65,7 @@ void buildWeekRuleLine(RecordPanel *p, int y) {
     rule->addItem(QStringLiteral("毎週"), 0);
     rule->addItem(QStringLiteral("隔週"), 1);
     rule->addItem(QStringLiteral("第n週"), 2);
-    auto *start = new QDateEdit(p);
+    auto *start = new DateInput(p);
     start->setObjectName(QStringLiteral("C_wstart"));
     start->setAccessibleName(QStringLiteral("隔週の開始日"));
     start->setGeometry(280, y, 120, 24);

@@ -36,6 +36,8 @@ private slots:
     void boardHookGetsTheDayAndBoldDaysFollow();
     void printButtonsPassTagAndRange();
     void maskingFollowsTheCheckBox();
+    void printRangeFollowsTheCalendarUntilSetByHand();
+    void greyedDaysOfTheNextMonthKeepTheirRed();
 
 private:
     bool isBold(const QDate &d) const {
@@ -256,6 +258,65 @@ void TestPlanMenu::printButtonsPassTagAndRange() {
         click(menu.get(), b);
     QCOMPARE(calls, QStringList({"list 1 2024-05-31 2024-05-01", "list 2 2024-05-31 2024-05-01",
                                  "list 3 2024-05-31 2024-05-01", "charts 2024-05-31 2024-05-01"}));
+}
+
+// The print range follows the day chosen in the calendar (and a month
+// turned to) until the user sets the range; then it stays.
+void TestPlanMenu::printRangeFollowsTheCalendarUntilSetByHand() {
+    QCalendarWidget *cal = menu->calendar();
+    cal->setSelectedDate(QDate(2027, 1, 13));
+    QCOMPARE(menu->printFrom(), QDate(2027, 1, 13));
+    QCOMPARE(menu->printTo(), QDate(2027, 1, 13));
+    // A month turned to without choosing a day in it: that month.
+    cal->setCurrentPage(2027, 3);
+    QCOMPARE(menu->printFrom(), QDate(2027, 3, 1));
+    QCOMPARE(menu->printTo(), QDate(2027, 3, 31));
+    // Typed by the user: kept, whatever is chosen next.
+    auto *from = menu->findChild<QDateEdit *>("dtp_from");
+    menu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    from->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(from, "2027/02/01");
+    menu->findChild<QDateEdit *>("dtp_to")->setFocus();
+    QCOMPARE(menu->printFrom(), QDate(2027, 2, 1));
+    cal->setSelectedDate(QDate(2027, 5, 20));
+    QCOMPARE(menu->printFrom(), QDate(2027, 2, 1));
+    QCOMPARE(menu->printTo(), QDate(2027, 3, 31));
+    menu->hide();
+}
+
+// The calendar greys the days of the next month; a Sunday or a holiday
+// among them keeps its red (paler), a weekday none.
+void TestPlanMenu::greyedDaysOfTheNextMonthKeepTheirRed() {
+    QCalendarWidget *cal = menu->calendar();
+    cal->setSelectedDate(QDate(2027, 4, 20)); // the grid runs into May
+    menu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    auto *view = cal->findChild<QTableView *>("qt_calendar_calendarview");
+    const QImage shot = view->viewport()->grab().toImage();
+    auto reddish = [&](int day) {
+        // The cell of May's day `day`, in the last row of the grid.
+        const QAbstractItemModel *m = view->model();
+        QModelIndex cell;
+        const int last = m->rowCount() - 1;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->index(last, c).data().toInt() == day)
+                cell = m->index(last, c);
+        const QRect rect = view->visualRect(cell);
+        int red = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                red += c.red() > c.green() + 40 && c.red() > c.blue() + 40;
+            }
+        return red;
+    };
+    QVERIFY(reddish(2) > 0); // Sunday 2 May 2027
+    QVERIFY(reddish(3) > 0); // 憲法記念日
+    QVERIFY(reddish(5) > 0); // こどもの日
+    QCOMPARE(reddish(6), 0); // a Thursday
+    menu->hide();
 }
 
 void TestPlanMenu::maskingFollowsTheCheckBox() {
