@@ -1,5 +1,6 @@
 #include "FileChoice.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
@@ -9,8 +10,16 @@ namespace kepo {
 
 namespace {
 
+// The folder chosen last, while it exists; else the documents folder where
+// there is one, else the home folder: a file window never opens on a
+// folder that is not there.
 QString &lastFolder() {
-    static QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    static QString folder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    }
     return folder;
 }
 

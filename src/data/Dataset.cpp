@@ -7,6 +7,7 @@
 #include "StoreErrors.h"
 #include "WriteTransaction.h"
 
+#include <QScopedValueRollback>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -83,6 +84,18 @@ void Dataset::setDefault(const QString &field, const QVariant &value) {
 
 QVariant Dataset::defaultValue(const QString &field) const {
     return m_defaults.value(field);
+}
+
+void Dataset::refused(const QSqlError &error) {
+    reportError(keptOnScreen(describeStoreError(error)));
+    const QString field = refusedColumn(error);
+    if (fieldIndex(field) >= 0)
+        emit fieldRefused(field);
+}
+
+QVariant Dataset::originalValue(const QString &field) const {
+    const int i = fieldIndex(field);
+    return m_state == Insert || i < 0 || i >= m_original.size() ? QVariant() : m_original.at(i);
 }
 
 void Dataset::setBeforePost(std::function<bool(Dataset &)> check) {
@@ -610,6 +623,11 @@ bool Dataset::append() {
 bool Dataset::post() {
     if (!isEditing())
         return isOpen();
+    // A window that posts when it loses the focus would post again while the
+    // check before posting asks its question: that post waits for this one.
+    if (m_posting)
+        return false;
+    const QScopedValueRollback<bool> posting(m_posting, true);
     if (m_beforePost && !m_beforePost(*this))
         return false;
     if (!m_connection->ensureOpen())
@@ -649,7 +667,7 @@ bool Dataset::post() {
         for (const QVariant &v : values)
             q.addBindValue(v);
         if (!q.exec()) {
-            reportError(keptOnScreen(describeStoreError(q.lastError())));
+            refused(q.lastError());
             return finishWrite(false);
         }
         key = m_autoIncKey ? (q.next() ? q.value(0) : QVariant()) : row.at(fieldIndex(m_key));
@@ -687,7 +705,7 @@ bool Dataset::post() {
                 q.addBindValue(v);
             q.addBindValue(toStore(key));
             if (!q.exec()) {
-                reportError(keptOnScreen(describeStoreError(q.lastError())));
+                refused(q.lastError());
                 return finishWrite(false);
             }
             if (!finishWrite(true))
@@ -759,6 +777,15 @@ bool Dataset::deleteRecord() {
     if (!q.exec()) {
         reportError(describeStoreError(q.lastError()));
         return finishWrite(false);
+    }
+    for (const auto &[table, column] : std::as_const(m_dependents)) {
+        QSqlQuery dependents(db);
+        dependents.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column));
+        dependents.addBindValue(toStore(key));
+        if (!dependents.exec()) {
+            reportError(describeStoreError(dependents.lastError()));
+            return finishWrite(false);
+        }
     }
     if (!finishWrite(true))
         return false;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -119,8 +120,18 @@ public:
     bool append();
     bool post();
     void cancel();
-    // Deletes the current row from the table (no question asked here).
+    // Deletes the current row from the table (no question asked here), and
+    // in the same transaction the rows of other tables that belong to it
+    // alone (setDependents).
     bool deleteRecord();
+    // The value of `field` as the current row was before the edit began
+    // (null for a new row).
+    QVariant originalValue(const QString &field) const;
+    // Rows of `table` whose `column` holds this table's key go with the row
+    // they belong to (a customer's pauses with the customer).
+    void setDependents(const QList<QPair<QString, QString>> &tableAndColumn) {
+        m_dependents = tableAndColumn;
+    }
     // Posts a pending edit (dropping an untouched appended row); false when
     // the post was refused.
     bool checkBrowseMode();
@@ -134,9 +145,14 @@ signals:
     void stateChanged(kepo::Dataset::State state);
     // A field of the current row changed (by setValue, post, cancel).
     void valueChanged(const QString &field);
+    // The store refused the row for a rule of this field (its control takes
+    // the focus, so the user corrects it there).
+    void fieldRefused(const QString &field);
 
 private:
     bool readRows();
+    // Tells why the store refused the row being posted.
+    void refused(const QSqlError &error);
     enum class RowRead { Found, Missing, Failed };
     RowRead readRow(const QVariant &key, QVector<QVariant> *row);
     // Inside the write transaction: the current row's stored values still
@@ -161,6 +177,8 @@ private:
     QString m_select;
     QString m_orderBy;
     QString m_table;
+    QList<QPair<QString, QString>> m_dependents;
+    bool m_posting = false;
     QString m_key;
     bool m_autoIncKey = true;
     QList<FieldDef> m_defs;

@@ -158,7 +158,7 @@ QString describeServerError(const QSqlError &error) {
     if (!refusal.isEmpty()) {
         const QString sentence = describeConstraint(refusal);
         if (!sentence.isEmpty())
-            return QStringLiteral("登録できませんでした。\n%1\n(%2)").arg(sentence, text);
+            return QStringLiteral("登録できませんでした。\n%1").arg(sentence);
     }
     const QString fault = serverFault(error.nativeErrorCode(), text);
     if (!fault.isEmpty())

@@ -155,6 +155,22 @@ QString describeConstraint(const QString &driverText) {
     return {};
 }
 
+QString refusedColumn(const QSqlError &error) {
+    QString text = error.databaseText();
+    if (isServerCode(error.nativeErrorCode()))
+        text = asFileRefusal(text);
+    static const QRegularExpression rule(QStringLiteral(
+        "CHECK constraint failed: (\\w+?)_(max_\\d+|not_empty|is_date|is_integer|yes_no|"
+        "is_monthday|in_range|not_before_\\w+)$"));
+    static const QRegularExpression notNull(
+        QStringLiteral("NOT NULL constraint failed: \\w+\\.(\\w+)"));
+    QRegularExpressionMatch m = rule.match(text.trimmed());
+    if (m.hasMatch())
+        return m.captured(1);
+    m = notNull.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 QString describeStoreError(const QString &driverText, const QString &nativeCode) {
     bool numeric = false;
     int code = nativeCode.toInt(&numeric);
@@ -167,7 +183,8 @@ QString describeStoreError(const QString &driverText, const QString &nativeCode)
     const QString sentence = describeConstraint(driverText);
     if (sentence.isEmpty())
         return QStringLiteral("データベースの処理に失敗しました。\n%1").arg(driverText);
-    return QStringLiteral("登録できませんでした。\n%1\n(%2)").arg(sentence, driverText);
+    // The rule's own sentence names the field; the store's text is no help there.
+    return QStringLiteral("登録できませんでした。\n%1").arg(sentence);
 }
 
 QString describeRefusedRow(const QSqlError &error) {

@@ -21,6 +21,10 @@ QString describeStoreError(const QString &driverText, const QString &nativeCode 
 // value, a date, a number); empty for other texts.
 QString describeConstraint(const QString &driverText);
 
+// The column whose rule the store refused a row for (a width, an empty or
+// missing value, a range); empty when the refusal names none.
+QString refusedColumn(const QSqlError &error);
+
 // The sentence for a row whose values the store refused (a rule of the
 // schema, or on a server a value of the wrong kind), on either store; empty
 // when the failure is not about the row's values (the store itself failed).

@@ -78,6 +78,8 @@ void TDM::createDatasets() {
     FD_cust->setSql(QStringLiteral("select * from t_c"),
                     QStringLiteral("cflag, ckana COLLATE ja NULLS FIRST, cid"));
     FD_cust->setTable(QStringLiteral("t_c"), QStringLiteral("cid"));
+    // A customer's pauses are of no use without the customer.
+    FD_cust->setDependents({{QStringLiteral("t_pause"), QStringLiteral("cid")}});
     FD_cust->setFields({autoInc("cid", 0), text("cname1", 4), text("cname2", 10), text("ckana", 12),
                         text("cetc1", 4), text("cetc2", 40), boolean("cflag", false)});
 

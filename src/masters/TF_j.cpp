@@ -49,6 +49,8 @@ TF_j::TF_j(QWidget *parent) : MasterDialog(QStringLiteral("事業所情報"), QS
     for (int minutes : {30, 45, 60, 75, 90})
         CB_jtime->addItem(QString::number(minutes), minutes);
     CB_jtime->setFixedWidth(80);
+    CB_jtime->setToolTip(QStringLiteral("新しい予定と週間予定が、はじめに持つサービス提供時間"
+                                        "（分）"));
     bindCombo(CB_jtime, DM->FD_jigyo, QStringLiteral("jtime"));
 
     B_OK = dialogButton(QStringLiteral("登録(&O)"), "B_OK");
@@ -60,7 +62,7 @@ TF_j::TF_j(QWidget *parent) : MasterDialog(QStringLiteral("事業所情報"), QS
     fields->addRow(fieldLabel(QStringLiteral("事業所住所："), DBE_jadd), DBE_jadd);
     fields->addRow(fieldLabel(QStringLiteral("事業所電話："), DBE_jtel), DBE_jtel);
     fields->addRow(fieldLabel(QStringLiteral("事業所FAX："), DBE_jfax), DBE_jfax);
-    fields->addRow(QString(), CB_jtime);
+    fields->addRow(fieldLabel(QStringLiteral("標準サービス時間（分）："), CB_jtime), CB_jtime);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

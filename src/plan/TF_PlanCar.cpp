@@ -6,6 +6,7 @@
 #include "BoardGeometry.h"
 #include "BoardKeyboard.h"
 #include "BoardToolBar.h"
+#include "ClosedDayQuestion.h"
 #include "TF_SearchCust.h"
 #include "TF_YoteiDlg.h"
 #include "TMyPanel.h"
@@ -408,6 +409,7 @@ void TF_PlanCar::editVisit(TMyPanel *panel) {
     QPointer<TMyPanel> p = panel;
     if (!F_YoteiDlg->intiForm())
         return;
+    F_YoteiDlg->setDay(m_date);
     const VisitValues before = VisitValues::of(*panel);
     F_YoteiDlg->showVisit(before);
     const int result = F_YoteiDlg->exec();
@@ -467,6 +469,7 @@ void TF_PlanCar::B_AddCustClick() {
 
     if (!F_YoteiDlg->intiForm())
         return;
+    F_YoteiDlg->setDay(m_date);
     F_YoteiDlg->L_cid->setText(QString::number(cid));
     F_YoteiDlg->L_cname->setText(cname1);
     F_YoteiDlg->L_cname2->setText(cname2);
@@ -495,17 +498,20 @@ bool TF_PlanCar::focusNextPrevChild(bool next) {
 // On a day the office is closed, the one question of the registration says so.
 void TF_PlanCar::B_OkClick() {
     QString text = QStringLiteral("変更を登録します。宜しいですか？");
-    const QString closed = closedDayReason(m_date);
+    const QString closed = closedDayNotice(m_date);
     if (!closed.isEmpty() && !plannedVisits().isEmpty())
-        text = QStringLiteral(
-                   "%1 は休業日（%2）です。\r\n休業日の予定として登録します。宜しいですか？")
-                   .arg(m_date.toString(QStringLiteral("yyyy/MM/dd")), closed);
+        text = closed + QStringLiteral("\r\n休業日の予定として登録します。宜しいですか？");
     if (MessageBox::question(this, text, QMessageBox::Ok | QMessageBox::Cancel,
                              QMessageBox::NoIcon) == QMessageBox::Ok)
         accept();
 }
 
+// A board without changes closes at once; one with changes asks first.
 void TF_PlanCar::B_CancelClick() {
+    if (m_history->isClean()) {
+        QDialog::reject();
+        return;
+    }
     if (MessageBox::riskyQuestion(
             this, QStringLiteral("キャンセルします。変更は登録されませんが宜しいですか？"),
             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoIcon) == QMessageBox::Ok)

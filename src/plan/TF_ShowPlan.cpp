@@ -1,5 +1,7 @@
 #include "TF_ShowPlan.h"
 
+#include "ClosedDayQuestion.h"
+
 #include "data/ServerStore.h"
 #include "data/SearchFold.h"
 #include "data/TDM.h"
@@ -10,6 +12,7 @@
 #include "ui/HolidayMarks.h"
 #include "ui/RecordPanelList.h"
 #include "ui/ScreenFit.h"
+#include "ui/WidePopupCombo.h"
 #include "weekly/TF_WeekToPlan.h"
 #include "weekly/WindowParts.h"
 
@@ -57,7 +60,8 @@ constexpr int kLine2 = 29;
 constexpr int kControlHeight = 22;
 
 QComboBox *combo(QWidget *parent, const Column &c, const QString &accessible) {
-    auto *box = new QComboBox(parent);
+    // Narrow in the row; open, the list shows its entries whole.
+    auto *box = new WidePopupCombo(parent);
     box->setObjectName(QString::fromLatin1(c.name));
     box->setAccessibleName(accessible);
     box->setGeometry(c.x, kLine1, c.width, kControlHeight);
@@ -96,8 +100,6 @@ void buildVisitPanel(RecordPanel *p) {
     followHolidays(date);
     p->bindDate(date, QStringLiteral("sdate"));
     QComboBox *customer = combo(p, kCustomer, QStringLiteral("顧客"));
-    // Its entries name number, short name and full name: the list opens wider.
-    customer->view()->setMinimumWidth(260);
     p->bindCombo(customer, QStringLiteral("cid"));
     p->bindCombo(combo(p, kCar, QStringLiteral("車両")), QStringLiteral("carid"));
     p->bindCombo(combo(p, kService, QStringLiteral("サービス内容")), QStringLiteral("nid"));
@@ -206,6 +208,15 @@ TF_ShowPlan::TF_ShowPlan(QWidget *parent) : QDialog(parent) {
     connect(m_search, &CustomerSearch::textChanged, this, &TF_ShowPlan::searchChanged);
     connect(DM->FD_Plan, &Dataset::stateChanged, this,
             [this](Dataset::State s) { stateChanged(s); });
+    // A visit put on a day the office is closed is registered only when the
+    // user says so, as on the day board.
+    DM->FD_Plan->setBeforePost([this](Dataset &plan) {
+        const QDate day = plan.asDate(QStringLiteral("sdate"));
+        if (plan.state() != Dataset::Insert &&
+            plan.originalValue(QStringLiteral("sdate")).toDate() == day)
+            return true;
+        return confirmClosedDay(this, day);
+    });
 }
 
 int TF_ShowPlan::panelCountFor(int clientHeight) {

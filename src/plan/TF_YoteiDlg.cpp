@@ -1,5 +1,7 @@
 #include "TF_YoteiDlg.h"
 
+#include "ClosedDayQuestion.h"
+
 #include "BoardVisit.h"
 #include "data/ProgramValues.h"
 #include "data/TDM.h"
@@ -147,7 +149,7 @@ TF_YoteiDlg::TF_YoteiDlg(QWidget *parent) : QDialog(parent) {
     top->addStretch();
     top->addLayout(buttons);
 
-    connect(B_Ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(B_Ok, &QPushButton::clicked, this, &TF_YoteiDlg::B_OkClick);
     connect(B_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(B_Delete, &QPushButton::clicked, this, &TF_YoteiDlg::B_DeleteClick);
 }
@@ -224,6 +226,11 @@ bool TF_YoteiDlg::confirmDelete(QWidget *parent) {
     return MessageBox::riskyQuestion(parent, QStringLiteral("この予定を削除してよろしいですか？"),
                                      QMessageBox::Ok | QMessageBox::Cancel,
                                      QMessageBox::Information) == QMessageBox::Ok;
+}
+
+void TF_YoteiDlg::B_OkClick() {
+    if (confirmClosedDay(this, m_day))
+        accept();
 }
 
 void TF_YoteiDlg::B_DeleteClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 #include <QStringList>
 
@@ -53,11 +54,16 @@ public:
     QPushButton *B_Delete;
     QPushButton *B_Cancel;
 
+    // The day the visit is on: 登録 on a day the office is closed asks first.
+    void setDay(const QDate &day) { m_day = day; }
+
     void B_DeleteClick();
     // "この予定を削除してよろしいですか？", the harmless answer first; true on OK.
     static bool confirmDelete(QWidget *parent);
 
 private:
+    void B_OkClick();
+    QDate m_day;
     bool fillChoices(class Dataset *master, const QString &idField, const QString &nameField,
                      QComboBox *box, QStringList *ids);
 };

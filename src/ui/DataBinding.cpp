@@ -37,6 +37,11 @@ void follow(Widget *w, Dataset *ds, const QString &field, Show show) {
         if (f.compare(field, Qt::CaseInsensitive) == 0)
             refresh();
     });
+    // A row the store refused for this field: the user corrects it here.
+    QObject::connect(ds, &Dataset::fieldRefused, w, [w, field](const QString &f) {
+        if (f.compare(field, Qt::CaseInsensitive) == 0 && w->isVisible() && w->isEnabled())
+            w->setFocus(Qt::OtherFocusReason);
+    });
     show();
 }
 
@@ -133,18 +138,37 @@ void bindNumber(QLineEdit *edit, Dataset *dataset, const QString &field) {
             edit->setText(text);
         }
     };
+    // Each keystroke stores the number typed so far; a number that goes out
+    // of range puts back the value the field had before this typing began,
+    // so that no start of the refused number stays stored.
+    struct Run {
+        bool active = false;
+        QVariant before;
+    };
+    auto run = std::make_shared<Run>();
+    auto endRun = [run] { run->active = false; };
     follow(edit, dataset, field, show);
     followRow(edit, dataset);
+    QObject::connect(dataset, &Dataset::currentChanged, edit, endRun);
+    QObject::connect(dataset, &Dataset::rowsReset, edit, endRun);
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, endRun);
     QObject::connect(edit, &QLineEdit::editingFinished, edit, show);
     QObject::connect(edit, &QLineEdit::textEdited, dataset,
-                     [edit, dataset, field, type, typing, show](const QString &t) {
+                     [edit, dataset, field, type, typing, show, run](const QString &t) {
+                         if (!run->active) {
+                             run->active = true;
+                             run->before = dataset->recNo() >= 0 ? dataset->value(field) : QVariant();
+                         }
                          const NumberReading r = readNumber(t, type);
                          if (r.kind == NumberReading::OutOfRange) {
+                             if (dataset->recNo() >= 0 && dataset->value(field) != run->before)
+                                 store(dataset, field, run->before, typing.get());
+                             run->active = false;
                              QString caption = edit->accessibleName();
                              if (caption.isEmpty())
                                  caption = field;
-                             MessageBox::warning(edit->window(), numberRangeMessage(caption, type));
                              show();
+                             MessageBox::warning(edit->window(), numberRangeMessage(caption, type));
                              return;
                          }
                          if (!store(dataset, field, r.value, typing.get()))

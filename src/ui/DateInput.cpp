@@ -37,9 +37,21 @@ QDate DateInput::parse(const QString &text, int thisYear) {
     return {};
 }
 
+int DateInput::yearOfShortDates() const {
+    // An edit that shows no year (a yearly date, month and day) keeps the
+    // year it was given; other edits read 1/13 as this year's.
+    if (!displayFormat().contains(QLatin1Char('y')))
+        return date().year();
+    return QDate::currentDate().year();
+}
+
 QValidator::State DateInput::validate(QString &input, int &pos) const {
     static const QRegularExpression typing(QStringLiteral("^[0-9/\\-. 年月日]{0,11}$"));
-    const QDate asShown = QDate::fromString(input, displayFormat());
+    // An edit without a year reads its month and day in the year it keeps
+    // (a format without a year would read them in 1900, where 2/29 is none).
+    const QDate asShown = displayFormat().contains(QLatin1Char('y'))
+                              ? QDate::fromString(input, displayFormat())
+                              : parse(input, yearOfShortDates());
     // Being typed whole, or a date out of range: read (and refused with a
     // message) when the edit is left.
     if (!asShown.isValid() && typing.match(input).hasMatch())
@@ -50,12 +62,15 @@ QValidator::State DateInput::validate(QString &input, int &pos) const {
 }
 
 void DateInput::fixup(QString &input) const {
-    const QDate d = parse(input, QDate::currentDate().year());
+    const QDate d = parse(input, yearOfShortDates());
     const QString shownNow = date().toString(displayFormat());
     if (!d.isValid()) {
-        refuse(QStringLiteral("「%1」は日付として読めません。\n2027/01/13 のように（今年なら 1/13 "
-                              "でも）入力してください。")
-                   .arg(input.trimmed()));
+        const bool yearly = !displayFormat().contains(QLatin1Char('y'));
+        refuse(yearly ? QStringLiteral("「%1」は月日として読めません。\n12/29 のように入力してください。")
+                            .arg(input.trimmed())
+                      : QStringLiteral("「%1」は日付として読めません。\n2027/01/13 のように（今年なら "
+                                       "1/13 でも）入力してください。")
+                            .arg(input.trimmed()));
         input = shownNow;
         return;
     }
@@ -71,7 +86,7 @@ void DateInput::fixup(QString &input) const {
 }
 
 QDateTime DateInput::dateTimeFromText(const QString &text) const {
-    const QDate d = parse(text, QDate::currentDate().year());
+    const QDate d = parse(text, yearOfShortDates());
     if (d.isValid())
         return QDateTime(d, QTime(0, 0));
     return QDateEdit::dateTimeFromText(text);

@@ -27,6 +27,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
+    int yearOfShortDates() const;
     void refuse(const QString &why) const;
     mutable QString m_told; // the text last refused, so it is told once
 };

@@ -26,6 +26,12 @@ QString leftCharacters(const QString &text, int max);
 // the limit the end of what was just inserted is left out, whole clusters
 // at a time, as a length limit does. Connect to textEdited after this call
 // to see the text as it stays. Called again, it only changes the limit.
+// A full edit says so: its `kWidthReached` property is true (the theme
+// draws a red frame), its accessible description names the width, and an
+// insertion whose end was left out is told beside the edit and announced
+// to a screen reader.
 void limitInput(QLineEdit *edit, int max);
+
+inline constexpr char kWidthReached[] = "widthReached";
 
 } // namespace kepo

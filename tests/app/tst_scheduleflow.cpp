@@ -60,8 +60,7 @@ void TestScheduleFlow::scheduleMenuReachesBoardAndPrinting() {
                             auto *b = qobject_cast<TF_PlanCar *>(board);
                             QVERIFY(b);
                             seen << windowClass(b) << b->L_DT->text();
-                            MessageBox::queueAnswer(QMessageBox::Ok); // "キャンセルします。..."
-                            click(b, "B_Cancel");
+                            click(b, "B_Cancel"); // unchanged: closes without asking
                         });
 
                 // A visit list opens in the preview.
@@ -83,8 +82,7 @@ void TestScheduleFlow::scheduleMenuReachesBoardAndPrinting() {
 
     QCOMPARE(seen, QStringList({"TF_YoteiMenu", "TF_PlanCar", "2024/02/14", "ReportPreview",
                                 "ReportPreview", "20240214"}));
-    QCOMPARE(MessageBox::takeShownTexts(),
-             QStringList{"キャンセルします。変更は登録されませんが宜しいですか？"});
+    QCOMPARE(MessageBox::takeShownTexts(), QStringList());
     QVERIFY(QFileInfo::exists(JpgFolder + "/20240214.jpg"));
 }
 

@@ -18,6 +18,8 @@
 #include "ui/ScreenFit.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,6 +132,7 @@ void ScreenChecks::everyWindowWithinReach() {
                           [](QWidget *w) { return qobject_cast<QMainWindow *>(w) != nullptr; });
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
     int scrolled = 0;
+    QStringList unnamed;
     for (QWidget *window : windows) {
         const QString name = window->objectName() + QLatin1Char(' ') + window->windowTitle();
         const QSize designed = window->size();
@@ -145,11 +148,22 @@ void ScreenChecks::everyWindowWithinReach() {
         if (scale == 1.0)
             QCOMPARE(window->size(), designed);
         scrolled += int(screenFitArea(window) != nullptr);
-        // Every control can be scrolled into full view.
+        // Every control can be scrolled into full view, and a screen reader
+        // has a name to say for it.
         const QList<QWidget *> all = controls(window);
         for (QWidget *c : all) {
             scrollIntoView(c);
             QVERIFY2(wholeInView(window, c), qPrintable(name + " / " + describe(c)));
+        }
+        for (QWidget *c : window->findChildren<QWidget *>()) {
+            const bool part = qobject_cast<QAbstractSpinBox *>(c->parentWidget()) ||
+                              qobject_cast<QComboBox *>(c->parentWidget());
+            if (c->window() != window || !c->isVisibleTo(window) || c->focusPolicy() == Qt::NoFocus ||
+                part || qobject_cast<TMyPanel *>(c) || c == screenFitArea(window))
+                continue;
+            QAccessibleInterface *said = QAccessible::queryAccessibleInterface(c);
+            if (!said || said->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed << name + " / " + c->metaObject()->className() + " " + describe(c);
         }
         // And Tab brings every control that takes focus into full view.
         QWidget *first = window->focusWidget();
@@ -168,6 +182,7 @@ void ScreenChecks::everyWindowWithinReach() {
         }
         window->hide();
     }
+    QCOMPARE(unnamed, QStringList());
     // At 100 % the laptop holds every window as designed; at 150 % the
     // board and the main menu do not, and scroll.
     if (scale == 1.0)

@@ -122,6 +122,7 @@ void TestMasterInput::numbersOutsideTheColumnAreRefused_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byKey"); // typed key by key, else pasted whole
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QVariant>("stored"); // in the file after closing
 
@@ -131,29 +132,43 @@ void TestMasterInput::numbersOutsideTheColumnAreRefused_data() {
     const QString integer1 = QStringLiteral("予備（整数１）");
     const QString integer2 = QStringLiteral("予備（整数２）");
     const QString real1 = QStringLiteral("予備（実数１）");
-    // The row starts with netcn1 = 5, netcn2 = 6, netcd1 = 1.5.
-    QTest::newRow("3000000000") << "netcn1" << integer1 << "3000000000" << true << QVariant(5);
-    QTest::newRow("9999999999") << "netcn2" << integer2 << "9999999999" << true << QVariant(6);
-    QTest::newRow("4294967296") << "netcn1" << integer1 << "4294967296" << true << QVariant(5);
-    QTest::newRow("past 64 bits") << "netcn1" << integer1 << "99999999999999999999" << true
-                                  << QVariant(5);
-    QTest::newRow("one below") << "netcn2" << integer2 << QString::number(bottom - 1) << true
-                               << QVariant(6);
-    QTest::newRow("top") << "netcn1" << integer1 << QString::number(top) << false << QVariant(top);
-    QTest::newRow("bottom") << "netcn2" << integer2 << QString::number(bottom) << false
-                            << QVariant(bottom);
-    QTest::newRow("lone minus") << "netcn1" << integer1 << "-" << false << null;
-    QTest::newRow("emptied") << "netcn2" << integer2 << "" << false << null;
-    QTest::newRow("real past double") << "netcd1" << real1 << "1e999" << true << QVariant(1.5);
-    QTest::newRow("real lone minus") << "netcd1" << real1 << "-" << false << null;
-    QTest::newRow("real lone point") << "netcd1" << real1 << "." << false << null;
-    QTest::newRow("real") << "netcd1" << real1 << "-2.5e3" << false << QVariant(-2500.0);
+    struct Case {
+        const char *name;
+        QString field, caption, typed;
+        bool refused;
+        QVariant stored;
+    };
+    // The row starts with netcn1 = 5, netcn2 = 6, netcd1 = 1.5. Typed key by
+    // key, every start of a refused number is in range and was stored while
+    // it was typed: the field must go back to what it held before.
+    const QList<Case> cases = {
+        {"3000000000", "netcn1", integer1, "3000000000", true, 5},
+        {"9999999999", "netcn2", integer2, "9999999999", true, 6},
+        {"4294967296", "netcn1", integer1, "4294967296", true, 5},
+        {"one below", "netcn2", integer2, QString::number(bottom - 1), true, 6},
+        {"one above", "netcn1", integer1, QString::number(top + 1), true, 5},
+        {"top", "netcn1", integer1, QString::number(top), false, top},
+        {"bottom", "netcn2", integer2, QString::number(bottom), false, bottom},
+        {"lone minus", "netcn1", integer1, "-", false, null},
+        {"emptied", "netcn2", integer2, "", false, null},
+        {"real past double", "netcd1", real1, "1e999", true, 1.5},
+        {"real lone minus", "netcd1", real1, "-", false, null},
+        {"real lone point", "netcd1", real1, ".", false, null},
+        {"real", "netcd1", real1, "-2.5e3", false, -2500.0},
+    };
+    for (const Case &c : cases)
+        for (bool byKey : {false, true})
+            QTest::addRow("%s %s", c.name, byKey ? "typed" : "pasted")
+                << c.field << c.caption << c.typed << byKey << c.refused << c.stored;
+    QTest::newRow("past 64 bits pasted")
+        << "netcn1" << integer1 << "99999999999999999999" << false << true << QVariant(5);
 }
 
 void TestMasterInput::numbersOutsideTheColumnAreRefused() {
     QFETCH(QString, field);
     QFETCH(QString, caption);
     QFETCH(QString, typed);
+    QFETCH(bool, byKey);
     QFETCH(bool, refused);
     QFETCH(QVariant, stored);
     TestDb db;
@@ -171,6 +186,8 @@ void TestMasterInput::numbersOutsideTheColumnAreRefused() {
             queueAnswer(QMessageBox::Ok);
         if (typed.isEmpty()) {
             QTest::keyClick(edit, Qt::Key_Delete);
+        } else if (byKey) {
+            QTest::keyClicks(edit, typed);
         } else {
             // Pasted over the old value, as a number copied from elsewhere.
             QApplication::clipboard()->setText(typed);
@@ -187,7 +204,7 @@ void TestMasterInput::numbersOutsideTheColumnAreRefused() {
                                     : QString::number(-std::numeric_limits<double>::max(), 'g', 17);
             QVERIFY2(texts.first().contains(low), qPrintable(texts.first()));
             // The edit shows what the row holds, never the refused text.
-            QVERIFY(edit->text() != typed);
+            QCOMPARE(edit->text(), stored.toString());
         } else {
             QCOMPARE(takeShownTexts(), QStringList());
             QCOMPARE(edit->text(), typed);

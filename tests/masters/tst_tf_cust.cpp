@@ -170,7 +170,11 @@ void TestTFCust::choosingAnotherRowSavesPendingChange() {
         typeText(w.DBE_cname1, QStringLiteral("途中"));
         clickRow(w.DBGrid1, 0);
         QCOMPARE(db.errors.size(), 1);
-        QVERIFY(db.errors.first().contains(QStringLiteral("顧客名")));
+        QVERIFY(db.errors.first().contains(QStringLiteral("「顧客名」を入力してください")));
+        // In the office's words alone, and the field to fill in has the focus.
+        QVERIFY2(!db.errors.first().contains(QStringLiteral("constraint")),
+                 qPrintable(db.errors.first()));
+        QTRY_VERIFY(w.DBE_cname2->hasFocus());
         QCOMPARE(DM->FD_cust->state(), kepo::Dataset::Insert);
         QCOMPARE(w.DBE_cname1->text(), QStringLiteral("途中"));
         QTest::mouseClick(w.B_Cancel, Qt::LeftButton);
@@ -186,6 +190,8 @@ void TestTFCust::ctrlDeleteRemovesAfterConfirmation() {
     const int b =
         db.addCustomer(QStringLiteral("井上"), QStringLiteral("井上"), QStringLiteral("イノウエ"));
     db.exec(QStringLiteral("insert into t_w (cid, wno2) values (?, 1)"), {b});
+    for (const int cid : {a, b, b})
+        db.exec(QStringLiteral("insert into t_pause (cid, pfrom) values (?, '2026-12-01')"), {cid});
     kepo::TF_cust w;
     takeShownTexts();
     driveModal(w, [&] {
@@ -204,8 +210,10 @@ void TestTFCust::ctrlDeleteRemovesAfterConfirmation() {
         QTest::mouseClick(w.B_Close, Qt::LeftButton);
     });
     QCOMPARE(db.joined("select cid from t_c order by cid", {}, ",").toInt(), a);
-    // The weekly rows of a removed customer stay where they are.
+    // The weekly rows of a removed customer stay where they are; its pauses
+    // go with it, another customer's stay.
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_w where cid = ?"), {b}).toInt(), 1);
+    QCOMPARE(db.joined(QStringLiteral("select cid from t_pause")), QString::number(a));
 }
 
 void TestTFCust::readingCapture_data() {

@@ -152,11 +152,9 @@ void TestBoardDays::undoneChangesAskNothing() {
         undoKey(f);
         go(f, Way::NextButton);
         shown = f.board->date();
-        kepo::MessageBox::queueAnswer(QMessageBox::Ok);
         f.board->B_Cancel->click();
     });
-    QCOMPARE(kepo::MessageBox::takeShownTexts(),
-             QStringList{"キャンセルします。変更は登録されませんが宜しいですか？"});
+    QCOMPARE(kepo::MessageBox::takeShownTexts(), QStringList());
     QCOMPARE(shown, f.day.addDays(1));
 }
 

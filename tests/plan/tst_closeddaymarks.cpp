@@ -4,6 +4,8 @@
 #include "BoardFixture.h"
 
 #include "data/OfficeCalendar.h"
+#include "plan/TF_ShowPlan.h"
+#include "plan/TF_YoteiDlg.h"
 #include "plan/TF_YoteiMenu.h"
 #include "ui/HolidayMarks.h"
 #include "ui/MessageBox.h"
@@ -50,6 +52,8 @@ private slots:
     void calendarMarks();
     void boardTitleAndQuestion_data();
     void boardTitleAndQuestion();
+    void visitDialogAndPlanListAskToo_data();
+    void visitDialogAndPlanListAskToo();
 };
 
 void TestClosedDayMarks::calendarMarks_data() {
@@ -120,6 +124,71 @@ void TestClosedDayMarks::boardTitleAndQuestion() {
     QVERIFY(saved);
     QCOMPARE(shownTitle, title);
     QCOMPARE(takeShownTexts(), QStringList{question});
+}
+
+void TestClosedDayMarks::visitDialogAndPlanListAskToo_data() {
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("a closed day") << QDate(2027, 1, 12) << true;
+    QTest::newRow("an ordinary day") << QDate(2027, 1, 13) << false;
+}
+
+// Wherever a visit is registered on a closed day, the same question comes
+// first; キャンセル keeps the input and registers nothing.
+void TestClosedDayMarks::visitDialogAndPlanListAskToo() {
+    QFETCH(QDate, day);
+    QFETCH(bool, closed);
+    BoardFixture f;
+    storeCalendar(f.db);
+    kepo::reloadClosedDays();
+    const int cid = f.customer("甲");
+    const QString question =
+        "2027/01/12 は休業日（研修（2027/01/12））です。\r\n休業日の予定として登録します。宜しいですか？";
+
+    // The visit dialog's 登録.
+    kepo::TF_YoteiDlg dialog;
+    QVERIFY(dialog.intiForm());
+    dialog.setDay(day);
+    dialog.show();
+    if (closed)
+        queueAnswer(QMessageBox::Cancel);
+    QTest::mouseClick(dialog.B_Ok, Qt::LeftButton);
+    QCOMPARE(dialog.isVisible(), closed); // still open after キャンセル
+    if (closed) {
+        QCOMPARE(takeShownTexts(), QStringList{question});
+        queueAnswer(QMessageBox::Ok);
+        QTest::mouseClick(dialog.B_Ok, Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+    }
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    // A visit put on the day in the plan list.
+    kepo::TF_ShowPlan list;
+    kepo::Dataset *plan = f.db.dm()->FD_Plan;
+    QVERIFY(plan->open());
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+        if (closed)
+            queueAnswer(answer);
+        if (plan->state() != kepo::Dataset::Insert) {
+            QVERIFY(plan->append());
+            QVERIFY(plan->setValue("sdate", day));
+            QVERIFY(plan->setValue("cid", cid));
+        }
+        const bool posted = plan->post();
+        QCOMPARE(posted, !closed || answer == QMessageBox::Ok);
+        const QStringList shownNow = takeShownTexts();
+        QCOMPARE(shownNow, closed ? QStringList{question} : QStringList{});
+        QCOMPARE(f.db.scalar("select count(*) from t_s where sdate = ?", {day.toString(Qt::ISODate)})
+                     .toInt(),
+                 posted ? 1 : 0);
+        if (posted)
+            break;
+    }
+    // Changing another field of the visit asks nothing again.
+    QVERIFY(plan->edit());
+    QVERIFY(plan->setValue("ss1", 10));
+    QVERIFY(plan->post());
+    QCOMPARE(takeShownTexts(), QStringList{});
 }
 
 QTEST_MAIN(TestClosedDayMarks)

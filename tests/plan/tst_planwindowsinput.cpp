@@ -3,6 +3,7 @@
 // question that would throw a day away does not do so on Enter, and the
 // visit dialog's customer is announced as itself.
 #include "BoardFixture.h"
+#include "BoardSteps.h"
 #include "ModalSteps.h"
 #include "TypeText.h"
 
@@ -83,15 +84,32 @@ void TestPlanWindowsInput::planListWithoutVisitsSaysWhy() {
     QCOMPARE(db.scalar("select count(*) from t_s").toInt(), 0);
 }
 
+// A board with changes asks before Escape drops them (Enter on the
+// question keeps the board); an unchanged board closes at once.
 void TestPlanWindowsInput::escapeThenEnterKeepsTheDay() {
     BoardFixture f;
     f.db.addVisit(f.day, f.customer(QStringLiteral("山田")), 1, 1, 9, 0, 60);
+    const auto stored = [&f] { return f.db.scalar("select group_concat(ss1 || ':' || ss2) from t_s"); };
+    const QVariant before = stored();
     kepo::MessageBox::takeShownTexts();
-    bool stillOpen = false;
+    bool closedAtOnce = false;
     bool saved = true;
+    QVERIFY(inModalWindow(
+        f.board.get(), [&] { saved = f.board->planDay(f.day, {}); },
+        [&] {
+            QTest::keyClick(f.board.get(), Qt::Key_Escape);
+            closedAtOnce = !f.board->isVisible();
+        }));
+    QVERIFY(closedAtOnce);
+    QVERIFY(!saved);
+    QCOMPARE(kepo::MessageBox::takeShownTexts(), QStringList());
+
+    bool stillOpen = false;
     const bool closed = inModalWindow(
         f.board.get(), [&] { saved = f.board->planDay(f.day, {}); },
         [&] {
+            f.panel(0)->setFocus();
+            pressKey(f, Qt::Key_Right); // a little later
             pressKeyInNextMessageBox(Qt::Key_Return);
             QTest::keyClick(f.board.get(), Qt::Key_Escape);
             stillOpen = f.board->isVisible();
@@ -104,6 +122,7 @@ void TestPlanWindowsInput::escapeThenEnterKeepsTheDay() {
         kepo::MessageBox::takeShownTexts(),
         QStringList(2, QStringLiteral("キャンセルします。変更は登録されませんが宜しいですか？")));
     QVERIFY(stillOpen);
+    QCOMPARE(stored(), before);
 }
 
 void TestPlanWindowsInput::visitDialogAnnouncesCustomer() {

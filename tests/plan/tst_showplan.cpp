@@ -28,6 +28,7 @@ private slots:
     void panelCount();
     void panelsAddedByEnlargingShowTheirRows();
     void newVisitDefaultsAndSaveOnClose();
+    void customerListOpensAsWideAsItsEntries();
     void visitMovedToAnotherMonthLeavesTheList();
     void holidayDatesRedWithTheirNames(); // last: it loads the program's theme
 
@@ -222,6 +223,27 @@ void TestShowPlan::newVisitDefaultsAndSaveOnClose() {
                  .toString(),
              QString("%1 %2 11 1 9:0 60 2F").arg(created.toString(Qt::ISODate)).arg(flagged));
     QVERIFY(!db->dm()->FD_Plan->isOpen());
+}
+
+// The customer box is narrow in its row; its open list shows the longest
+// entry whole.
+void TestShowPlan::customerListOpensAsWideAsItsEntries() {
+    const int longest = db->addCustomer("長谷川", QString(10, QChar(0x9577)), "ハ");
+    open([&] {
+        auto *customer = control<QComboBox>(0, "C_cid");
+        QVERIFY(customer);
+        const int entry = customer->findData(longest);
+        QVERIFY(entry >= 0);
+        const int textWidth =
+            customer->view()->fontMetrics().horizontalAdvance(customer->itemText(entry));
+        QVERIFY(customer->width() < textWidth);
+        customer->showPopup();
+        QTRY_VERIFY(customer->view()->isVisible());
+        const int shown = customer->view()->viewport()->width();
+        QVERIFY2(shown >= textWidth, qPrintable(QString("%1 < %2").arg(shown).arg(textWidth)));
+        customer->hidePopup();
+        QTest::mouseClick(w->findChild<QPushButton *>("B_Close"), Qt::LeftButton);
+    });
 }
 
 void TestShowPlan::visitMovedToAnotherMonthLeavesTheList() {
