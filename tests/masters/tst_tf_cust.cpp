@@ -292,6 +292,35 @@ void TestTFCust::readingCapture_data() {
     QTest::newRow("typed: tanaka Esc . Enter")
         << "" << seq("p:ｔ p:た p:たｎ p:たな p:たなｋ p:たなか x: p:。 c:。 x:") << "。"
         << "";
+    // A last n shows as a letter until the conversion makes it ん.
+    QTest::newRow("typed: ken Spc Enter") << "" << seq("p:ｋ p:け p:けｎ p:県 c:県 x:") << "県"
+                                          << "ケン";
+    QTest::newRow("typed: ken Enter") << "" << seq("p:ｋ p:け p:けｎ c:けｎ x:") << "けｎ"
+                                      << "ケン";
+    QTest::newRow("typed: satoujun Spc Enter")
+        << ""
+        << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:さとうｊ p:さとうじゅ p:さとうじゅｎ p:砂糖順 "
+               "c:砂糖順 x:")
+        << "砂糖順"
+        << "サトウジュン";
+    // A foreign name: / is the middle dot, ~ the wave dash for a long vowel.
+    QTest::newRow("typed: maria/ropesu F7 Enter")
+        << ""
+        << seq("p:ｍ p:ま p:まｒ p:まり p:まりあ p:まりあ・ p:まりあ・ｒ p:まりあ・ろ "
+               "p:まりあ・ろｐ p:まりあ・ろぺ p:まりあ・ろぺｓ p:まりあ・ろぺす p:マリア・ロペス "
+               "c:マリア・ロペス x:")
+        << "マリア・ロペス"
+        << "マリア・ロペス";
+    QTest::newRow("typed: maria/ropesu F8 Enter")
+        << ""
+        << seq("p:ｍ p:ま p:まｒ p:まり p:まりあ p:まりあ・ p:まりあ・ｒ p:まりあ・ろ "
+               "p:まりあ・ろｐ p:まりあ・ろぺ p:まりあ・ろぺｓ p:まりあ・ろぺす p:ﾏﾘｱ･ﾛﾍﾟｽ "
+               "c:ﾏﾘｱ･ﾛﾍﾟｽ x:")
+        << "ﾏﾘｱ･ﾛﾍﾟｽ"
+        << "マリア・ロペス";
+    QTest::newRow("typed: ma~ri Spc Enter")
+        << "" << seq("p:ｍ p:ま p:ま〜 p:ま〜ｒ p:ま〜り p:ま〜理 c:ま〜理 x:") << "ま〜理"
+        << "マ〜リ";
     // Other input methods deliver a commit and the next pre-edit in one
     // event, or commit a mark without showing it first.
     QTest::newRow("commit together with the next word's first pre-edit")
