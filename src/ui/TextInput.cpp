@@ -1,5 +1,6 @@
 #include "TextInput.h"
 
+#include "data/FullWidth.h"
 #include "data/TextCleaning.h"
 
 #include <QLineEdit>
@@ -10,6 +11,7 @@ namespace kepo {
 namespace {
 
 const char *const kLimitProperty = "kepoMaxCharacters";
+const char *const kKatakanaProperty = "kepoKatakana";
 
 // The positions (in UTF-16 units) where a grapheme cluster starts, and the
 // end of the text.
@@ -66,7 +68,13 @@ void limitInput(QLineEdit *edit, int max) {
         const int max = edit->property(kLimitProperty).toInt();
         const int cursor = edit->cursorPosition();
         QString before = cleanTypedText(typed.left(cursor));
-        const QString after = cleanTypedText(typed.mid(cursor));
+        QString after = cleanTypedText(typed.mid(cursor));
+        if (edit->property(kKatakanaProperty).toBool()) {
+            // Converted on either side of the cursor, which so stays after
+            // the insertion (ｶﾞ becomes one letter, ガ).
+            before = readingAsKatakana(before);
+            after = readingAsKatakana(after);
+        }
         if (max > 0 && characterCount(before + after) > max) {
             // What was just inserted ends at the cursor: leave out its end.
             const int room = max - characterCount(after);
@@ -80,6 +88,12 @@ void limitInput(QLineEdit *edit, int max) {
         edit->setText(text);
         edit->setCursorPosition(int(qMin(before.size(), text.size())));
     });
+}
+
+void katakanaInput(QLineEdit *edit) {
+    if (!edit->property(kLimitProperty).isValid())
+        limitInput(edit, 0);
+    edit->setProperty(kKatakanaProperty, true);
 }
 
 } // namespace kepo

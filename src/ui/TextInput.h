@@ -28,4 +28,11 @@ QString leftCharacters(const QString &text, int max);
 // to see the text as it stays. Called again, it only changes the limit.
 void limitInput(QLineEdit *edit, int max);
 
+// Makes what is typed, committed by the input method or pasted into `edit`
+// full-width katakana, as a kana field holds it (readingAsKatakana:
+// hiragana to katakana, half-width katakana to full-width with ｶﾞ as ガ,
+// everything else full-width); the cursor stays after what was inserted.
+// Works with limitInput, which it installs when the edit has no limit yet.
+void katakanaInput(QLineEdit *edit);
+
 } // namespace kepo

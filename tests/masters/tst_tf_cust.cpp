@@ -9,6 +9,7 @@
 #include "ui/MessageBox.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -76,6 +77,8 @@ private slots:
     void readingCapture_data();
     void readingCapture();
     void readingCaptureOnBrowsedRow();
+    void kanaFieldTakesFullWidthKatakana_data();
+    void kanaFieldTakesFullWidthKatakana();
     void tooLongNoteRefusedAndCancelRestores();
     void partlyVisibleRowIsTheOneEdited();
     void textsRoundTrip();
@@ -378,6 +381,54 @@ void TestTFCust::readingCaptureOnBrowsedRow() {
              QStringLiteral("田中次郎/タナカジロウ"));
 }
 
+// What goes into the kana field is stored as full-width katakana, the
+// cursor after what was put in.
+void TestTFCust::kanaFieldTakesFullWidthKatakana_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("typed"); // committed by the input method
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kana");
+    QTest::addColumn<int>("cursorAfter");
+
+    QTest::newRow("typed in hiragana") << "" << 0 << "やまだ　はなこ"
+                                       << ""
+                                       << "ヤマダ　ハナコ" << 7;
+    QTest::newRow("half-width pasted in the middle") << "ヤマハナコ" << 2 << ""
+                                                     << "ﾀﾞ ﾊﾟ"
+                                                     << "ヤマダ　パハナコ" << 5;
+    QTest::newRow("half-width letter and mark typed one by one") << "" << 0 << "ｶﾞﾝ"
+                                                                 << ""
+                                                                 << "ガン" << 2;
+}
+
+void TestTFCust::kanaFieldTakesFullWidthKatakana() {
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kana);
+    QFETCH(int, cursorAfter);
+    TestDb db;
+    db.addCustomer(QStringLiteral("山田"), QStringLiteral("山田"),
+                   before.isEmpty() ? QVariant() : QVariant(before));
+    kepo::TF_cust w;
+    driveModal(w, [&] {
+        w.DBE_ckana->setFocus();
+        w.DBE_ckana->setCursorPosition(cursor);
+        typeText(w.DBE_ckana, typed);
+        if (!pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(pasted);
+            QTest::keyClick(w.DBE_ckana, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(w.DBE_ckana->text(), kana);
+        QCOMPARE(w.DBE_ckana->cursorPosition(), cursorAfter);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join('\n')));
+    QCOMPARE(db.scalar(QStringLiteral("select ckana from t_c")).toString(), kana);
+}
+
 void TestTFCust::tooLongNoteRefusedAndCancelRestores() {
     TestDb db;
     const int id = db.addCustomer(QStringLiteral("田中"), QStringLiteral("田中一郎"),
@@ -416,7 +467,7 @@ void TestTFCust::textsRoundTrip() {
     TestDb db;
     const QString name1 = QStringLiteral("髙橋😀");
     const QString name2 = QStringLiteral("髙橋　𠮷子");
-    const QString kana = QStringLiteral("タカハシ ヨシコ");
+    const QString kana = QStringLiteral("タカハシ　ヨシコ");
     const QString note1 = QStringLiteral("O'k\"");
     const QString note2 = QStringLiteral("50% \\ 'a' \"b\" ; --");
     kepo::TF_cust w;
