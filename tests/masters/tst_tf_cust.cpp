@@ -4,6 +4,7 @@
 #include "TestDb.h"
 
 #include "masters/TF_cust.h"
+#include "ui/CompositionGuard.h"
 #include "ui/DBNavigator.h"
 #include "ui/DatasetGrid.h"
 #include "ui/MessageBox.h"
@@ -33,9 +34,9 @@ QList<int> listedIds(kepo::DatasetGrid *grid) {
     return ids;
 }
 
-// One step of typing into the full-name edit: "p:text" a pre-edit,
-// "c:text" a commit (with "c:text|rest" the rest stays as pre-edit),
-// "x:" an emptied pre-edit, "k:text" plain keys without the input method.
+// One step of typing into an edit: "p:text" a pre-edit, "c:text" a commit
+// (with "c:text|rest" the rest stays as pre-edit), "x:" an emptied
+// pre-edit, "k:text" plain keys without the input method.
 void imeStep(QLineEdit *edit, const QString &step) {
     const QString kind = step.left(2);
     const QString arg = step.mid(2);
@@ -70,6 +71,7 @@ QStringList seq(const char *steps) {
 class TestTFCust : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { kepo::guardCompositionsOnFocusChange(); }
     void cancelDropsNewRow();
     void flaggedCustomerListedLastAfterReopening();
     void choosingAnotherRowSavesPendingChange();
@@ -324,6 +326,24 @@ void TestTFCust::readingCapture_data() {
     QTest::newRow("typed: ma~ri Spc Enter")
         << "" << seq("p:ｍ p:ま p:ま〜 p:ま〜ｒ p:ま〜り p:ま〜理 c:ま〜理 x:") << "ま〜理"
         << "マ〜リ";
+    // A click into another field while the conversion is open: Qt commits
+    // it into the name; ibus then commits it once more into the field
+    // clicked, fcitx5 does not ("f:name" clicks the edit of that name; the steps after
+    // it go there). The note must stay empty in every row.
+    QTest::newRow("typed: yamada Spc, click on the kana field")
+        << ""
+        << seq("p:ｙ p:や p:やｍ p:やま p:やまｄ p:やまだ p:山田 c:山田 f:DBE_ckana x: c:山田")
+        << "山田"
+        << "ヤマダ";
+    QTest::newRow("typed: ken, click on the note")
+        << "" << seq("p:ｋ p:け p:けｎ c:けｎ f:DBE_cetc2 x: c:けｎ") << "けｎ"
+        << "ケン";
+    QTest::newRow("typed: yamada Spc, click on the kana field, Spc")
+        << "" << seq("p:やまだ p:山田 c:山田 f:DBE_ckana x: c:山田 c:　") << "山田"
+        << "ヤマダ　";
+    QTest::newRow("click on the kana field without a second commit, Spc")
+        << "" << seq("p:やまだ p:山田 c:山田 f:DBE_ckana x: c:　") << "山田"
+        << "ヤマダ　";
     // Other input methods deliver a commit and the next pre-edit in one
     // event, or commit a mark without showing it first.
     QTest::newRow("commit together with the next word's first pre-edit")
@@ -348,16 +368,30 @@ void TestTFCust::readingCapture() {
         QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
         typeText(w.DBE_cname1, QStringLiteral("略"));
         typeText(w.DBE_ckana, kanaBefore);
+        w.activateWindow(); // a click moves the focus only in the active window
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         w.DBE_cname2->setFocus();
-        for (const QString &step : std::as_const(steps))
-            imeStep(w.DBE_cname2, step);
+        QLineEdit *edit = w.DBE_cname2;
+        for (const QString &step : std::as_const(steps)) {
+            if (step.startsWith(QLatin1String("f:"))) {
+                edit = w.findChild<QLineEdit *>(step.mid(2));
+                QVERIFY2(edit, qPrintable(step));
+                QTest::mouseClick(edit, Qt::LeftButton);
+                QVERIFY(edit->hasFocus());
+                continue;
+            }
+            imeStep(edit, step);
+        }
         QCOMPARE(w.DBE_cname2->text(), name);
         QCOMPARE(w.DBE_ckana->text(), kana);
+        QCOMPARE(w.DBE_cetc2->text(), QString());
         QTest::mouseClick(w.B_Close, Qt::LeftButton);
     });
     QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join('\n')));
     QCOMPARE(db.scalar(QStringLiteral("select cname2 from t_c")).toString(), name);
     QCOMPARE(db.scalar(QStringLiteral("select coalesce(ckana, '') from t_c")).toString(), kana);
+    QCOMPARE(db.scalar(QStringLiteral("select coalesce(cetc2, '') from t_c")).toString(),
+             QString());
 }
 
 void TestTFCust::readingCaptureOnBrowsedRow() {
