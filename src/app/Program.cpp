@@ -12,6 +12,7 @@
 #include "plan/TF_PlanCar.h"
 #include "plan/TF_YoteiMenu.h"
 #include "reports/Printing.h"
+#include "ui/CompositionGuard.h"
 #include "ui/WheelGuard.h"
 #include "weekly/TF_Week.h"
 
@@ -21,6 +22,7 @@ namespace kepo {
 
 Program::Program() {
     keepWheelOffUnfocusedFields();
+    guardCompositionsOnFocusChange();
     m_main = std::make_unique<TF_NyuMain>();
     m_dm = std::make_unique<TDM>();
     QWidget *owner = m_main.get();

@@ -25,6 +25,16 @@ const icu::Transliterator *halfToFull() {
     return t.get();
 }
 
+const icu::Transliterator *hiraganaToKatakana() {
+    static const std::unique_ptr<icu::Transliterator> t = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
+            icu::UnicodeString(u"Hiragana-Katakana"), UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    return t.get();
+}
+
 QString transliterate(const icu::Transliterator &t, const QString &text) {
     icu::UnicodeString u(reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
     t.transliterate(u);
@@ -56,6 +66,11 @@ QString ToFullWidth(const QString &text) {
             in[i] = QChar(c == kHalfVoiced ? kVoiced : kSemiVoiced);
     }
     return transliterate(*t, in);
+}
+
+QString readingAsKatakana(const QString &kana) {
+    const icu::Transliterator *t = hiraganaToKatakana();
+    return ToFullWidth(t ? transliterate(*t, kana) : kana);
 }
 
 } // namespace kepo

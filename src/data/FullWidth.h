@@ -12,4 +12,9 @@ namespace kepo {
 // Full-width text stays as it is. The result is never longer than the input.
 QString ToFullWidth(const QString &text);
 
+// A reading as a kana field keeps it: hiragana turned into katakana, then
+// everything into its full-width form (ToFullWidth). The result is never
+// longer than the input.
+QString readingAsKatakana(const QString &kana);
+
 } // namespace kepo

@@ -7,6 +7,7 @@
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/ScreenPlacement.h"
+#include "ui/TextInput.h"
 #include "ui/ValueLabel.h"
 
 #include <QCloseEvent>
@@ -84,8 +85,11 @@ void MasterDialog::showEvent(QShowEvent *event) {
 void setImeMode(QLineEdit *edit, ImeMode mode) {
     switch (mode) {
     case ImeMode::Hiragana:
+        edit->setInputMethodHints(Qt::ImhNone);
+        break;
     case ImeMode::Katakana:
         edit->setInputMethodHints(Qt::ImhNone);
+        katakanaInput(edit);
         break;
     case ImeMode::Off:
         edit->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText |

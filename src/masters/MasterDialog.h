@@ -61,7 +61,8 @@ private:
 
 // How an edit's input method starts. Qt has no portable switch for the
 // Japanese conversion modes, so Hiragana and Katakana leave the input method
-// on as the user has it; Off asks for Latin input.
+// on as the user has it; a Katakana edit turns what it takes into full-width
+// katakana (katakanaInput). Off asks for Latin input.
 enum class ImeMode { Hiragana, Katakana, Off };
 void setImeMode(QLineEdit *edit, ImeMode mode);
 

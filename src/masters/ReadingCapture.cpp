@@ -7,11 +7,6 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 
-#include <unicode/translit.h>
-#include <unicode/unistr.h>
-
-#include <memory>
-
 namespace kepo {
 
 namespace {
@@ -19,19 +14,13 @@ namespace {
 bool isKana(char16_t c) {
     return (c >= 0x3041 && c <= 0x3096)     // hiragana
            || (c >= 0x3099 && c <= 0x309E)  // sound marks, iteration marks
-           || (c >= 0x30A1 && c <= 0x30FA)  // katakana
-           || (c >= 0x30FC && c <= 0x30FE)  // long mark, iteration marks
-           || (c >= 0xFF66 && c <= 0xFF9F); // half-width katakana
+           || (c >= 0x30A1 && c <= 0x30FE)  // katakana, middle dot, long mark, iteration marks
+           || c == 0x301C || c == 0xFF5E    // wave dash, full-width tilde (a long mark typed as ~)
+           || (c >= 0xFF65 && c <= 0xFF9F); // half-width middle dot, katakana, long mark
 }
 
-const icu::Transliterator *hiraganaToKatakana() {
-    static const std::unique_ptr<icu::Transliterator> t = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
-            icu::UnicodeString(u"Hiragana-Katakana"), UTRANS_FORWARD, status));
-        return U_SUCCESS(status) ? std::move(made) : nullptr;
-    }();
-    return t.get();
+bool isTypedN(QChar c) {
+    return c == QLatin1Char('n') || c == QChar(0xFF4E); // n, ｎ
 }
 
 } // namespace
@@ -45,15 +34,17 @@ bool isKanaText(const QString &text) {
     return true;
 }
 
-QString readingAsKatakana(const QString &kana) {
-    QString katakana = kana;
-    if (const icu::Transliterator *t = hiraganaToKatakana()) {
-        icu::UnicodeString u(reinterpret_cast<const char16_t *>(kana.utf16()),
-                             int32_t(kana.size()));
-        t->transliterate(u);
-        katakana = QString(reinterpret_cast<const QChar *>(u.getBuffer()), u.length());
-    }
-    return ToFullWidth(katakana);
+QString preeditReading(const QString &preedit) {
+    if (isKanaText(preedit))
+        return preedit;
+    // An n typed last shows as a Latin letter until the next letter or the
+    // conversion makes it ん; "nn" is ん as well.
+    qsizetype kana = preedit.size();
+    while (kana > 0 && preedit.size() - kana < 2 && isTypedN(preedit.at(kana - 1)))
+        --kana;
+    if (kana == preedit.size() || !isKanaText(preedit.left(kana)))
+        return QString();
+    return preedit.left(kana) + QChar(0x3093); // ん
 }
 
 ReadingCapture::ReadingCapture(QLineEdit *nameEdit, Dataset *dataset, const QString &kanaField,
@@ -86,20 +77,23 @@ void ReadingCapture::preeditShown(const QString &preedit) {
     }
     m_hidden = false;
     m_shown = preedit;
-    if (!isKanaText(preedit))
+    const QString reading = preeditReading(preedit);
+    if (reading.isEmpty())
         return;
     if (!m_partReading.isEmpty()) {
         // The open rest of a partly committed conversion is kana again: the
         // committed part read what comes before it.
-        if (m_partReading.size() > preedit.size() && m_partReading.endsWith(preedit))
-            appendReading(m_partReading.chopped(preedit.size()));
+        if (m_partReading.size() > reading.size() && m_partReading.endsWith(reading))
+            appendReading(m_partReading.chopped(reading.size()));
         m_partReading.clear();
     }
-    m_reading = preedit;
+    m_reading = reading;
 }
 
 void ReadingCapture::committed(const QString &commit) {
-    const bool asShown = !m_shown.isEmpty() && commit == m_shown;
+    // Kana committed as they are read the same with a typed n shown as ん.
+    const bool asShown =
+        !m_shown.isEmpty() && (commit == m_shown || commit == preeditReading(m_shown));
     if (!m_partReading.isEmpty()) {
         // The rest of a partly committed conversion: together they read the
         // whole reading.

@@ -10,18 +10,22 @@ namespace kepo {
 class Dataset;
 
 // Whether every character of `text` is kana as an input method shows it
-// before conversion (hiragana, katakana, half-width katakana, the long mark).
+// before conversion (hiragana, katakana, half-width katakana, the middle dot
+// of a foreign name, the long mark and the wave dash typed for it).
 bool isKanaText(const QString &text);
-// A reading as the kana field keeps it: hiragana turned into katakana, then
-// everything into its full-width form.
-QString readingAsKatakana(const QString &kana);
+// The reading a pre-edit stands for, or nothing when it is no reading: kana
+// as they are, and kana followed by a typed n (n or ｎ, once or twice), which
+// the input method shows as a letter until the next one makes it ん, with ん
+// in its place.
+QString preeditReading(const QString &preedit);
 
 // Fills a kana field from what is typed into a name edit through a Japanese
 // input method. Input methods on Linux do not hand over the reading of a
 // committed conversion, so the reading is taken from the pre-edit text: the
-// last pre-edit that was all kana (the text before conversion) is the
-// reading of the composition. A commit reads it only when the committed text
-// is what the composition showed last, or the first part of it (the rest
+// last pre-edit that was a reading (preeditReading: the text before
+// conversion) is the reading of the composition. A commit reads it only when
+// the committed text is what the composition showed last (or its reading, as
+// kana committed with a trailing n turned into ん), or the first part of it (the rest
 // stays open and its reading is worked out when it shows as kana again or is
 // committed too); anything else committed (a space after the composition was
 // dropped, a punctuation mark) reads nothing. Each reading is appended to the

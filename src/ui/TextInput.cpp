@@ -1,5 +1,6 @@
 #include "TextInput.h"
 
+#include "data/FullWidth.h"
 #include "data/TextCleaning.h"
 
 #include <QAccessible>
@@ -13,6 +14,7 @@ namespace kepo {
 namespace {
 
 const char *const kLimitProperty = "kepoMaxCharacters";
+const char *const kKatakanaProperty = "kepoKatakana";
 const char *const kOwnDescription = "kepoOwnDescription";
 
 QString widthText(int max) {
@@ -105,7 +107,13 @@ void limitInput(QLineEdit *edit, int max) {
         const int max = edit->property(kLimitProperty).toInt();
         const int cursor = edit->cursorPosition();
         QString before = cleanTypedText(typed.left(cursor));
-        const QString after = cleanTypedText(typed.mid(cursor));
+        QString after = cleanTypedText(typed.mid(cursor));
+        if (edit->property(kKatakanaProperty).toBool()) {
+            // Converted on either side of the cursor, which so stays after
+            // the insertion (ｶﾞ becomes one letter, ガ).
+            before = readingAsKatakana(before);
+            after = readingAsKatakana(after);
+        }
         bool cut = false;
         if (max > 0 && characterCount(before + after) > max) {
             // What was just inserted ends at the cursor: leave out its end.
@@ -124,6 +132,12 @@ void limitInput(QLineEdit *edit, int max) {
         edit->setCursorPosition(int(qMin(before.size(), text.size())));
     });
     markWidth(edit);
+}
+
+void katakanaInput(QLineEdit *edit) {
+    if (!edit->property(kLimitProperty).isValid())
+        limitInput(edit, 0);
+    edit->setProperty(kKatakanaProperty, true);
 }
 
 } // namespace kepo

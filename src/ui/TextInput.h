@@ -34,4 +34,11 @@ void limitInput(QLineEdit *edit, int max);
 
 inline constexpr char kWidthReached[] = "widthReached";
 
+// Makes what is typed, committed by the input method or pasted into `edit`
+// full-width katakana, as a kana field holds it (readingAsKatakana:
+// hiragana to katakana, half-width katakana to full-width with ｶﾞ as ガ,
+// everything else full-width); the cursor stays after what was inserted.
+// Works with limitInput, which it installs when the edit has no limit yet.
+void katakanaInput(QLineEdit *edit);
+
 } // namespace kepo

@@ -4,11 +4,13 @@
 #include "TestDb.h"
 
 #include "masters/TF_cust.h"
+#include "ui/CompositionGuard.h"
 #include "ui/DBNavigator.h"
 #include "ui/DatasetGrid.h"
 #include "ui/MessageBox.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -32,9 +34,9 @@ QList<int> listedIds(kepo::DatasetGrid *grid) {
     return ids;
 }
 
-// One step of typing into the full-name edit: "p:text" a pre-edit,
-// "c:text" a commit (with "c:text|rest" the rest stays as pre-edit),
-// "x:" an emptied pre-edit, "k:text" plain keys without the input method.
+// One step of typing into an edit: "p:text" a pre-edit, "c:text" a commit
+// (with "c:text|rest" the rest stays as pre-edit), "x:" an emptied
+// pre-edit, "k:text" plain keys without the input method.
 void imeStep(QLineEdit *edit, const QString &step) {
     const QString kind = step.left(2);
     const QString arg = step.mid(2);
@@ -69,6 +71,7 @@ QStringList seq(const char *steps) {
 class TestTFCust : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { kepo::guardCompositionsOnFocusChange(); }
     void cancelDropsNewRow();
     void flaggedCustomerListedLastAfterReopening();
     void choosingAnotherRowSavesPendingChange();
@@ -76,6 +79,8 @@ private slots:
     void readingCapture_data();
     void readingCapture();
     void readingCaptureOnBrowsedRow();
+    void kanaFieldTakesFullWidthKatakana_data();
+    void kanaFieldTakesFullWidthKatakana();
     void tooLongNoteRefusedAndCancelRestores();
     void partlyVisibleRowIsTheOneEdited();
     void textsRoundTrip();
@@ -300,6 +305,53 @@ void TestTFCust::readingCapture_data() {
     QTest::newRow("typed: tanaka Esc . Enter")
         << "" << seq("p:ｔ p:た p:たｎ p:たな p:たなｋ p:たなか x: p:。 c:。 x:") << "。"
         << "";
+    // A last n shows as a letter until the conversion makes it ん.
+    QTest::newRow("typed: ken Spc Enter") << "" << seq("p:ｋ p:け p:けｎ p:県 c:県 x:") << "県"
+                                          << "ケン";
+    QTest::newRow("typed: ken Enter") << "" << seq("p:ｋ p:け p:けｎ c:けｎ x:") << "けｎ"
+                                      << "ケン";
+    QTest::newRow("typed: satoujun Spc Enter")
+        << ""
+        << seq("p:ｓ p:さ p:さｔ p:さと p:さとう p:さとうｊ p:さとうじゅ p:さとうじゅｎ p:砂糖順 "
+               "c:砂糖順 x:")
+        << "砂糖順"
+        << "サトウジュン";
+    // A foreign name: / is the middle dot, ~ the wave dash for a long vowel.
+    QTest::newRow("typed: maria/ropesu F7 Enter")
+        << ""
+        << seq("p:ｍ p:ま p:まｒ p:まり p:まりあ p:まりあ・ p:まりあ・ｒ p:まりあ・ろ "
+               "p:まりあ・ろｐ p:まりあ・ろぺ p:まりあ・ろぺｓ p:まりあ・ろぺす p:マリア・ロペス "
+               "c:マリア・ロペス x:")
+        << "マリア・ロペス"
+        << "マリア・ロペス";
+    QTest::newRow("typed: maria/ropesu F8 Enter")
+        << ""
+        << seq("p:ｍ p:ま p:まｒ p:まり p:まりあ p:まりあ・ p:まりあ・ｒ p:まりあ・ろ "
+               "p:まりあ・ろｐ p:まりあ・ろぺ p:まりあ・ろぺｓ p:まりあ・ろぺす p:ﾏﾘｱ･ﾛﾍﾟｽ "
+               "c:ﾏﾘｱ･ﾛﾍﾟｽ x:")
+        << "ﾏﾘｱ･ﾛﾍﾟｽ"
+        << "マリア・ロペス";
+    QTest::newRow("typed: ma~ri Spc Enter")
+        << "" << seq("p:ｍ p:ま p:ま〜 p:ま〜ｒ p:ま〜り p:ま〜理 c:ま〜理 x:") << "ま〜理"
+        << "マ〜リ";
+    // A click into another field while the conversion is open: Qt commits
+    // it into the name; ibus then commits it once more into the field
+    // clicked, fcitx5 does not ("f:name" clicks the edit of that name; the steps after
+    // it go there). The note must stay empty in every row.
+    QTest::newRow("typed: yamada Spc, click on the kana field")
+        << ""
+        << seq("p:ｙ p:や p:やｍ p:やま p:やまｄ p:やまだ p:山田 c:山田 f:DBE_ckana x: c:山田")
+        << "山田"
+        << "ヤマダ";
+    QTest::newRow("typed: ken, click on the note")
+        << "" << seq("p:ｋ p:け p:けｎ c:けｎ f:DBE_cetc2 x: c:けｎ") << "けｎ"
+        << "ケン";
+    QTest::newRow("typed: yamada Spc, click on the kana field, Spc")
+        << "" << seq("p:やまだ p:山田 c:山田 f:DBE_ckana x: c:山田 c:　") << "山田"
+        << "ヤマダ　";
+    QTest::newRow("click on the kana field without a second commit, Spc")
+        << "" << seq("p:やまだ p:山田 c:山田 f:DBE_ckana x: c:　") << "山田"
+        << "ヤマダ　";
     // Other input methods deliver a commit and the next pre-edit in one
     // event, or commit a mark without showing it first.
     QTest::newRow("commit together with the next word's first pre-edit")
@@ -324,16 +376,30 @@ void TestTFCust::readingCapture() {
         QTest::mouseClick(w.B_AddNew, Qt::LeftButton);
         typeText(w.DBE_cname1, QStringLiteral("略"));
         typeText(w.DBE_ckana, kanaBefore);
+        w.activateWindow(); // a click moves the focus only in the active window
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         w.DBE_cname2->setFocus();
-        for (const QString &step : std::as_const(steps))
-            imeStep(w.DBE_cname2, step);
+        QLineEdit *edit = w.DBE_cname2;
+        for (const QString &step : std::as_const(steps)) {
+            if (step.startsWith(QLatin1String("f:"))) {
+                edit = w.findChild<QLineEdit *>(step.mid(2));
+                QVERIFY2(edit, qPrintable(step));
+                QTest::mouseClick(edit, Qt::LeftButton);
+                QVERIFY(edit->hasFocus());
+                continue;
+            }
+            imeStep(edit, step);
+        }
         QCOMPARE(w.DBE_cname2->text(), name);
         QCOMPARE(w.DBE_ckana->text(), kana);
+        QCOMPARE(w.DBE_cetc2->text(), QString());
         QTest::mouseClick(w.B_Close, Qt::LeftButton);
     });
     QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join('\n')));
     QCOMPARE(db.scalar(QStringLiteral("select cname2 from t_c")).toString(), name);
     QCOMPARE(db.scalar(QStringLiteral("select coalesce(ckana, '') from t_c")).toString(), kana);
+    QCOMPARE(db.scalar(QStringLiteral("select coalesce(cetc2, '') from t_c")).toString(),
+             QString());
 }
 
 void TestTFCust::readingCaptureOnBrowsedRow() {
@@ -355,6 +421,54 @@ void TestTFCust::readingCaptureOnBrowsedRow() {
     QCOMPARE(db.scalar(QStringLiteral("select cname2 || '/' || ckana from t_c where cid = ?"), {id})
                  .toString(),
              QStringLiteral("田中次郎/タナカジロウ"));
+}
+
+// What goes into the kana field is stored as full-width katakana, the
+// cursor after what was put in.
+void TestTFCust::kanaFieldTakesFullWidthKatakana_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("typed"); // committed by the input method
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kana");
+    QTest::addColumn<int>("cursorAfter");
+
+    QTest::newRow("typed in hiragana") << "" << 0 << "やまだ　はなこ"
+                                       << ""
+                                       << "ヤマダ　ハナコ" << 7;
+    QTest::newRow("half-width pasted in the middle") << "ヤマハナコ" << 2 << ""
+                                                     << "ﾀﾞ ﾊﾟ"
+                                                     << "ヤマダ　パハナコ" << 5;
+    QTest::newRow("half-width letter and mark typed one by one") << "" << 0 << "ｶﾞﾝ"
+                                                                 << ""
+                                                                 << "ガン" << 2;
+}
+
+void TestTFCust::kanaFieldTakesFullWidthKatakana() {
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kana);
+    QFETCH(int, cursorAfter);
+    TestDb db;
+    db.addCustomer(QStringLiteral("山田"), QStringLiteral("山田"),
+                   before.isEmpty() ? QVariant() : QVariant(before));
+    kepo::TF_cust w;
+    driveModal(w, [&] {
+        w.DBE_ckana->setFocus();
+        w.DBE_ckana->setCursorPosition(cursor);
+        typeText(w.DBE_ckana, typed);
+        if (!pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(pasted);
+            QTest::keyClick(w.DBE_ckana, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(w.DBE_ckana->text(), kana);
+        QCOMPARE(w.DBE_ckana->cursorPosition(), cursorAfter);
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QVERIFY2(db.errors.isEmpty(), qPrintable(db.errors.join('\n')));
+    QCOMPARE(db.scalar(QStringLiteral("select ckana from t_c")).toString(), kana);
 }
 
 void TestTFCust::tooLongNoteRefusedAndCancelRestores() {
@@ -395,7 +509,7 @@ void TestTFCust::textsRoundTrip() {
     TestDb db;
     const QString name1 = QStringLiteral("髙橋😀");
     const QString name2 = QStringLiteral("髙橋　𠮷子");
-    const QString kana = QStringLiteral("タカハシ ヨシコ");
+    const QString kana = QStringLiteral("タカハシ　ヨシコ");
     const QString note1 = QStringLiteral("O'k\"");
     const QString note2 = QStringLiteral("50% \\ 'a' \"b\" ; --");
     kepo::TF_cust w;
