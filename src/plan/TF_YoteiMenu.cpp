@@ -11,6 +11,7 @@
 #include "weekly/TF_WeekToPlan.h"
 #include "weekly/WindowParts.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -86,6 +87,9 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     DTP_sdate = new MarkedCalendar(this);
     DTP_sdate->setObjectName(QStringLiteral("DTP_sdate"));
     DTP_sdate->setAccessibleName(QStringLiteral("予定日"));
+    // The day grid inside is what takes the focus: it carries the name too.
+    if (auto *grid = DTP_sdate->findChild<QAbstractItemView *>())
+        grid->setAccessibleName(DTP_sdate->accessibleName());
     DTP_sdate->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     DTP_sdate->setFirstDayOfWeek(Qt::Sunday);
     DTP_sdate->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -239,6 +243,8 @@ void TF_YoteiMenu::showBoldDays() {
 void TF_YoteiMenu::DTP_sdateClick() {
     L_PlanDate->setText(planDateText(chosenDate()));
     DTP_sdate->setAccessibleDescription(dayMarkText(chosenDate()));
+    if (auto *grid = DTP_sdate->findChild<QAbstractItemView *>())
+        grid->setAccessibleDescription(DTP_sdate->accessibleDescription());
 }
 
 void TF_YoteiMenu::followChosenDays(const QDate &from, const QDate &to) {

@@ -109,6 +109,7 @@ void bindEdit(QLineEdit *edit, Dataset *dataset, const QString &field) {
             QSignalBlocker block(edit);
             edit->setText(text);
         }
+        showWidthReached(edit);
     };
     follow(edit, dataset, field, show);
     followRow(edit, dataset);

@@ -21,25 +21,6 @@ QString widthText(int max) {
     return QStringLiteral("入力できるのは %1 文字までです。").arg(max);
 }
 
-// A full edit shows it: a red frame (the theme's widthReached rule) and,
-// for a screen reader, its description.
-void markWidth(QLineEdit *edit) {
-    const int max = edit->property(kLimitProperty).toInt();
-    const bool reached = max > 0 && characterCount(edit->text()) >= max;
-    if (edit->property(kWidthReached).toBool() == reached)
-        return;
-    if (!edit->property(kOwnDescription).isValid())
-        edit->setProperty(kOwnDescription, edit->accessibleDescription());
-    const QString own = edit->property(kOwnDescription).toString();
-    edit->setProperty(kWidthReached, reached);
-    edit->setAccessibleDescription(reached ? (own.isEmpty() ? widthText(max)
-                                                            : own + QLatin1Char(' ') + widthText(max))
-                                           : own);
-    edit->style()->unpolish(edit);
-    edit->style()->polish(edit);
-    edit->update();
-}
-
 // Typing or pasting went past the width and its end was left out: said
 // beside the edit and announced to a screen reader.
 void tellCut(QLineEdit *edit, int max) {
@@ -92,17 +73,36 @@ QString leftCharacters(const QString &text, int max) {
     return text.left(keep);
 }
 
+// A full edit shows it: a red frame (the theme's widthReached rule) and,
+// for a screen reader, its description.
+void showWidthReached(QLineEdit *edit) {
+    const int max = edit->property(kLimitProperty).toInt();
+    const bool reached = max > 0 && characterCount(edit->text()) >= max;
+    if (edit->property(kWidthReached).toBool() == reached)
+        return;
+    if (!edit->property(kOwnDescription).isValid())
+        edit->setProperty(kOwnDescription, edit->accessibleDescription());
+    const QString own = edit->property(kOwnDescription).toString();
+    edit->setProperty(kWidthReached, reached);
+    edit->setAccessibleDescription(reached ? (own.isEmpty() ? widthText(max)
+                                                            : own + QLatin1Char(' ') + widthText(max))
+                                           : own);
+    edit->style()->unpolish(edit);
+    edit->style()->polish(edit);
+    edit->update();
+}
+
 void limitInput(QLineEdit *edit, int max) {
     const bool installed = edit->property(kLimitProperty).isValid();
     edit->setProperty(kLimitProperty, max);
     if (installed) {
-        markWidth(edit);
+        showWidthReached(edit);
         return;
     }
     // The limit is counted here in whole characters; the edit's own limit
     // counts UTF-16 units and would cut an emoji in half.
     edit->setMaxLength(32767);
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { markWidth(edit); });
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { showWidthReached(edit); });
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](QString typed) {
         const int max = edit->property(kLimitProperty).toInt();
         const int cursor = edit->cursorPosition();
@@ -131,7 +131,7 @@ void limitInput(QLineEdit *edit, int max) {
         edit->setText(text);
         edit->setCursorPosition(int(qMin(before.size(), text.size())));
     });
-    markWidth(edit);
+    showWidthReached(edit);
 }
 
 void katakanaInput(QLineEdit *edit) {

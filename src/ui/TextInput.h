@@ -34,6 +34,10 @@ void limitInput(QLineEdit *edit, int max);
 
 inline constexpr char kWidthReached[] = "widthReached";
 
+// Shows whether `edit` is full again after its text was set with its
+// signals blocked (a limited edit follows its own changes otherwise).
+void showWidthReached(QLineEdit *edit);
+
 // Makes what is typed, committed by the input method or pasted into `edit`
 // full-width katakana, as a kana field holds it (readingAsKatakana:
 // hiragana to katakana, half-width katakana to full-width with ｶﾞ as ガ,

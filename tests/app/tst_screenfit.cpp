@@ -182,7 +182,7 @@ void ScreenChecks::everyWindowWithinReach() {
         }
         window->hide();
     }
-    QCOMPARE(unnamed, QStringList());
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));
     // At 100 % the laptop holds every window as designed; at 150 % the
     // board and the main menu do not, and scroll.
     if (scale == 1.0)

@@ -70,10 +70,12 @@ void TestClosedDays::registeredOrCancelled() {
         // A yearly range across the year end, typed: 12/29 to 1/3.
         p->CB_Kind->setCurrentIndex(0);
         p->DE_From->setDate(QDate(2000, 1, 1));
-        p->DE_From->setFocus();
-        QTest::keyClicks(p->DE_From, "12/29");
-        p->DE_To->setFocus();
-        QTest::keyClicks(p->DE_To, "1/3");
+        for (auto [edit, typed] : {std::pair{p->DE_From, "12/29"}, std::pair{p->DE_To, "1/3"}}) {
+            edit->setFocus();
+            QCoreApplication::processEvents(); // the whole text selected on focus
+            QTest::keyClicks(edit, typed);
+            QTest::keyClick(edit, Qt::Key_Tab);
+        }
         QCOMPARE(p->DE_From->date(), QDate(2000, 12, 29));
         QCOMPARE(p->DE_To->date(), QDate(2000, 1, 3));
         typeText(p->E_Note, "年末年始");

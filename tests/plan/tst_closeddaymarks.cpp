@@ -159,6 +159,7 @@ void TestClosedDayMarks::visitDialogAndPlanListAskToo() {
         queueAnswer(QMessageBox::Ok);
         QTest::mouseClick(dialog.B_Ok, Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
+        QCOMPARE(takeShownTexts(), QStringList{question}); // asked again, then registered
     }
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 

@@ -89,7 +89,7 @@ void TestPlanWindowsInput::planListWithoutVisitsSaysWhy() {
 void TestPlanWindowsInput::escapeThenEnterKeepsTheDay() {
     BoardFixture f;
     f.db.addVisit(f.day, f.customer(QStringLiteral("山田")), 1, 1, 9, 0, 60);
-    const auto stored = [&f] { return f.db.scalar("select group_concat(ss1 || ':' || ss2) from t_s"); };
+    const auto stored = [&f] { return f.db.scalar("select ss1 * 60 + ss2 from t_s"); };
     const QVariant before = stored();
     kepo::MessageBox::takeShownTexts();
     bool closedAtOnce = false;

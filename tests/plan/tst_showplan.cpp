@@ -9,6 +9,7 @@
 #include "ui/Theme.h"
 
 #include <QCalendarWidget>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>

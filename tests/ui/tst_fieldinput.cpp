@@ -74,6 +74,7 @@ private slots:
     void wheelScrollsPastAFieldWithoutTheFocus();
     void dateTypedWhole_data();
     void dateTypedWhole();
+    void yearlyDateTypedAsMonthAndDay();
 };
 
 void TestFieldInput::wheelScrollsPastAFieldWithoutTheFocus_data() {
@@ -145,6 +146,27 @@ void TestFieldInput::dateTypedWhole() {
         QVERIFY2(shown.first().contains(refused), qPrintable(shown.first()));
         QCOMPARE(changed.size(), 0);
     }
+}
+
+// A field of a yearly date shows month and day only and keeps its year
+// (a leap year, so that 2/29 can be chosen).
+void TestFieldInput::yearlyDateTypedAsMonthAndDay() {
+    ScrollingForm form;
+    form.date->setDisplayFormat("M/d");
+    form.date->setDateRange(QDate(2000, 1, 1), QDate(2000, 12, 31));
+    form.date->setDate(QDate(2000, 1, 1));
+    for (const auto &[typed, expected] : {std::pair{"12/29", QDate(2000, 12, 29)},
+                                          std::pair{"2/29", QDate(2000, 2, 29)},
+                                          std::pair{"1/3", QDate(2000, 1, 3)}}) {
+        form.date->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(form.date, typed);
+        form.other->setFocus();
+        QCOMPARE(form.date->date(), expected);
+        QCOMPARE(form.date->text(), QString(typed));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(MessageBox::takeShownTexts(), QStringList());
 }
 
 QTEST_MAIN(TestFieldInput)

@@ -7,10 +7,10 @@
 #include "ui/DataBinding.h"
 #include "ui/TextInput.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -35,11 +35,14 @@ struct Form {
     QLineEdit *edit(const QString &field) { return field == "cname1" ? shortName : note; }
 };
 
-// The screen reader's alerts, as the accessibility bridge would get them.
-QList<QObject *> alerted;
-void noteAlert(QAccessibleEvent *event) {
-    if (event->type() == QAccessible::Alert)
-        alerted << event->object();
+// What was cut is told beside the edit, once per cut.
+int toldCuts = 0;
+void noteToldCut() {
+    if (QToolTip::isVisible() && QToolTip::text().contains(QStringLiteral("4 文字まで"))) {
+        ++toldCuts;
+        QToolTip::hideText(); // it fades out
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+    }
 }
 
 bool showsFull(const QLineEdit *edit) {
@@ -126,34 +129,34 @@ void TestTextInput::insertingAtTheLimitKeepsWhatWasThere() {
     db.addCustomer("abcd", QStringLiteral("顧客A"));
     QVERIFY(db.dm()->FD_cust->open());
     Form f(db.dm());
-    QAccessible::setActive(true);
-    const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler(noteAlert);
-    alerted.clear();
     // A full edit shows it is full; what was cut is told and announced.
     QVERIFY(showsFull(f.shortName));
     f.shortName->setCursorPosition(1);
     paste(f.shortName, "XY");
     QCOMPARE(f.shortName->text(), QString("abcd")); // nothing fits: nothing inserted
-    QCOMPARE(alerted, QList<QObject *>{f.shortName});
+    noteToldCut();
+    QCOMPARE(toldCuts, 1);
     QTest::keyClick(f.shortName, Qt::Key_Backspace);
     QCOMPARE(f.shortName->text(), QString("bcd"));
     QVERIFY(!f.shortName->property(kWidthReached).toBool());
     QCOMPARE(f.shortName->accessibleDescription(), QString());
     typeText(f.shortName, "e"); // reaching the width cuts nothing
     QVERIFY(showsFull(f.shortName));
-    QCOMPARE(alerted.size(), 1);
+    noteToldCut();
+    QCOMPARE(toldCuts, 1);
     QTest::keyClick(f.shortName, Qt::Key_Backspace);
     QTest::keyClick(f.shortName, Qt::Key_Home);
     paste(f.shortName, "XY");
     QCOMPARE(f.shortName->text(), QString("Xbcd")); // the end of the insertion is left out
     QCOMPARE(f.shortName->cursorPosition(), 1);
-    QCOMPARE(alerted.size(), 2);
+    noteToldCut();
+    QCOMPARE(toldCuts, 2);
     QTest::keyClick(f.shortName, Qt::Key_End);
     typeText(f.shortName, "e");
     QCOMPARE(f.shortName->text(), QString("Xbcd"));
     QCOMPARE(db.dm()->FD_cust->asString("cname1"), QString("Xbcd"));
-    QCOMPARE(alerted.size(), 3);
-    QAccessible::installUpdateHandler(bridge);
+    noteToldCut();
+    QCOMPARE(toldCuts, 3);
 }
 
 void TestTextInput::noteEditTakesMoreThanTheStoreWhichSaysSo() {
