@@ -58,7 +58,7 @@ void setSameCustomer(TMyPanel *panel, bool on) {
 // The visit keeps its start, length and lane; only its height and its
 // place within the lane follow its strip.
 void placeInStrip(TMyPanel *panel, const board::Strip &strip) {
-    const int top = board::laneTop(panel->carid);
+    const int top = panel->lanes().top(panel->carid);
     const int y0 = top + board::kLaneHeight * strip.row / strip.rows;
     const int y1 = top + board::kLaneHeight * (strip.row + 1) / strip.rows;
     const QRect place(panel->x(), y0, panel->width(), y1 - y0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BoardGeometry.h"
+
 #include <QPoint>
 
 // Where a dragged visit lands. Every step is computed from the press, not
@@ -15,11 +17,13 @@ struct DragStart {
 
 // The panel's new left and top for the cursor at `cursor`. With `keepTime`
 // (Shift held) only the lane follows. The start stays between 08:00 and
-// 20:55, the lane between the first and the last car.
-QPoint dragPosition(const DragStart &start, const QPoint &cursor, bool keepTime);
+// 20:55, the lane between the first and the last lane shown (the lowest
+// lane's top is `lowestTop`).
+QPoint dragPosition(const DragStart &start, const QPoint &cursor, bool keepTime,
+                    int lowestTop = kLowestLaneTop);
 
 // The panel's new left and top when a key moves it `minutes` sideways and
 // `lanes` up or down from `panel`, held within the same bounds as a drag.
-QPoint stepPosition(const QPoint &panel, int minutes, int lanes);
+QPoint stepPosition(const QPoint &panel, int minutes, int lanes, int lowestTop = kLowestLaneTop);
 
 } // namespace kepo::board

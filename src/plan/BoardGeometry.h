@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Where things sit on the day board. The time area counts one pixel per
@@ -34,6 +35,25 @@ constexpr int laneTop(int carid) {
 constexpr int laneAtY(int y) {
     return y / kLaneHeight + 1;
 }
+
+// The lanes a day's board shows, top to bottom, each a car's number: by
+// default cars 1 to 11, lane n for car n. A day leaves out the lanes of
+// cars marked 使用しない that have no visit on it; the lanes below move up.
+class Lanes {
+public:
+    Lanes();
+    explicit Lanes(QList<int> cars);
+    // The top of a car's lane; a car not shown keeps the top of its number.
+    int top(int carid) const;
+    // The car of the lane at y, the first or last lane beyond them.
+    int carAt(int y) const;
+    // The top of the lowest lane: how far down a visit can be moved.
+    int lowestTop() const;
+    const QList<int> &cars() const { return m_cars; }
+
+private:
+    QList<int> m_cars;
+};
 
 // "hh:nn" of a time of day.
 QString hhmm(int hour, int minute);

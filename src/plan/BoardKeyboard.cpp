@@ -124,15 +124,16 @@ bool BoardKeyboard::keyPress(TMyPanel *panel, QKeyEvent *event) {
 
 void BoardKeyboard::moveBy(TMyPanel *panel, int minutes, int lanes) {
     // From the visit's start and lane, wherever its panel sits within the lane.
-    const QPoint from(board::timeToX(panel->ss1, panel->ss2), board::laneTop(panel->carid));
-    const QPoint to = board::stepPosition(from, minutes, lanes);
+    const board::Lanes &shown = panel->lanes();
+    const QPoint from(board::timeToX(panel->ss1, panel->ss2), shown.top(panel->carid));
+    const QPoint to = board::stepPosition(from, minutes, lanes, shown.lowestTop());
     if (to == from)
         return;
     const VisitValues before = VisitValues::of(*panel);
     VisitValues after = before;
     after.ss1 = board::hourAtX(to.x());
     after.ss2 = board::minuteAtX(to.x());
-    after.carid = board::laneAtY(to.y());
+    after.carid = shown.carAt(to.y());
     m_board->changeVisit(panel, before, after,
                          lanes ? QStringLiteral("入浴車の変更") : QStringLiteral("時間の移動"));
 }

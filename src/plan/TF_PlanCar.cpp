@@ -32,6 +32,8 @@
 #include <QPushButton>
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace kepo {
 
 namespace {
@@ -264,18 +266,20 @@ bool TF_PlanCar::buildBoard(const QDate &date) {
     L_Holiday->setText(dayMarkText(date));
     L_Holiday->setAccessibleName(L_Holiday->text());
     L_Holiday->resize(L_Holiday->sizeHint().width(), Label2->height()); // on Label2's line
-    // Lane i for the i-th car; the board has room for eleven.
-    int i = 1;
-    for (cars->first(); !cars->eof() && i <= board::kLaneCount; cars->next(), ++i) {
-        auto *label = new TMyPanel(SB_Left);
-        label->setCaption(cars->asString(QStringLiteral("carname1")) + kLineBreak +
-                          cars->asString(QStringLiteral("caretc1")));
-        label->setGeometry(0, (i - 1) * board::kLaneHeight, board::kLabelWidth, board::kLaneHeight);
-        label->setTag(-1);
-        label->show();
-        carp[size_t(i)] = label;
-        m_carNames.insert(cars->asInt(QStringLiteral("carid")),
-                          cars->asString(QStringLiteral("carname1")));
+    // The board has room for eleven cars.
+    struct Car {
+        int carid;
+        QString caption;
+        bool unused;
+    };
+    QList<Car> carList;
+    for (cars->first(); !cars->eof() && carList.size() < board::kLaneCount; cars->next()) {
+        const int carid = cars->asInt(QStringLiteral("carid"));
+        carList.append({carid,
+                        cars->asString(QStringLiteral("carname1")) + kLineBreak +
+                            cars->asString(QStringLiteral("caretc1")),
+                        cars->asBool(QStringLiteral("carunused"))});
+        m_carNames.insert(carid, cars->asString(QStringLiteral("carname1")));
     }
     cars->close();
 
@@ -289,6 +293,26 @@ bool TF_PlanCar::buildBoard(const QDate &date) {
     QList<VisitValues> visits;
     if (!readDayVisits(date, &visits))
         return false;
+    // A car marked unused keeps its lane only on a day it has visits.
+    QList<int> shown;
+    for (const Car &car : std::as_const(carList))
+        if (!car.unused || std::any_of(visits.cbegin(), visits.cend(), [&car](const VisitValues &v) {
+                return v.carid == car.carid;
+            }))
+            shown.append(car.carid);
+    m_lanes = board::Lanes(shown);
+    for (const Car &car : std::as_const(carList)) {
+        if (!shown.contains(car.carid))
+            continue;
+        auto *label = new TMyPanel(SB_Left);
+        label->setLanes(&m_lanes);
+        label->setCaption(car.caption);
+        label->setGeometry(0, m_lanes.top(car.carid), board::kLabelWidth, board::kLaneHeight);
+        label->setTag(-1);
+        label->show();
+        if (car.carid >= 1 && car.carid < int(carp.size()))
+            carp[size_t(car.carid)] = label;
+    }
     for (const VisitValues &v : std::as_const(visits))
         v.applyTo(*insertVisitPanel(m_visits.size()));
     m_loaded.clear();
@@ -310,6 +334,7 @@ void TF_PlanCar::DeleteCarPanel() {
 
 TMyPanel *TF_PlanCar::insertVisitPanel(qsizetype index) {
     auto *p = new TMyPanel(SB_Right);
+    p->setLanes(&m_lanes);
     p->setFocusPolicy(Qt::StrongFocus);
     p->installEventFilter(this);
     connect(p, &TMyPanel::layoutChanged, this, &TF_PlanCar::overwrap);
@@ -392,7 +417,7 @@ void TF_PlanCar::PanelMouseMove(Qt::KeyboardModifiers modifiers) {
     if (!DragOn || !m_dragged)
         return;
     const QPoint to = board::dragPosition({DragPanelStart, DragCursorStart}, cursor,
-                                          modifiers.testFlag(Qt::ShiftModifier));
+                                          modifiers.testFlag(Qt::ShiftModifier), m_lanes.lowestTop());
     m_dragged->move(to);
     m_dragged->calcxy();
 }

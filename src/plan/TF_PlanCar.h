@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoardChanges.h"
+#include "BoardGeometry.h"
 #include "BoardSaveDay.h"
 #include "BoardVisit.h"
 
@@ -144,6 +145,7 @@ private:
     QByteArray m_asRead;
     QList<BoardVisit> m_loaded;
     QHash<int, QString> m_carNames;
+    board::Lanes m_lanes; // the day's lanes, top to bottom
 
     bool DragOn = false;
     QPoint DragCursorStart;

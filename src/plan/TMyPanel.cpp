@@ -53,8 +53,13 @@ QString TMyPanel::getpm2() const {
     return board::endHhmm(ss1, ss2, sss);
 }
 
+const board::Lanes &TMyPanel::lanes() const {
+    static const board::Lanes everyCar;
+    return m_lanes ? *m_lanes : everyCar;
+}
+
 void TMyPanel::calchn() {
-    setGeometry(board::timeToX(ss1, ss2), board::laneTop(carid), sss, board::kLaneHeight);
+    setGeometry(board::timeToX(ss1, ss2), lanes().top(carid), sss, board::kLaneHeight);
     setTexts();
     emit layoutChanged();
 }
@@ -63,7 +68,7 @@ void TMyPanel::calcxy() {
     resize(width(), board::kLaneHeight);
     ss1 = board::hourAtX(x());
     ss2 = board::minuteAtX(x());
-    carid = board::laneAtY(y());
+    carid = lanes().carAt(y());
     sss = width();
     setTexts();
     emit layoutChanged();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BoardGeometry.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -31,6 +33,11 @@ public:
     int sss = 0;
     QString setc1;
     QString setc2;
+
+    // The lanes the board shows, which place the panel (by default every
+    // car's lane); the board keeps them for as long as the panel lives.
+    void setLanes(const board::Lanes *lanes) { m_lanes = lanes; }
+    const board::Lanes &lanes() const;
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -69,6 +76,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    const board::Lanes *m_lanes = nullptr;
     void setTexts();
 
     int m_tag = 0;

@@ -14,6 +14,7 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kepo {
@@ -22,22 +23,21 @@ using namespace chart;
 
 namespace {
 
-void drawLaneTitles(ChartCanvas &c, const QList<CarRow> &cars) {
-    const int lanes = int(qMin<qsizetype>(cars.size(), kLanes));
-    for (int i = 0; i < lanes; ++i) {
-        const int top = kTopBand + kLaneHeight * i;
+void drawLaneTitles(ChartCanvas &c, const QList<CarRow> &lanes) {
+    for (int i = 0; i < lanes.size(); ++i) {
+        const int top = laneTop(i + 1);
         c.titleBox(QRect(QPoint(kLeftMargin, top), QPoint(kTimeX0, top + kLaneHeight)));
         const int left = kLeftMargin + kTitleInset;
         const int right = kTimeX0 - kTitleInset;
         // Each text is cut at its own rectangle.
         c.clippedText(QRect(QPoint(left, top + kTitleInset), QPoint(right, top + 44)),
-                      cars[i].carname1);
+                      lanes[i].carname1);
         c.clippedText(QRect(QPoint(left, top + 50), QPoint(right, top + kLaneHeight - kTitleInset)),
-                      cars[i].caretc1);
+                      lanes[i].caretc1);
     }
 }
 
-void drawGrid(ChartCanvas &c) {
+void drawGrid(ChartCanvas &c, int lanes) {
     for (int h = kFirstHour; h <= kLastHourLabel; ++h) {
         const int x = timeX(h, 0);
         c.label(QPoint(x - kHourWidth / 5, kTopBand / 2),
@@ -45,13 +45,18 @@ void drawGrid(ChartCanvas &c) {
         c.dottedVLine(x, kTopBand / 2 + kLineHeight, kHeight);
     }
     const int right = timeX(kLastHourLabel, 0);
-    for (int j = 0; j <= kLanes; ++j)
+    for (int j = 0; j <= lanes; ++j)
         c.dottedHLine(kTimeX0, right, kTopBand + kLaneHeight * j);
 }
 
-void drawVisit(ChartCanvas &c, const VisitRow &v) {
+// Without cars to name (no car list), the grid still has its eleven lanes.
+int gridLanes(const QList<CarRow> &lanes) {
+    return lanes.isEmpty() ? kLanes : int(lanes.size());
+}
+
+void drawVisit(ChartCanvas &c, const VisitRow &v, const QList<CarRow> &lanes) {
     const int left = timeX(v.ss1, 0) + v.ss2 * kHourWidth / 60;
-    const int top = laneTop(v.carid);
+    const int top = laneTop(chartLaneOf(lanes, v.carid));
     const int right = left + v.sss * kHourWidth / 60;
     const int bottom = top + kLaneHeight;
     // A white box with a dotted frame; its white covers the grid and
@@ -77,30 +82,65 @@ void drawVisit(ChartCanvas &c, const VisitRow &v) {
     }
 }
 
-void drawVisits(ChartCanvas &c, const QList<VisitRow> &visits) {
+void drawVisits(ChartCanvas &c, const QList<VisitRow> &visits, const QList<CarRow> &lanes) {
     for (const VisitRow &v : visits)
-        drawVisit(c, v);
+        drawVisit(c, v, lanes);
+}
+
+// The lane of a car row: its number, or its place in the list.
+int carNumber(const QList<CarRow> &cars, int index) {
+    return cars[index].carid > 0 ? cars[index].carid : index + 1;
 }
 
 } // namespace
 
-DayChartPainter::DayChartPainter(const QList<CarRow> &cars)
-    : m_background(kWidth, kHeight, QImage::Format_RGB888),
-      m_text(std::make_unique<ChartText>(gothicFont(kFontPx))) {
-    m_background.fill(Qt::white);
-    PictureCanvas canvas(m_background, *m_text);
-    drawLaneTitles(canvas, cars);
-    drawGrid(canvas);
+QList<CarRow> chartLanes(const QList<CarRow> &cars, const QList<VisitRow> &visits) {
+    QList<CarRow> lanes;
+    const int count = int(qMin<qsizetype>(cars.size(), kLanes));
+    for (int i = 0; i < count; ++i) {
+        CarRow lane = cars[i];
+        lane.carid = carNumber(cars, i);
+        const bool hasVisits = std::any_of(visits.begin(), visits.end(),
+                                           [&lane](const VisitRow &v) { return v.carid == lane.carid; });
+        if (!lane.unused || hasVisits)
+            lanes.append(lane);
+    }
+    return lanes;
 }
 
+int chartLaneOf(const QList<CarRow> &lanes, int carid) {
+    for (int i = 0; i < lanes.size(); ++i)
+        if (lanes[i].carid == carid)
+            return i + 1;
+    return carid;
+}
+
+DayChartPainter::DayChartPainter(const QList<CarRow> &cars)
+    : m_cars(cars), m_background(kWidth, kHeight, QImage::Format_RGB888),
+      m_text(std::make_unique<ChartText>(gothicFont(kFontPx))) {}
+
 const QImage &DayChartPainter::draw(const QList<VisitRow> &visits) {
+    const QList<CarRow> lanes = chartLanes(m_cars, visits);
+    QList<int> shown;
+    for (const CarRow &lane : lanes)
+        shown.append(lane.carid);
+    // Most days show the same lanes: their titles and grid are drawn again
+    // only when the lanes change.
+    if (shown != m_backgroundLanes || !m_drawn) {
+        m_background.fill(Qt::white);
+        PictureCanvas canvas(m_background, *m_text);
+        drawLaneTitles(canvas, lanes);
+        drawGrid(canvas, gridLanes(lanes));
+        m_backgroundLanes = shown;
+        m_drawn = true;
+    }
     // A picture still held elsewhere (being written) is left alone.
     if (m_picture.isNull() || !m_picture.isDetached())
         m_picture = QImage(kWidth, kHeight, QImage::Format_RGB888);
     // Every day starts from the same titles and grid.
     std::memcpy(m_picture.bits(), m_background.constBits(), size_t(m_picture.sizeInBytes()));
     PictureCanvas canvas(m_picture, *m_text);
-    drawVisits(canvas, visits);
+    drawVisits(canvas, visits, lanes);
     return m_picture;
 }
 
@@ -118,9 +158,10 @@ void paintDayChart(QPainter &painter, const QList<CarRow> &cars, const QList<Vis
     painter.fillRect(QRect(0, 0, kWidth, kHeight), Qt::white);
     painter.setFont(gothicFont(kFontPx));
     PainterCanvas canvas(painter);
-    drawLaneTitles(canvas, cars);
-    drawGrid(canvas);
-    drawVisits(canvas, visits);
+    const QList<CarRow> lanes = chartLanes(cars, visits);
+    drawLaneTitles(canvas, lanes);
+    drawGrid(canvas, gridLanes(lanes));
+    drawVisits(canvas, visits, lanes);
     painter.restore();
 }
 

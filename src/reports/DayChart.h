@@ -42,14 +42,23 @@ inline constexpr int kTimeX0 = kLeftMargin + kTitleWidth; // 8:00
 inline int timeX(int hour, int minute) {
     return kTimeX0 + (hour - kFirstHour) * kHourWidth + minute * kHourWidth / 60;
 }
-inline int laneTop(int carid) {
-    return kTopBand + (carid - 1) * kLaneHeight;
+// The top of the n-th lane (from 1).
+inline int laneTop(int lane) {
+    return kTopBand + (lane - 1) * kLaneHeight;
 }
 } // namespace chart
 
+// The cars whose lanes a day's chart shows, top to bottom: the first eleven
+// cars but those marked unused that have no visit on the day.
+QList<CarRow> chartLanes(const QList<CarRow> &cars, const QList<VisitRow> &visits);
+// The lane (from 1) of a visit's car among `lanes`; a car not among them
+// keeps the lane of its number.
+int chartLaneOf(const QList<CarRow> &lanes, int carid);
+
 // Draws the pictures of one run. The lane titles (from `cars`, in carid
-// order, at most 11), hour labels and grid are the same every day: they are
-// drawn once, and each day starts from a copy of them.
+// order, at most 11), hour labels and grid are the same every day that
+// shows the same lanes: they are drawn once for those lanes, and each such
+// day starts from a copy of them.
 class DayChartPainter {
 public:
     explicit DayChartPainter(const QList<CarRow> &cars);
@@ -62,6 +71,9 @@ public:
     const QImage &draw(const QList<VisitRow> &visits);
 
 private:
+    QList<CarRow> m_cars;
+    QList<int> m_backgroundLanes; // the cars m_background shows
+    bool m_drawn = false;
     QImage m_background;
     QImage m_picture;
     std::unique_ptr<ChartText> m_text;

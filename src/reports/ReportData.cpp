@@ -121,8 +121,9 @@ bool readCarRows(QList<CarRow> *cars) {
     if (!ds->open())
         return false;
     for (ds->first(); !ds->eof(); ds->next())
-        cars->append(
-            {ds->asString(QStringLiteral("carname1")), ds->asString(QStringLiteral("caretc1"))});
+        cars->append({ds->asString(QStringLiteral("carname1")),
+                      ds->asString(QStringLiteral("caretc1")), ds->asInt(QStringLiteral("carid")),
+                      ds->asBool(QStringLiteral("carunused"))});
     return true;
 }
 

@@ -54,6 +54,8 @@ struct VisitRow {
 struct CarRow {
     QString carname1;
     QString caretc1;
+    int carid = 0;       // 0: the lane's number (cars listed 1, 2, 3, ...)
+    bool unused = false; // 使用しない: its lane shows only on days it has visits
 };
 
 } // namespace kepo

@@ -58,6 +58,7 @@ private slots:
     void insertAddsAndFocusesTheVisit();
     void focusFrameShows();
     void screenReaderHearsTheVisit();
+    void unusedCarsLeaveTheirEmptyLanesOut();
 };
 
 void TestBoardKeyboard::arrowKeysMoveAsFarAsDragging_data() {
@@ -173,6 +174,54 @@ void TestBoardKeyboard::enterOpensTheDialog() {
         f.board->B_Cancel->click();
     });
     QCOMPARE(shown, QString("山田9 山田9 "));
+}
+
+// Cars 2 to 9 are marked unused; car 3 has a visit on the day, so the board
+// shows the lanes of cars 1, 3, 10 and 11, one under the other. The keys and
+// the mouse move a visit between the lanes shown, and the car is stored.
+void TestBoardKeyboard::unusedCarsLeaveTheirEmptyLanesOut() {
+    BoardFixture f;
+    f.db.exec("update tm_car set carunused = 1 where carid between 2 and 9");
+    const int yamada = f.customer("山田");
+    const int sato = f.customer("佐藤");
+    f.db.addVisit(f.day, yamada, 3, 1, 9, 30, 45);
+    f.db.addVisit(f.day, sato, 10, 1, 11, 0, 60);
+    QStringList lanes, moves;
+    auto visitOf = [&f](const QString &name) {
+        for (kepo::TMyPanel *p : f.board->visitPanels())
+            if (p->cname1 == name)
+                return p;
+        return static_cast<kepo::TMyPanel *>(nullptr);
+    };
+    const bool saved = planDayAtKeyboard(f, [&] {
+        for (int carid = 1; carid <= 11; ++carid)
+            if (kepo::TMyPanel *label = f.board->carp[size_t(carid)])
+                lanes << QString("%1@%2").arg(carid).arg(label->y());
+        kepo::TMyPanel *p = visitOf("山田");
+        QCOMPARE(p->y(), 50);
+        QCOMPARE(visitOf("佐藤")->y(), 100);
+        p->setFocus();
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up,
+                          Qt::Key_Up, Qt::Key_Up}) {
+            pressKey(f, k);
+            moves << QString("%1@%2").arg(p->carid).arg(p->y());
+        }
+        // Dragged far below the last lane, 佐藤's visit stops in it.
+        kepo::TMyPanel *q = visitOf("佐藤");
+        f.press(q);
+        f.moveBy(q, QPoint(0, 400));
+        f.release(q);
+        moves << QString("%1@%2").arg(q->carid).arg(q->y());
+        kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+        f.board->B_Ok->click();
+    });
+    QVERIFY(saved);
+    QCOMPARE(lanes, QStringList({"1@0", "3@50", "10@100", "11@150"}));
+    QCOMPARE(moves, QStringList({"10@100", "11@150", "11@150", "10@100", "3@50", "1@0", "1@0",
+                                 "11@150"}));
+    const QString carOf = QStringLiteral("select carid from t_s where cid = ?");
+    QCOMPARE(f.db.scalar(carOf, {yamada}).toInt(), 1);
+    QCOMPARE(f.db.scalar(carOf, {sato}).toInt(), 11);
 }
 
 void TestBoardKeyboard::deleteKeyAsks_data() {

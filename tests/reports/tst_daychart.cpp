@@ -78,6 +78,7 @@ private slots:
     void boxPastTenPmIsCutAtTheEdge();
     void laterBoxCoversEarlierAndLongTextRunsOn();
     void laneTitlesAndHourLabels();
+    void unusedCarsShowOnlyOnTheirDays();
     void chartTextLooksLikeThePainters_data();
     void chartTextLooksLikeThePainters();
     void pictureIsJpegAtQualityHundred();
@@ -175,6 +176,48 @@ void TestDayChart::laneTitlesAndHourLabels() {
     QVERIFY(darkInColumn(image, 323, 76, 98) + darkInColumn(image, 324, 76, 98) > 5);
     // No lane lines right of the 21:00 line.
     QCOMPARE(darkInRect(image, QRect(1770, 190, 110, 20)), 0);
+}
+
+// Cars marked unused keep a lane only on a day they have visits; the lanes
+// below move up, and a run's next day shows its own lanes.
+void TestDayChart::unusedCarsShowOnlyOnTheirDays() {
+    QList<CarRow> cars = samples::cars();
+    for (int carid = 2; carid <= 9; ++carid)
+        cars[carid - 1].unused = true;
+    const QList<VisitRow> dayA = {bareVisit(9, 9, 30, 45), bareVisit(3, 9, 0, 30)};
+    const QList<VisitRow> dayB = {bareVisit(1, 9, 0, 30), bareVisit(11, 10, 0, 30)};
+    auto carsOf = [](const QList<CarRow> &lanes) {
+        QList<int> ids;
+        for (const CarRow &lane : lanes)
+            ids << lane.carid;
+        return ids;
+    };
+    QCOMPARE(carsOf(chartLanes(cars, dayA)), QList<int>({1, 3, 9, 10, 11}));
+    QCOMPARE(carsOf(chartLanes(cars, dayB)), QList<int>({1, 10, 11}));
+    auto titled = [](const QImage &image, int lane) {
+        return darkInRect(image, QRect(10, chart::laneTop(lane) + 6, 188, 38)) > 20;
+    };
+    auto boxAt = [](const QImage &image, int lane, int ss1, int ss2) {
+        const int x = chart::timeX(ss1, ss2);
+        return darkInRect(image, QRect(x + 4, chart::laneTop(lane) + 4, 60, 24)) > 20;
+    };
+    DayChartPainter painter(cars);
+    for (int round = 0; round < 2; ++round) {
+        const QImage a = painter.draw(dayA);
+        QVERIFY(titled(a, 5) && !titled(a, 6));
+        QVERIFY(boxAt(a, 2, 9, 0) && boxAt(a, 3, 9, 30)); // cars 3 and 9
+        const QImage b = painter.draw(dayB);
+        QVERIFY(titled(b, 3) && !titled(b, 4));
+        QVERIFY(boxAt(b, 1, 9, 0) && boxAt(b, 3, 10, 0)); // car 11 in the third lane
+        QVERIFY(!boxAt(b, 2, 9, 0));
+    }
+    // The paper chart draws the same lanes.
+    QImage paper(chart::kWidth, chart::kHeight, QImage::Format_RGB888);
+    QPainter p(&paper);
+    paintDayChart(p, cars, dayB);
+    p.end();
+    QVERIFY(titled(paper, 3) && !titled(paper, 4));
+    QVERIFY(boxAt(paper, 3, 10, 0));
 }
 
 void TestDayChart::chartTextLooksLikeThePainters_data() {

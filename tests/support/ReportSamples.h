@@ -59,8 +59,8 @@ inline QList<kepo::VisitRow> visits(int count, QDate first = QDate(2016, 2, 1), 
 inline QList<kepo::CarRow> cars() {
     QList<kepo::CarRow> out;
     for (int i = 1; i <= 10; ++i)
-        out.append({QStringLiteral("入浴車両%1").arg(i), QString()});
-    out.append({QStringLiteral("未割り当て"), QStringLiteral("未割り当")});
+        out.append({QStringLiteral("入浴車両%1").arg(i), QString(), i});
+    out.append({QStringLiteral("未割り当て"), QStringLiteral("未割り当"), 11});
     return out;
 }
 
