@@ -4,8 +4,13 @@
 #include "TMyPanel.h"
 #include "ui/ScreenFit.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 
 #include <algorithm>
 
@@ -85,13 +90,22 @@ void BoardConflictView::mark(const QList<TMyPanel *> &visits) {
     for (const TMyPanel *p : visits)
         day.append({p->carid, p->cid, p->ss1 * 60 + p->ss2, p->sss});
     m_day = board::findConflicts(day);
+    markNamesakes();
     for (qsizetype i = 0; i < visits.size(); ++i) {
         TMyPanel *p = visits[i];
         p->setColor(m_day.carOverlap[i] ? TMyPanel::overlapColor() : TMyPanel::normalColor());
         placeInStrip(p, m_day.strips[i]);
         if (m_day.sameCustomer[i] || p->property(kSameCustomer).toBool())
             setSameCustomer(p, m_day.sameCustomer[i]);
+        p->installEventFilter(this);
+        // A screen reader hears the visit's hint, and the group it clashes in.
+        const QList<int> group = groupOf(p);
+        const QString hint = QString(p->hint()).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        p->setAccessibleDescription(group.isEmpty() ? hint
+                                                    : hint + QStringLiteral("\n重複している予定：\n") +
+                                                          groupText(group));
     }
+    showGroup();
     const QString text = QStringLiteral("重複 %1件 / 同一顧客 %2件")
                              .arg(m_day.carOverlapCount)
                              .arg(m_day.sameCustomerCount);
@@ -105,6 +119,98 @@ void BoardConflictView::mark(const QList<TMyPanel *> &visits) {
 bool BoardConflictView::sameCustomerMarked(const TMyPanel *panel) {
     return panel->property(kSameCustomer).toBool() &&
            panel->findChild<QWidget *>(QStringLiteral("sameCustomerFrame"));
+}
+
+void BoardConflictView::markNamesakes() {
+    QHash<QString, QSet<int>> customersByName;
+    for (const TMyPanel *p : std::as_const(m_visits))
+        customersByName[p->cname1].insert(p->cid);
+    for (TMyPanel *p : std::as_const(m_visits))
+        p->setNumberShown(customersByName.value(p->cname1).size() > 1);
+}
+
+QList<int> BoardConflictView::groupOf(const TMyPanel *panel) const {
+    const int index = int(m_visits.indexOf(const_cast<TMyPanel *>(panel)));
+    if (index < 0)
+        return {};
+    for (const board::Conflict &c : m_day.conflicts)
+        if (c.kind == board::Conflict::CarOverlap && c.visits.contains(index))
+            return c.visits;
+    return {};
+}
+
+QString BoardConflictView::groupText(const QList<int> &group) const {
+    QStringList lines;
+    for (int i : group) {
+        const TMyPanel *p = m_visits.value(i);
+        if (p)
+            lines << QStringLiteral("%1～%2 %3（%4） %5")
+                         .arg(p->getpm1(), p->getpm2(), p->cname1)
+                         .arg(p->cid)
+                         .arg(p->nname1);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void BoardConflictView::showGroup(const TMyPanel *hovered) {
+    const auto *focused = qobject_cast<const TMyPanel *>(QApplication::focusWidget());
+    const TMyPanel *of = focused && m_visits.contains(const_cast<TMyPanel *>(focused)) &&
+                                 !groupOf(focused).isEmpty()
+                             ? focused
+                             : hovered;
+    const QList<int> group = of ? groupOf(of) : QList<int>();
+    if (group.isEmpty()) {
+        if (m_groupView)
+            m_groupView->hide();
+        return;
+    }
+    QWidget *lanes = of->parentWidget();
+    if (!m_groupView || m_groupView->parentWidget() != lanes) {
+        delete m_groupView;
+        m_groupView = new QLabel(lanes);
+        m_groupView->setObjectName(QStringLiteral("clashGroup"));
+        m_groupView->setAccessibleName(QStringLiteral("重複している予定"));
+        m_groupView->setFrameShape(QFrame::Box);
+        m_groupView->setAutoFillBackground(true);
+        m_groupView->setBackgroundRole(QPalette::ToolTipBase);
+        m_groupView->setForegroundRole(QPalette::ToolTipText);
+        m_groupView->setMargin(3);
+        m_groupView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    m_groupView->setText(groupText(group));
+    m_groupView->adjustSize();
+    // Under the group's lane, from its first visit; above it where the
+    // lanes end.
+    int left = lanes->width();
+    for (int i : group)
+        left = qMin(left, m_visits[i]->x());
+    const int top = of->lanes().top(of->carid);
+    int y = top + board::kLaneHeight;
+    if (y + m_groupView->height() > lanes->height())
+        y = qMax(0, top - m_groupView->height());
+    left = qBound(0, left, qMax(0, lanes->width() - m_groupView->width()));
+    m_groupView->move(left, y);
+    m_groupView->raise();
+    m_groupView->show();
+}
+
+bool BoardConflictView::eventFilter(QObject *watched, QEvent *event) {
+    auto *panel = qobject_cast<TMyPanel *>(watched);
+    if (panel && m_visits.contains(panel)) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::Enter:
+            showGroup(panel);
+            break;
+        case QEvent::FocusOut:
+        case QEvent::Leave:
+            showGroup();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void BoardConflictView::focusNext() {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -16,7 +17,12 @@ class TMyPanel;
 // another visit of their car red, frames the visits that overlap another
 // visit of their customer, splits a lane's height among each overlapping
 // group, and keeps the line "重複 n件 / 同一顧客 m件" above the lanes. A
-// click on the line focuses the first visit of the next clash.
+// click on the line focuses the first visit of the next clash. While a
+// visit of an overlapping group of a car has the focus or the mouse, the
+// whole group is listed beside its lane, a line per visit (start, end,
+// short name with the customer's number, service), as its screen-reader
+// description also says. Customers of the day who share a short name show
+// their numbers on the board.
 class BoardConflictView : public QObject {
     Q_OBJECT
 public:
@@ -37,7 +43,22 @@ public:
     // the earliest again after the last.
     void focusNext();
 
+    // The list of the group shown now (hidden when none is).
+    QLabel *groupView() const { return m_groupView; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The overlapping group of its car that `panel` belongs to: the indices
+    // of its visits, or none.
+    QList<int> groupOf(const TMyPanel *panel) const;
+    QString groupText(const QList<int> &group) const;
+    // Lists the group of the visit with the focus, else of `hovered`.
+    void showGroup(const TMyPanel *hovered = nullptr);
+    void markNamesakes();
+
+    QLabel *m_groupView = nullptr;
     QPushButton *m_summary;
     QList<TMyPanel *> m_visits;
     board::DayConflicts m_day;

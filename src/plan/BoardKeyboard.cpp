@@ -77,7 +77,7 @@ QString BoardKeyboard::announcement(const TMyPanel &visit) {
     const bool knownCar = board && visit.carid >= 1 && visit.carid <= board::kLaneCount &&
                           board->carp[size_t(visit.carid)];
     QStringList parts{
-        visit.getpm1() + QStringLiteral("～") + visit.getpm2(), visit.cname1, visit.nname1,
+        visit.getpm1() + QStringLiteral("～") + visit.getpm2(), visit.shownName(), visit.nname1,
         knownCar ? board->carp[size_t(visit.carid)]->caption().section(kLineBreak, 0, 0)
                  : QStringLiteral("入浴車%1").arg(visit.carid)};
     if (visit.color() == TMyPanel::overlapColor())

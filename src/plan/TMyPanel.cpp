@@ -74,8 +74,19 @@ void TMyPanel::calcxy() {
     emit layoutChanged();
 }
 
+QString TMyPanel::shownName() const {
+    return m_numberShown ? QStringLiteral("%1（%2）").arg(cname1).arg(cid) : cname1;
+}
+
+void TMyPanel::setNumberShown(bool shown) {
+    if (shown == m_numberShown)
+        return;
+    m_numberShown = shown;
+    setTexts();
+}
+
 void TMyPanel::setTexts() {
-    setCaption(getpm1() + kLineBreak + cname1 + kLineBreak + nname1);
+    setCaption(getpm1() + kLineBreak + shownName() + kLineBreak + nname1);
     setHint(visitHint(*this));
 }
 

@@ -55,6 +55,13 @@ public:
     static QColor normalColor();
     static QColor overlapColor() { return Qt::red; }
 
+    // Whether the caption adds the customer's number to the short name, as
+    // where another customer of the day has the same short name.
+    void setNumberShown(bool shown);
+    bool numberShown() const { return m_numberShown; }
+    // The short name as the board shows it: "山田" or "山田（12）".
+    QString shownName() const;
+
     // Start and end as "hh:nn".
     QString getpm1() const;
     QString getpm2() const;
@@ -76,9 +83,10 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    const board::Lanes *m_lanes = nullptr;
     void setTexts();
 
+    const board::Lanes *m_lanes = nullptr;
+    bool m_numberShown = false;
     int m_tag = 0;
     QString m_caption;
     QString m_hint;

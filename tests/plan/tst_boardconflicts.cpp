@@ -2,6 +2,7 @@
 // against plain checks over random days, and the board window showing them:
 // strips that never cover each other, frames, the count line and its click.
 #include "BoardFixture.h"
+#include "BoardSteps.h"
 
 #include "plan/BoardConflictView.h"
 #include "plan/BoardConflicts.h"
@@ -9,6 +10,7 @@
 #include "ui/MessageBox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -122,6 +124,7 @@ private slots:
     void boardShowsClashes();
     void dragSplitsAndJoinsStrips();
     void summaryClickFocusesEachClashInTurn();
+    void clashListsWhoIsWho();
 };
 
 // Many random days, crowded enough for chains, ties and customers in
@@ -273,6 +276,64 @@ void TestBoardConflicts::dragSplitsAndJoinsStrips() {
     QCOMPARE(moved->geometry(), QRect(90, laneTop(3), 60, 50));
     QCOMPARE(still->geometry(), QRect(60, laneTop(2), 60, 50));
     QCOMPARE(f.board->conflictView->summary()->text(), "重複 0件 / 同一顧客 0件");
+}
+
+// Four visits of car 2 overlap: each is a thin strip, but a visit of the
+// group with the focus or the mouse lists the whole group, a line each with
+// start, end, short name and number; namesakes show their numbers.
+void TestBoardConflicts::clashListsWhoIsWho() {
+    BoardFixture f;
+    const int a = f.customer("山田"), b = f.customer("佐藤"), c = f.customer("鈴木"),
+              d = f.customer("山田");
+    f.db.addVisit(f.day, a, 2, 1, 9, 30, 60);
+    f.db.addVisit(f.day, b, 2, 1, 9, 45, 45);
+    f.db.addVisit(f.day, c, 2, 1, 10, 0, 60);
+    f.db.addVisit(f.day, d, 2, 1, 10, 15, 45);
+    f.db.addVisit(f.day, b, 4, 1, 13, 0, 60); // alone
+    const QString list = QStringLiteral("09:30～10:30 山田（%1） 入浴\n"
+                                        "09:45～10:30 佐藤（%2） 入浴\n"
+                                        "10:00～11:00 鈴木（%3） 入浴\n"
+                                        "10:15～11:00 山田（%4） 入浴")
+                             .arg(a)
+                             .arg(b)
+                             .arg(c)
+                             .arg(d);
+    QStringList captions;
+    QVERIFY(!planDayAtKeyboard(f, [&] {
+        auto panelAt = [&f](const QString &start) {
+            for (TMyPanel *p : f.board->visitPanels())
+                if (p->getpm1() == start)
+                    return p;
+            return static_cast<TMyPanel *>(nullptr);
+        };
+        for (TMyPanel *p : f.board->visitPanels())
+            captions << p->caption().section(QStringLiteral("\r\n"), 1, 1);
+        auto shownList = [&f] {
+            QLabel *view = f.board->conflictView->groupView();
+            return view && view->isVisible() ? view->text() : QString();
+        };
+        QCOMPARE(shownList(), QString());
+        // The keyboard's visit.
+        panelAt("09:45")->setFocus();
+        QCOMPARE(shownList(), list);
+        QVERIFY(panelAt("09:45")->accessibleDescription().endsWith("重複している予定：\n" + list));
+        // The lone visit lists nothing.
+        panelAt("13:00")->setFocus();
+        QCOMPARE(shownList(), QString());
+        QVERIFY(!panelAt("13:00")->accessibleDescription().contains("重複"));
+        // The mouse over a visit of the group, and off it again.
+        QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+        QCoreApplication::sendEvent(panelAt("10:15"), &enter);
+        QCOMPARE(shownList(), list);
+        QLabel *view = f.board->conflictView->groupView();
+        QVERIFY(!view->geometry().intersects(panelAt("10:15")->geometry()));
+        QCoreApplication::sendEvent(panelAt("10:15"), &leave);
+        QCOMPARE(shownList(), QString());
+        f.board->B_Cancel->click();
+    }));
+    captions.sort();
+    QCOMPARE(captions, QStringList({QString("佐藤"), QString("佐藤"), QString("山田（%1）").arg(a),
+                                    QString("山田（%1）").arg(d), QString("鈴木")}));
 }
 
 // In the shown board a click on the count line focuses the first visit of
