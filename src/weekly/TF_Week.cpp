@@ -9,9 +9,10 @@
 #include "ui/DBNavigator.h"
 #include "ui/DatasetGrid.h"
 #include "ui/DateInput.h"
-#include "ui/FixedDialog.h"
+#include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/RecordPanelList.h"
+#include "ui/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,8 +156,15 @@ void buildWeeklyPanel(RecordPanel *p) {
 } // namespace
 
 TF_Week::TF_Week(QWidget *parent) : QDialog(parent) {
-    setUpFixedDialog(this, QStringLiteral("TF_Week"), QStringLiteral("週間予定登録"),
-                     QSize(880, 720));
+    // The window can be made larger or smaller: the weekly rows' list shows
+    // as many rows as its height holds, so a small screen needs no scrolling
+    // around it and a large one shows more rows.
+    setObjectName(QStringLiteral("TF_Week"));
+    setWindowTitle(QStringLiteral("週間予定登録"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMaximizeButtonHint);
+    setFont(gothicFont(13));
+    setSizeGripEnabled(true);
 
     QPushButton *close = nullptr;
     QFrame *top = closeBand(this, &close);
@@ -184,7 +192,7 @@ TF_Week::TF_Week(QWidget *parent) : QDialog(parent) {
     m_panels->setNoRowHint(
         QStringLiteral("この顧客の週間予定はまだありません。週間予定は顧客ごとの行なので、"
                        "「新規レコード」で行を追加してから入力してください。"));
-    m_panels->setFixedHeight(kPanelHeight * kVisiblePanels);
+    m_panels->setMinimumHeight(kPanelHeight);
 
     m_weekNavigator = new DBNavigator(DM->FD_w,
                                       DBNavigator::First | DBNavigator::Prior | DBNavigator::Next |
@@ -217,14 +225,22 @@ TF_Week::TF_Week(QWidget *parent) : QDialog(parent) {
     body->addWidget(listWithSearch(m_grid, &m_search));
     body->addLayout(custRow);
     body->addSpacing(4);
-    body->addWidget(m_panels);
+    body->addWidget(m_panels, 1);
     body->addLayout(weekRow);
-    page->addLayout(body);
-    page->addStretch();
+    page->addLayout(body, 1);
+    // Designed for four rows.
+    setMinimumWidth(880);
+    resize(880, sizeHint().height());
+    fitToScreen(this);
 
     connect(close, &QPushButton::clicked, this, &TF_Week::B_CloseClick);
     connect(addNew, &QPushButton::clicked, this, &TF_Week::B_AddNewClick);
     connect(cancel, &QPushButton::clicked, this, &TF_Week::B_CancelClick);
+}
+
+void TF_Week::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    m_panels->setPanelCount(m_panels->height() / kPanelHeight);
 }
 
 void TF_Week::fillChoices() {

@@ -30,6 +30,9 @@ public:
 
     void reject() override; // Escape closes as "閉じる(&X)" does, saving first
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void B_CloseClick();
     void B_AddNewClick();

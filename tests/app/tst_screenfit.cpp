@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -131,7 +132,7 @@ void ScreenChecks::everyWindowWithinReach() {
     std::stable_partition(windows.begin(), windows.end(),
                           [](QWidget *w) { return qobject_cast<QMainWindow *>(w) != nullptr; });
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
-    int scrolled = 0;
+    QStringList scrolled;
     QStringList unnamed;
     for (QWidget *window : windows) {
         const QString name = window->objectName() + QLatin1Char(' ') + window->windowTitle();
@@ -147,7 +148,8 @@ void ScreenChecks::everyWindowWithinReach() {
         // The laptop at 100 % holds every window exactly as designed.
         if (scale == 1.0)
             QCOMPARE(window->size(), designed);
-        scrolled += int(screenFitArea(window) != nullptr);
+        if (screenFitArea(window))
+            scrolled << window->objectName();
         // Every control can be scrolled into full view, and a screen reader
         // has a name to say for it.
         const QList<QWidget *> all = controls(window);
@@ -184,11 +186,16 @@ void ScreenChecks::everyWindowWithinReach() {
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join('\n')));
     // At 100 % the laptop holds every window as designed; at 150 % the
-    // board and the main menu do not, and scroll.
+    // board and the main menu do not, and scroll; the registers shrink
+    // instead, their lists showing fewer rows, with no scrolling around them.
+    scrolled.sort();
     if (scale == 1.0)
-        QCOMPARE(scrolled, 0);
+        QCOMPARE(scrolled, QStringList());
     else
-        QVERIFY(screenFitArea(program.F_PlanCar) && screenFitArea(program.mainWindow()));
+        QVERIFY2(scrolled.contains(program.F_PlanCar->objectName()) &&
+                     scrolled.contains(program.mainWindow()->objectName()) &&
+                     !scrolled.contains("TF_Week") && !scrolled.contains("TF_ShowPlan"),
+                 qPrintable(scrolled.join(' ')));
 }
 
 // Whether `c` shows whole in the zoomed view of `window` (or outside the
@@ -227,8 +234,15 @@ void ScreenChecks::zoomToFitIsTheUsersChoice() {
     QVERIFY(choice && choice->isVisibleTo(board) && !choice->isChecked());
     QCOMPARE(choice->accessibleName(), "画面に合わせて縮小");
     QVERIFY(!screenFitZoomView(board));
+    // Scrolled to the last lane and the latest hour, then zoomed: the whole
+    // board shows from its top left corner.
+    QScrollArea *area = screenFitArea(board);
+    for (QScrollBar *bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+        bar->setValue(bar->maximum());
+    QVERIFY(area->widget()->pos() != QPoint(0, 0));
     QTest::mouseClick(choice, Qt::LeftButton);
     QVERIFY(screenFitZoomView(board));
+    QCOMPARE(screenFitZoomView(board)->mapFromScene(QPointF(0, 0)), QPoint(0, 0));
     QVERIFY(screenZoom(board) < 1.0);
     for (QWidget *c : controls(board))
         QVERIFY2(wholeInZoomedView(board, c), qPrintable(describe(c)));
