@@ -771,19 +771,15 @@ bool Dataset::deleteRecord() {
     if (read == RowRead::Found &&
         !storedAsRead(key, m_rows.at(m_current), QStringLiteral("削除していません。")))
         return false;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_key));
-    q.addBindValue(toStore(key));
-    if (!q.exec()) {
-        reportError(describeStoreError(q.lastError()));
-        return finishWrite(false);
-    }
-    for (const auto &[table, column] : std::as_const(m_dependents)) {
-        QSqlQuery dependents(db);
-        dependents.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column));
-        dependents.addBindValue(toStore(key));
-        if (!dependents.exec()) {
-            reportError(describeStoreError(dependents.lastError()));
+    // The row, then the rows that belong to it, in the same transaction.
+    const QList<QPair<QString, QString>> deletes =
+        QList<QPair<QString, QString>>{{m_table, m_key}} + m_dependents;
+    for (const auto &[table, column] : deletes) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column));
+        q.addBindValue(toStore(key));
+        if (!q.exec()) {
+            reportError(describeStoreError(q.lastError()));
             return finishWrite(false);
         }
     }

@@ -14,24 +14,21 @@ constexpr char16_t kHalfSemiVoiced = 0xFF9F; // ﾟ
 constexpr char16_t kVoiced = 0x309B;         // ゛
 constexpr char16_t kSemiVoiced = 0x309C;     // ゜
 
+// Built once per transform: creating a transliterator parses its rules.
+std::unique_ptr<icu::Transliterator> makeTransliterator(const char16_t *id) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> made(
+        icu::Transliterator::createInstance(icu::UnicodeString(id), UTRANS_FORWARD, status));
+    return U_SUCCESS(status) ? std::move(made) : nullptr;
+}
+
 const icu::Transliterator *halfToFull() {
-    // Built once: creating a transliterator parses its rules.
-    static const std::unique_ptr<icu::Transliterator> t = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
-            icu::UnicodeString(u"Halfwidth-Fullwidth"), UTRANS_FORWARD, status));
-        return U_SUCCESS(status) ? std::move(made) : nullptr;
-    }();
+    static const std::unique_ptr<icu::Transliterator> t = makeTransliterator(u"Halfwidth-Fullwidth");
     return t.get();
 }
 
 const icu::Transliterator *hiraganaToKatakana() {
-    static const std::unique_ptr<icu::Transliterator> t = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
-            icu::UnicodeString(u"Hiragana-Katakana"), UTRANS_FORWARD, status));
-        return U_SUCCESS(status) ? std::move(made) : nullptr;
-    }();
+    static const std::unique_ptr<icu::Transliterator> t = makeTransliterator(u"Hiragana-Katakana");
     return t.get();
 }
 
