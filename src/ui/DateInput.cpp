@@ -51,18 +51,30 @@ QValidator::State DateInput::validate(QString &input, int &pos) const {
     // (a format without a year would read them in 1900, where 2/29 is none).
     const QDate asShown = displayFormat().contains(QLatin1Char('y'))
                               ? QDate::fromString(input, displayFormat())
-                              : parse(input, yearOfShortDates());
+                              : read(input);
     // Being typed whole, or a date out of range: read (and refused with a
     // message) when the edit is left.
     if (!asShown.isValid() && typing.match(input).hasMatch())
         return QValidator::Intermediate;
     if (asShown.isValid() && (asShown < minimumDate() || asShown > maximumDate()))
         return QValidator::Intermediate;
+    // A date written otherwise than the field shows it (2027/08/13 in a
+    // field of month and day): read when the edit is left.
+    if (asShown.isValid() && asShown.toString(displayFormat()) != input.trimmed())
+        return QValidator::Intermediate;
     return QDateEdit::validate(input, pos);
 }
 
+QDate DateInput::read(const QString &text) const {
+    const QDate d = parse(text, yearOfShortDates());
+    // A yearly field takes the month and day of a whole date typed into it.
+    if (d.isValid() && !displayFormat().contains(QLatin1Char('y')))
+        return QDate(date().year(), d.month(), d.day());
+    return d;
+}
+
 void DateInput::fixup(QString &input) const {
-    const QDate d = parse(input, yearOfShortDates());
+    const QDate d = read(input);
     const QString shownNow = date().toString(displayFormat());
     if (!d.isValid()) {
         const bool yearly = !displayFormat().contains(QLatin1Char('y'));
@@ -86,7 +98,7 @@ void DateInput::fixup(QString &input) const {
 }
 
 QDateTime DateInput::dateTimeFromText(const QString &text) const {
-    const QDate d = parse(text, yearOfShortDates());
+    const QDate d = read(text);
     if (d.isValid())
         return QDateTime(d, QTime(0, 0));
     return QDateEdit::dateTimeFromText(text);

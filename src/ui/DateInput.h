@@ -28,6 +28,7 @@ protected:
 
 private:
     int yearOfShortDates() const;
+    QDate read(const QString &text) const; // the date a typed text stands for here
     void refuse(const QString &why) const;
     mutable QString m_told; // the text last refused, so it is told once
 };

@@ -157,13 +157,14 @@ void TestFieldInput::yearlyDateTypedAsMonthAndDay() {
     form.date->setDate(QDate(2000, 1, 1));
     for (const auto &[typed, expected] : {std::pair{"12/29", QDate(2000, 12, 29)},
                                           std::pair{"2/29", QDate(2000, 2, 29)},
-                                          std::pair{"1/3", QDate(2000, 1, 3)}}) {
+                                          std::pair{"1/3", QDate(2000, 1, 3)},
+                                          std::pair{"2027/08/13", QDate(2000, 8, 13)}}) {
         form.date->setFocus();
         QCoreApplication::processEvents();
         QTest::keyClicks(form.date, typed);
         form.other->setFocus();
         QCOMPARE(form.date->date(), expected);
-        QCOMPARE(form.date->text(), QString(typed));
+        QCOMPARE(form.date->text(), expected.toString("M/d"));
     }
     QCoreApplication::processEvents();
     QCOMPARE(MessageBox::takeShownTexts(), QStringList());
