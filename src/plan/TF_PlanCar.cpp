@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -267,15 +268,10 @@ bool TF_PlanCar::buildBoard(const QDate &date) {
     L_Holiday->setAccessibleName(L_Holiday->text());
     L_Holiday->resize(L_Holiday->sizeHint().width(), Label2->height()); // on Label2's line
     // The board has room for eleven cars.
-    struct Car {
-        int carid;
-        QString caption;
-        bool unused;
-    };
-    QList<Car> carList;
-    for (cars->first(); !cars->eof() && carList.size() < board::kLaneCount; cars->next()) {
+    m_cars.clear();
+    for (cars->first(); !cars->eof() && m_cars.size() < board::kLaneCount; cars->next()) {
         const int carid = cars->asInt(QStringLiteral("carid"));
-        carList.append({carid,
+        m_cars.append({carid,
                         cars->asString(QStringLiteral("carname1")) + kLineBreak +
                             cars->asString(QStringLiteral("caretc1")),
                         cars->asBool(QStringLiteral("carunused"))});
@@ -294,14 +290,29 @@ bool TF_PlanCar::buildBoard(const QDate &date) {
     if (!readDayVisits(date, &visits))
         return false;
     // A car marked unused keeps its lane only on a day it has visits.
+    QSet<int> withVisits;
+    for (const VisitValues &v : std::as_const(visits))
+        withVisits.insert(v.carid);
+    showLanes(withVisits);
+    for (const VisitValues &v : std::as_const(visits))
+        v.applyTo(*insertVisitPanel(m_visits.size()));
+    m_loaded.clear();
+    for (const TMyPanel *p : std::as_const(m_visits))
+        m_loaded.append(boardVisitOf(*p));
+    return true;
+}
+
+void TF_PlanCar::showLanes(const QSet<int> &withVisits) {
     QList<int> shown;
-    for (const Car &car : std::as_const(carList))
-        if (!car.unused || std::any_of(visits.cbegin(), visits.cend(), [&car](const VisitValues &v) {
-                return v.carid == car.carid;
-            }))
+    for (const Car &car : std::as_const(m_cars))
+        if (!car.unused || withVisits.contains(car.carid))
             shown.append(car.carid);
     m_lanes = board::Lanes(shown);
-    for (const Car &car : std::as_const(carList)) {
+    for (TMyPanel *&label : carp) {
+        delete label;
+        label = nullptr;
+    }
+    for (const Car &car : std::as_const(m_cars)) {
         if (!shown.contains(car.carid))
             continue;
         auto *label = new TMyPanel(SB_Left);
@@ -313,12 +324,6 @@ bool TF_PlanCar::buildBoard(const QDate &date) {
         if (car.carid >= 1 && car.carid < int(carp.size()))
             carp[size_t(car.carid)] = label;
     }
-    for (const VisitValues &v : std::as_const(visits))
-        v.applyTo(*insertVisitPanel(m_visits.size()));
-    m_loaded.clear();
-    for (const TMyPanel *p : std::as_const(m_visits))
-        m_loaded.append(boardVisitOf(*p));
-    return true;
 }
 
 void TF_PlanCar::DeleteCarPanel() {
@@ -359,6 +364,25 @@ void TF_PlanCar::visitChanged(TMyPanel *panel) {
 }
 
 void TF_PlanCar::overwrap() {
+    // A visit put in the car of a hidden lane (through the visit dialog)
+    // brings that lane back; the visits are placed in the lanes anew.
+    QSet<int> withVisits;
+    bool hidden = false;
+    for (const TMyPanel *p : std::as_const(m_visits)) {
+        withVisits.insert(p->carid);
+        hidden = hidden || (!m_lanes.cars().contains(p->carid) &&
+                            std::any_of(m_cars.cbegin(), m_cars.cend(),
+                                        [p](const Car &car) { return car.carid == p->carid; }));
+    }
+    if (hidden && !DragOn) {
+        for (int carid : m_lanes.cars())
+            withVisits.insert(carid);
+        showLanes(withVisits);
+        for (TMyPanel *p : std::as_const(m_visits)) {
+            QSignalBlocker quiet(p); // placed here, marked once below
+            p->calchn();
+        }
+    }
     conflictView->mark(m_visits);
 }
 

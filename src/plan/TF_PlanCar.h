@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 
 #include <array>
 #include <functional>
@@ -145,7 +146,16 @@ private:
     QByteArray m_asRead;
     QList<BoardVisit> m_loaded;
     QHash<int, QString> m_carNames;
+    // The day's cars (at most eleven, in their order) and the lanes shown.
+    struct Car {
+        int carid;
+        QString caption;
+        bool unused;
+    };
+    QList<Car> m_cars;
     board::Lanes m_lanes; // the day's lanes, top to bottom
+    // Shows the lanes of the cars in use and of those in `withVisits`.
+    void showLanes(const QSet<int> &withVisits);
 
     bool DragOn = false;
     QPoint DragCursorStart;

@@ -178,7 +178,8 @@ void TestBoardKeyboard::enterOpensTheDialog() {
 
 // Cars 2 to 9 are marked unused; car 3 has a visit on the day, so the board
 // shows the lanes of cars 1, 3, 10 and 11, one under the other. The keys and
-// the mouse move a visit between the lanes shown, and the car is stored.
+// the mouse move a visit between the lanes shown, the visit dialog may put
+// it in a hidden car, whose lane then shows, and the car is stored.
 void TestBoardKeyboard::unusedCarsLeaveTheirEmptyLanesOut() {
     BoardFixture f;
     f.db.exec("update tm_car set carunused = 1 where carid between 2 and 9");
@@ -187,6 +188,7 @@ void TestBoardKeyboard::unusedCarsLeaveTheirEmptyLanesOut() {
     f.db.addVisit(f.day, yamada, 3, 1, 9, 30, 45);
     f.db.addVisit(f.day, sato, 10, 1, 11, 0, 60);
     QStringList lanes, moves;
+    QString lanesAfter;
     auto visitOf = [&f](const QString &name) {
         for (kepo::TMyPanel *p : f.board->visitPanels())
             if (p->cname1 == name)
@@ -212,6 +214,17 @@ void TestBoardKeyboard::unusedCarsLeaveTheirEmptyLanesOut() {
         f.moveBy(q, QPoint(0, 400));
         f.release(q);
         moves << QString("%1@%2").arg(q->carid).arg(q->y());
+        // Put in car 5 through the visit dialog, it brings car 5's lane back.
+        q->setFocus();
+        inModal([&] { pressKey(f, Qt::Key_Return); },
+                [&](QWidget *w) {
+                    auto *dlg = qobject_cast<kepo::TF_YoteiDlg *>(w);
+                    QVERIFY(dlg);
+                    dlg->CB_carid->setCurrentIndex(dlg->CB_carid->findText("入浴車両５"));
+                    dlg->B_Ok->click();
+                });
+        QVERIFY(f.board->carp[5]);
+        lanesAfter = QString("%1 %2@%3").arg(f.board->carp[5]->y()).arg(q->carid).arg(q->y());
         kepo::MessageBox::queueAnswer(QMessageBox::Ok);
         f.board->B_Ok->click();
     });
@@ -221,7 +234,8 @@ void TestBoardKeyboard::unusedCarsLeaveTheirEmptyLanesOut() {
                                  "11@150"}));
     const QString carOf = QStringLiteral("select carid from t_s where cid = ?");
     QCOMPARE(f.db.scalar(carOf, {yamada}).toInt(), 1);
-    QCOMPARE(f.db.scalar(carOf, {sato}).toInt(), 11);
+    QCOMPARE(lanesAfter, QString("100 5@100"));
+    QCOMPARE(f.db.scalar(carOf, {sato}).toInt(), 5);
 }
 
 void TestBoardKeyboard::deleteKeyAsks_data() {
