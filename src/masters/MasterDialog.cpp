@@ -23,7 +23,7 @@ namespace kepo {
 
 MasterDialog::MasterDialog(const QString &title, const QSize &clientSize, QWidget *parent)
     : QDialog(parent) {
-    setUpFixedDialog(this, {}, title, clientSize);
+    setUpResizableDialog(this, {}, title, clientSize);
     setModal(true);
 }
 

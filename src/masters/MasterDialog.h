@@ -19,8 +19,9 @@ namespace kepo {
 class Dataset;
 class DBNavigator;
 
-// The frame the master windows share: a fixed-size dialog centred on the
-// screen, without title-bar buttons, left only through its own buttons.
+// The frame the master windows share: a dialog centred on the screen at its
+// designed size, which the user may enlarge (the list grows), without a
+// close box, left only through its own buttons.
 // Escape and the window manager's close press the window's close button, so
 // they pass the same close-time check and save.
 class MasterDialog : public QDialog {

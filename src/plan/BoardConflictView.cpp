@@ -63,9 +63,10 @@ void setSameCustomer(TMyPanel *panel, bool on) {
 // The visit keeps its start, length and lane; only its height and its
 // place within the lane follow its strip.
 void placeInStrip(TMyPanel *panel, const board::Strip &strip) {
-    const int top = panel->lanes().top(panel->carid);
-    const int y0 = top + board::kLaneHeight * strip.row / strip.rows;
-    const int y1 = top + board::kLaneHeight * (strip.row + 1) / strip.rows;
+    const board::Scale &scale = panel->lanes().scale();
+    const int top = scale.y(panel->lanes().top(panel->carid));
+    const int y0 = top + scale.laneHeight * strip.row / strip.rows;
+    const int y1 = top + scale.laneHeight * (strip.row + 1) / strip.rows;
     const QRect place(panel->x(), y0, panel->width(), y1 - y0);
     if (panel->geometry() != place)
         panel->setGeometry(place);
@@ -73,11 +74,11 @@ void placeInStrip(TMyPanel *panel, const board::Strip &strip) {
 
 } // namespace
 
-BoardConflictView::BoardConflictView(QWidget *bar, const QRect &place) : QObject(bar) {
+BoardConflictView::BoardConflictView(QWidget *bar, const QSize &size) : QObject(bar) {
     m_summary = new QPushButton(bar);
     m_summary->setObjectName(QStringLiteral("B_Conflicts"));
     m_summary->setFlat(true);
-    m_summary->setGeometry(place);
+    m_summary->setMinimumSize(size);
     m_summary->setToolTip(QStringLiteral("クリックすると次の重複へ移ります"));
     connect(m_summary, &QPushButton::clicked, this, &BoardConflictView::focusNext);
     mark({});
@@ -100,10 +101,11 @@ void BoardConflictView::mark(const QList<TMyPanel *> &visits) {
         p->installEventFilter(this);
         // A screen reader hears the visit's hint, and the group it clashes in.
         const QList<int> group = groupOf(p);
-        const QString hint = QString(p->hint()).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        p->setAccessibleDescription(group.isEmpty() ? hint
-                                                    : hint + QStringLiteral("\n重複している予定：\n") +
-                                                          groupText(group));
+        const QString hint =
+            QString(p->hint()).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        p->setAccessibleDescription(
+            group.isEmpty() ? hint
+                            : hint + QStringLiteral("\n重複している予定：\n") + groupText(group));
     }
     showGroup();
     const QString text = QStringLiteral("重複 %1件 / 同一顧客 %2件")
@@ -154,10 +156,10 @@ QString BoardConflictView::groupText(const QList<int> &group) const {
 
 void BoardConflictView::showGroup(const TMyPanel *hovered) {
     const auto *focused = qobject_cast<const TMyPanel *>(QApplication::focusWidget());
-    const TMyPanel *of = focused && m_visits.contains(const_cast<TMyPanel *>(focused)) &&
-                                 !groupOf(focused).isEmpty()
-                             ? focused
-                             : hovered;
+    const TMyPanel *of =
+        focused && m_visits.contains(const_cast<TMyPanel *>(focused)) && !groupOf(focused).isEmpty()
+            ? focused
+            : hovered;
     const QList<int> group = of ? groupOf(of) : QList<int>();
     if (group.isEmpty()) {
         if (m_groupView)
@@ -184,8 +186,9 @@ void BoardConflictView::showGroup(const TMyPanel *hovered) {
     int left = lanes->width();
     for (int i : group)
         left = qMin(left, m_visits[i]->x());
-    const int top = of->lanes().top(of->carid);
-    int y = top + board::kLaneHeight;
+    const board::Scale &scale = of->lanes().scale();
+    const int top = scale.y(of->lanes().top(of->carid));
+    int y = top + scale.laneHeight;
     if (y + m_groupView->height() > lanes->height())
         y = qMax(0, top - m_groupView->height());
     left = qBound(0, left, qMax(0, lanes->width() - m_groupView->width()));

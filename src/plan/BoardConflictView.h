@@ -26,8 +26,8 @@ class TMyPanel;
 class BoardConflictView : public QObject {
     Q_OBJECT
 public:
-    // The line is made in `bar` at `place`.
-    BoardConflictView(QWidget *bar, const QRect &place);
+    // The line is made in `bar`, at least `size` large; the bar lays it out.
+    BoardConflictView(QWidget *bar, const QSize &size);
 
     // Marks `visits` afresh (after every change of the day).
     void mark(const QList<TMyPanel *> &visits);

@@ -16,7 +16,6 @@
 #include "data/Holidays.h"
 #include "data/StoreErrors.h"
 #include "data/TDM.h"
-#include "ui/FixedDialog.h"
 #include "ui/Fonts.h"
 #include "ui/HolidayMarks.h"
 #include "ui/MessageBox.h"
@@ -24,32 +23,47 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kepo {
 
 namespace {
 
+// The designed window; it is the default size wherever it fits.
 constexpr int kWidth = 1064;
 constexpr int kHeight = 680;
-constexpr int kTopBarHeight = 113;
-constexpr int kScaleY = 86;
+// The smallest window: the header's two rows and three lanes.
+constexpr int kMinWidth = 800;
+constexpr int kMinHeight = 300;
+constexpr int kScaleHeight = 26;
 constexpr int kLastScaleHour = 21;
+// The tallest a lane grows on a large window, and the lowest one shrinks
+// to when the whole day is fitted to the window.
+constexpr int kTallestLane = 2 * board::kLaneHeight;
+constexpr int kLowestFittedLane = 24;
 const QString kLineBreak = QStringLiteral("\r\n");
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &r) {
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QSize &size) {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
-    b->setGeometry(r);
+    b->setMinimumSize(size);
     return b;
 }
 
@@ -57,8 +71,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
 // style sheet of the program cannot hide it.
 class Bar : public QWidget {
 public:
-    Bar(QWidget *parent, const QRect &r, QPalette::ColorRole role) : QWidget(parent), m_role(role) {
-        setGeometry(r);
+    Bar(QWidget *parent, QPalette::ColorRole role) : QWidget(parent), m_role(role) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -71,54 +84,62 @@ private:
     QPalette::ColorRole m_role;
 };
 
+// A scroll area that shows part of the board and follows the lanes' scroll
+// bars instead of having its own.
+QScrollArea *followingArea(QWidget *parent, QWidget *contents, const char *name) {
+    auto *area = new QScrollArea(parent);
+    area->setObjectName(QLatin1String(name));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidget(contents);
+    return area;
+}
+
+void follow(QScrollBar *a, QScrollBar *b) {
+    QObject::connect(a, &QScrollBar::valueChanged, b, &QScrollBar::setValue);
+    QObject::connect(b, &QScrollBar::valueChanged, a, &QScrollBar::setValue);
+}
+
 } // namespace
 
 TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
-    // No close box: the board is left through 登録 or キャンセル only.
-    setUpFixedDialog(this, QStringLiteral("F_PlanCar"), QStringLiteral("訪問予定調整"),
-                     QSize(kWidth, kHeight));
-    // Screen distances count as board pixels also while the board is drawn
-    // zoomed to fit a small screen.
-    cursorPos = [this] { return QCursor::pos() / screenZoom(this); };
+    setObjectName(QStringLiteral("F_PlanCar"));
+    setWindowTitle(QStringLiteral("訪問予定調整"));
+    // No close box: the board is left through 登録 or キャンセル only. The
+    // window can be made larger (the lanes grow) or smaller (they scroll
+    // under a header that stays).
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMaximizeButtonHint);
+    setFont(gothicFont(13));
+    setMinimumSize(kMinWidth, kMinHeight);
+    resize(kWidth, kHeight);
+    cursorPos = [] { return QCursor::pos(); };
 
+    // The header: the day and the buttons in two rows over the hour scale.
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, kWidth, kTopBarHeight);
     L_DT = new QLabel(Panel1);
     L_DT->setObjectName(QStringLiteral("L_DT"));
     L_DT->setFont(gothicFont(16));
-    L_DT->move(9, 12);
     L_DT->setMinimumWidth(96);
     Label2 = new QLabel(QStringLiteral("の予定"), Panel1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(gothicFont(16));
-    Label2->move(109, 12);
     L_Holiday = new QLabel(Panel1);
     L_Holiday->setObjectName(QStringLiteral("L_Holiday"));
     L_Holiday->setFont(gothicFont(16));
     L_Holiday->setProperty("holiday", true);
-    L_Holiday->move(Label2->x() + Label2->sizeHint().width() + 12, Label2->y());
-    B_AddCust = button(Panel1, "B_AddCust", QStringLiteral("顧客追加(&A)"), {9, 34, 146, 46});
-    B_Ok = button(Panel1, "B_Ok", QStringLiteral("登録(&S)"), {784, 12, 113, 37});
-    B_Cancel = button(Panel1, "B_Cancel", QStringLiteral("キャンセル(&C)"), {920, 12, 113, 37});
-    buildTimeScale();
-    // Under the two buttons, above the hour scale.
-    conflictView = new BoardConflictView(Panel1, {784, 54, 249, 26});
-
-    SB_Parent = new QWidget(this);
-    SB_Parent->setObjectName(QStringLiteral("SB_Parent"));
-    SB_Parent->setGeometry(0, kTopBarHeight, kWidth, kHeight - kTopBarHeight);
-    SB_Left = new QWidget(SB_Parent);
-    SB_Left->setObjectName(QStringLiteral("SB_Left"));
-    SB_Left->setAccessibleName(QStringLiteral("入浴車"));
-    SB_Left->setGeometry(1, 1, board::kLabelWidth, 565);
-    SB_Right = new QWidget(SB_Parent);
-    SB_Right->setObjectName(QStringLiteral("SB_Right"));
-    SB_Right->setAccessibleName(QStringLiteral("訪問予定"));
-    SB_Right->setGeometry(1 + board::kLabelWidth, 1, kWidth - 2 - board::kLabelWidth, 565);
-    // 12:00, 16:00 and 20:00, behind the panels.
-    for (int hour : {12, 16, 20})
-        new Bar(SB_Right, {board::timeToX(hour, 0), 0, 1, 564}, QPalette::Dark);
+    B_AddCust = button(Panel1, "B_AddCust", QStringLiteral("顧客追加(&A)"), {146, 28});
+    B_Ok = button(Panel1, "B_Ok", QStringLiteral("登録(&S)"), {113, 37});
+    B_Cancel = button(Panel1, "B_Cancel", QStringLiteral("キャンセル(&C)"), {113, 37});
+    conflictView = new BoardConflictView(Panel1, {249, 26});
+    m_fitChoice = new QCheckBox(QStringLiteral("画面に合わせて縮小(&Z)"), this);
+    m_fitChoice->setObjectName(QStringLiteral("C_FitDay"));
+    m_fitChoice->setAccessibleName(QStringLiteral("画面に合わせて縮小"));
+    m_fitChoice->setToolTip(
+        QStringLiteral("一日の予定全体をウィンドウの大きさに縮小して表示します"));
 
     F_YoteiDlg = new TF_YoteiDlg(this);
     F_SearchCust = new TF_SearchCust(this);
@@ -128,24 +149,189 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     connect(m_history, &QUndoStack::indexChanged, this, [this] { DragOn = false; });
     m_keyboard = std::make_unique<BoardKeyboard>(this);
     toolBar = new BoardToolBar(this, m_history, Panel1);
-    toolBar->setGeometry(165, 52, 610, 28);
+
+    auto *dayRow = new QHBoxLayout;
+    dayRow->addWidget(L_DT);
+    dayRow->addWidget(Label2);
+    dayRow->addSpacing(12);
+    dayRow->addWidget(L_Holiday);
+    dayRow->addStretch(1);
+    dayRow->addWidget(conflictView->summary());
+    dayRow->addSpacing(12);
+    dayRow->addWidget(B_Ok);
+    dayRow->addSpacing(12);
+    dayRow->addWidget(B_Cancel);
+    auto *toolRow = new QHBoxLayout;
+    toolRow->addWidget(B_AddCust);
+    toolRow->addSpacing(10);
+    toolRow->addWidget(toolBar);
+    toolRow->addStretch(1);
+    auto *rows = new QVBoxLayout(Panel1);
+    rows->setContentsMargins(9, 6, 31, 4);
+    rows->setSpacing(4);
+    rows->addLayout(dayRow);
+    rows->addLayout(toolRow);
+
+    // The body: the hour scale over the lanes and the lane titles beside
+    // them; only the lanes have scroll bars, which the other two follow.
+    SB_Parent = new QWidget(this);
+    SB_Parent->setObjectName(QStringLiteral("SB_Parent"));
+    SB_Right = new QWidget;
+    SB_Right->setObjectName(QStringLiteral("SB_Right"));
+    SB_Right->setAccessibleName(QStringLiteral("訪問予定"));
+    SB_Left = new QWidget;
+    SB_Left->setObjectName(QStringLiteral("SB_Left"));
+    SB_Left->setAccessibleName(QStringLiteral("入浴車"));
+    m_timeScale = new QWidget;
+    m_timeScale->setObjectName(QStringLiteral("TimeScale"));
+    m_timeScale->setAccessibleName(QStringLiteral("時刻"));
+    m_laneArea = new QScrollArea(SB_Parent);
+    m_laneArea->setObjectName(QStringLiteral("BoardLanes"));
+    m_laneArea->setFrameShape(QFrame::NoFrame);
+    m_laneArea->setFocusPolicy(Qt::NoFocus);
+    m_laneArea->setWidget(SB_Right);
+    m_laneArea->viewport()->installEventFilter(this);
+    m_titleArea = followingArea(SB_Parent, SB_Left, "BoardLaneTitles");
+    m_titleArea->setFixedWidth(board::kLabelWidth + 1);
+    m_scaleArea = followingArea(SB_Parent, m_timeScale, "BoardTimeScale");
+    m_scaleArea->setFixedHeight(kScaleHeight);
+    follow(m_laneArea->verticalScrollBar(), m_titleArea->verticalScrollBar());
+    follow(m_laneArea->horizontalScrollBar(), m_scaleArea->horizontalScrollBar());
+    auto *grid = new QGridLayout(SB_Parent);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->addWidget(m_scaleArea, 0, 1);
+    grid->addWidget(m_titleArea, 1, 0);
+    grid->addWidget(m_laneArea, 1, 1);
+    buildTimeScale();
+    // 12:00, 16:00 and 20:00, behind the panels.
+    for (int i = 0; i < 3; ++i)
+        m_guides.append(new Bar(SB_Right, QPalette::Dark));
+
+    // Under the lanes, the choice to fit the whole day to the window.
+    auto *fitRow = new QHBoxLayout;
+    fitRow->setContentsMargins(9, 2, 9, 2);
+    fitRow->addWidget(m_fitChoice);
+    fitRow->addStretch(1);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Panel1);
+    column->addWidget(SB_Parent, 1);
+    column->addLayout(fitRow);
+    placeLanes();
+
+    connect(m_fitChoice, &QCheckBox::toggled, this, [this](bool fit) {
+        chooseZoomToFit(fit);
+        rescale();
+    });
+    // The visit with the keyboard's focus is always in view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (auto *panel = qobject_cast<TMyPanel *>(now); panel && panel->parentWidget() == SB_Right)
+            scrollIntoView(panel);
+    });
 
     connect(B_AddCust, &QPushButton::clicked, this, &TF_PlanCar::B_AddCustClick);
     connect(B_Ok, &QPushButton::clicked, this, &TF_PlanCar::B_OkClick);
     connect(B_Cancel, &QPushButton::clicked, this, &TF_PlanCar::B_CancelClick);
+    fitToScreen(this);
 }
 
 // Hour ticks 08時..21時; the tick of 08時 stands over x 0 of the time area.
 void TF_PlanCar::buildTimeScale() {
     for (int hour = board::kFirstHour; hour <= kLastScaleHour; ++hour) {
-        const int x = board::kLabelWidth + board::timeToX(hour, 0);
-        new Bar(Panel1, {x, kScaleY, 2, 26}, QPalette::WindowText);
-        auto *label = new QLabel(QStringLiteral("%1時").arg(hour, 2, 10, QLatin1Char('0')), Panel1);
-        label->move(x + 4, kScaleY);
+        auto *label =
+            new QLabel(QStringLiteral("%1時").arg(hour, 2, 10, QLatin1Char('0')), m_timeScale);
+        m_hourTicks.append({new Bar(m_timeScale, QPalette::WindowText), label});
     }
 }
 
+board::Scale TF_PlanCar::scaleForWindow() const {
+    // A board not on the screen keeps the scale it was last drawn at.
+    if (!isVisible())
+        return m_lanes.scale();
+    // The room the lanes have, less the scroll bars they will need.
+    const QSize room = m_laneArea->maximumViewportSize();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int lanes = std::max<int>(1, int(m_lanes.cars().size()));
+    const bool fit = m_fitChoice->isChecked();
+    auto scaleIn = [&](QSize r) {
+        board::Scale s;
+        // In twentieths, so that a pixel more or less of window changes nothing.
+        s.minuteWidth = std::floor(r.width() * 20.0 / board::kTimeAreaWidth) / 20.0;
+        s.laneHeight = std::min(r.height() / lanes, kTallestLane);
+        if (!fit) {
+            s.minuteWidth = std::max(1.0, s.minuteWidth);
+            s.laneHeight = std::max(board::kLaneHeight, s.laneHeight);
+        }
+        s.minuteWidth = std::max(0.25, s.minuteWidth);
+        s.laneHeight = std::max(kLowestFittedLane, s.laneHeight);
+        return s;
+    };
+    board::Scale s = scaleIn(room);
+    if (fit)
+        return s;
+    const bool down = lanes * s.laneHeight > room.height();
+    const bool across = s.x(board::kTimeAreaWidth) > room.width() - (down ? bar : 0);
+    if (down || across)
+        s = scaleIn(room - QSize(down ? bar : 0, across ? bar : 0));
+    return s;
+}
+
+void TF_PlanCar::rescale() {
+    const board::Scale s = scaleForWindow();
+    // Fitted, the whole day is in the lanes' room and needs no scroll bars
+    // (unless the window is too small even for the smallest lanes).
+    const QSize room = m_laneArea->maximumViewportSize();
+    const bool whole = m_fitChoice->isChecked() &&
+                       int(m_lanes.cars().size()) * s.laneHeight <= room.height() &&
+                       s.x(board::kTimeAreaWidth) <= room.width();
+    const auto bars = whole ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    m_laneArea->setHorizontalScrollBarPolicy(bars);
+    m_laneArea->setVerticalScrollBarPolicy(bars);
+    if (s == m_lanes.scale())
+        return;
+    m_lanes.setScale(s);
+    placeLanes();
+}
+
+void TF_PlanCar::placeLanes() {
+    const board::Scale &s = m_lanes.scale();
+    const int width = s.x(board::kTimeAreaWidth);
+    const int height = int(m_lanes.cars().size()) * s.laneHeight;
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    SB_Right->setFixedSize(width, height);
+    // The followers reach as far as the lanes with their scroll bar shown.
+    SB_Left->setFixedSize(board::kLabelWidth, height + bar);
+    m_timeScale->setFixedSize(width + bar, kScaleHeight);
+    for (qsizetype i = 0; i < m_hourTicks.size(); ++i) {
+        const int x = s.x(board::timeToX(board::kFirstHour + int(i), 0));
+        m_hourTicks[i].first->setGeometry(x, 0, 2, kScaleHeight);
+        m_hourTicks[i].second->move(x + 4, 0);
+        m_hourTicks[i].second->resize(m_hourTicks[i].second->sizeHint().width(), kScaleHeight);
+    }
+    const int hours[] = {12, 16, 20};
+    for (qsizetype i = 0; i < m_guides.size(); ++i)
+        m_guides[i]->setGeometry(s.x(board::timeToX(hours[i], 0)), 0, 1, height - 1);
+    for (const Car &car : std::as_const(m_cars))
+        if (car.carid >= 1 && car.carid < int(carp.size()) && carp[size_t(car.carid)])
+            carp[size_t(car.carid)]->setGeometry(0, s.y(m_lanes.top(car.carid)), board::kLabelWidth,
+                                                 s.laneHeight);
+    for (TMyPanel *p : std::as_const(m_visits)) {
+        QSignalBlocker quiet(p); // placed here, marked once below
+        p->calchn();
+    }
+    conflictView->mark(m_visits);
+}
+
 TF_PlanCar::~TF_PlanCar() = default;
+
+// The choice to fit the whole day is the user's for every window: it is
+// read again each time the board comes up.
+void TF_PlanCar::showEvent(QShowEvent *event) {
+    m_fitChoice->setChecked(zoomToFitChosen());
+    QDialog::showEvent(event);
+}
 
 bool TF_PlanCar::planDay(const QDate &date, const std::function<void()> &refreshBoldDays) {
     m_refreshBoldDays = refreshBoldDays;
@@ -263,18 +449,16 @@ bool TF_PlanCar::buildBoard(const QDate &date) {
     if (!cars->open())
         return false;
     L_DT->setText(date.toString(QStringLiteral("yyyy/MM/dd")));
-    L_DT->adjustSize();
     L_Holiday->setText(dayMarkText(date));
     L_Holiday->setAccessibleName(L_Holiday->text());
-    L_Holiday->resize(L_Holiday->sizeHint().width(), Label2->height()); // on Label2's line
     // The board has room for eleven cars.
     m_cars.clear();
     for (cars->first(); !cars->eof() && m_cars.size() < board::kLaneCount; cars->next()) {
         const int carid = cars->asInt(QStringLiteral("carid"));
         m_cars.append({carid,
-                        cars->asString(QStringLiteral("carname1")) + kLineBreak +
-                            cars->asString(QStringLiteral("caretc1")),
-                        cars->asBool(QStringLiteral("carunused"))});
+                       cars->asString(QStringLiteral("carname1")) + kLineBreak +
+                           cars->asString(QStringLiteral("caretc1")),
+                       cars->asBool(QStringLiteral("carunused"))});
         m_carNames.insert(carid, cars->asString(QStringLiteral("carname1")));
     }
     cars->close();
@@ -307,7 +491,10 @@ void TF_PlanCar::showLanes(const QSet<int> &withVisits) {
     for (const Car &car : std::as_const(m_cars))
         if (!car.unused || withVisits.contains(car.carid))
             shown.append(car.carid);
+    const board::Scale drawn = m_lanes.scale();
     m_lanes = board::Lanes(shown);
+    m_lanes.setScale(drawn);
+    m_lanes.setScale(scaleForWindow());
     for (TMyPanel *&label : carp) {
         delete label;
         label = nullptr;
@@ -318,12 +505,15 @@ void TF_PlanCar::showLanes(const QSet<int> &withVisits) {
         auto *label = new TMyPanel(SB_Left);
         label->setLanes(&m_lanes);
         label->setCaption(car.caption);
-        label->setGeometry(0, m_lanes.top(car.carid), board::kLabelWidth, board::kLaneHeight);
+        const board::Scale &scale = m_lanes.scale();
+        label->setGeometry(0, scale.y(m_lanes.top(car.carid)), board::kLabelWidth,
+                           scale.laneHeight);
         label->setTag(-1);
         label->show();
         if (car.carid >= 1 && car.carid < int(carp.size()))
             carp[size_t(car.carid)] = label;
     }
+    placeLanes();
 }
 
 void TF_PlanCar::DeleteCarPanel() {
@@ -359,6 +549,7 @@ void TF_PlanCar::changeVisit(TMyPanel *panel, const VisitValues &before, const V
 void TF_PlanCar::visitChanged(TMyPanel *panel) {
     if (focusWidget() != panel)
         return;
+    scrollIntoView(panel); // moved by the keyboard, it stays in view
     QAccessibleEvent changed(panel, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
 }
@@ -377,11 +568,8 @@ void TF_PlanCar::overwrap() {
     if (hidden && !DragOn) {
         for (int carid : m_lanes.cars())
             withVisits.insert(carid);
-        showLanes(withVisits);
-        for (TMyPanel *p : std::as_const(m_visits)) {
-            QSignalBlocker quiet(p); // placed here, marked once below
-            p->calchn();
-        }
+        showLanes(withVisits); // places the visits and marks them
+        return;
     }
     conflictView->mark(m_visits);
 }
@@ -394,6 +582,10 @@ QList<PlannedVisit> TF_PlanCar::plannedVisits() const {
 }
 
 bool TF_PlanCar::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_laneArea->viewport() && event->type() == QEvent::Resize) {
+        rescale();
+        return false;
+    }
     auto *panel = qobject_cast<TMyPanel *>(watched);
     if (!panel || !panel->isVisit())
         return QDialog::eventFilter(watched, event);
@@ -429,7 +621,8 @@ void TF_PlanCar::PanelMouseDown(TMyPanel *panel, Qt::MouseButton button, bool do
     }
     m_dragged = panel;
     m_dragFrom = VisitValues::of(*panel);
-    DragPanelStart = panel->pos();
+    // In the board's units: the visit's start and its lane's top.
+    DragPanelStart = QPoint(board::timeToX(panel->ss1, panel->ss2), m_lanes.top(panel->carid));
     DragOn = true;
     DragCursorStart = cursorPos();
 }
@@ -440,9 +633,16 @@ void TF_PlanCar::PanelMouseMove(Qt::KeyboardModifiers modifiers) {
     // cursor is now.
     if (!DragOn || !m_dragged)
         return;
-    const QPoint to = board::dragPosition({DragPanelStart, DragCursorStart}, cursor,
-                                          modifiers.testFlag(Qt::ShiftModifier), m_lanes.lowestTop());
-    m_dragged->move(to);
+    // The cursor's travel counted in the board's units, at the scale drawn.
+    const board::Scale &scale = m_lanes.scale();
+    const QPoint travel = cursor - DragCursorStart;
+    const QPoint inUnits =
+        DragCursorStart + QPoint(qRound(travel.x() / scale.minuteWidth),
+                                 travel.y() * board::kLaneHeight / scale.laneHeight);
+    const QPoint to =
+        board::dragPosition({DragPanelStart, DragCursorStart}, inUnits,
+                            modifiers.testFlag(Qt::ShiftModifier), m_lanes.lowestTop());
+    m_dragged->move(scale.x(to.x()), scale.y(to.y()));
     m_dragged->calcxy();
 }
 

@@ -16,7 +16,9 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QLabel;
+class QScrollArea;
 class QPushButton;
 class QUndoStack;
 
@@ -30,7 +32,9 @@ class TF_YoteiDlg;
 class TMyPanel;
 
 // "訪問予定調整", the day board: one lane per car, one panel per visit of the
-// day on a time line from 08:00. Visits are dragged in time and between
+// day on a time line from 08:00. Its header (the day, the buttons, the hour
+// scale) and the lane titles stay in view while the lanes scroll; a larger
+// window draws the lanes taller and the hours wider. Visits are dragged in time and between
 // cars, edited, removed and added; overlaps within a car show in red. The
 // panels are the only copy of the day until it is registered as a whole.
 //
@@ -128,11 +132,28 @@ public:
     ~TF_PlanCar() override;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
     void buildTimeScale();
+    // The scale the lanes are drawn at in the window's room: the designed
+    // scale or larger, or, with "画面に合わせて縮小", the whole day in view.
+    board::Scale scaleForWindow() const;
+    // Draws the lanes at the scale for the window, where it changed.
+    void rescale();
+    // Lays out the time scale, the lane titles and every visit at the
+    // lanes' scale.
+    void placeLanes();
+
+    QWidget *m_timeScale;
+    QScrollArea *m_laneArea;
+    QScrollArea *m_titleArea;
+    QScrollArea *m_scaleArea;
+    QCheckBox *m_fitChoice;
+    QList<QPair<QWidget *, QLabel *>> m_hourTicks; // 08時 first
+    QList<QWidget *> m_guides;                     // 12:00, 16:00, 20:00
     // Writes the board's day; on failure the user is told and false returned.
     DaySave registerDay();
 

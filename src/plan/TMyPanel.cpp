@@ -59,17 +59,21 @@ const board::Lanes &TMyPanel::lanes() const {
 }
 
 void TMyPanel::calchn() {
-    setGeometry(board::timeToX(ss1, ss2), lanes().top(carid), sss, board::kLaneHeight);
+    const board::Scale &scale = lanes().scale();
+    const int left = board::timeToX(ss1, ss2);
+    setGeometry(scale.x(left), scale.y(lanes().top(carid)), scale.x(left + sss) - scale.x(left),
+                scale.laneHeight);
     setTexts();
     emit layoutChanged();
 }
 
 void TMyPanel::calcxy() {
-    resize(width(), board::kLaneHeight);
-    ss1 = board::hourAtX(x());
-    ss2 = board::minuteAtX(x());
-    carid = lanes().carAt(y());
-    sss = width();
+    const board::Scale &scale = lanes().scale();
+    const int left = scale.unitsX(x());
+    ss1 = board::hourAtX(left);
+    ss2 = board::minuteAtX(left);
+    carid = lanes().carAt(scale.unitsY(y()));
+    resize(scale.x(left + sss) - scale.x(left), scale.laneHeight);
     setTexts();
     emit layoutChanged();
 }
@@ -103,8 +107,9 @@ void TMyPanel::paintEvent(QPaintEvent *) {
     p.setPen(pal.color(QPalette::ButtonText));
     p.setFont(font());
     // A visit sharing its lane in a strip shows its lines on one line.
-    const QString lineBreak =
-        height() < board::kLaneHeight && isVisit() ? QStringLiteral(" ") : QStringLiteral("\n");
+    const QString lineBreak = height() < lanes().scale().laneHeight && isVisit()
+                                  ? QStringLiteral(" ")
+                                  : QStringLiteral("\n");
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                QString(m_caption).replace(kLineBreak, lineBreak));
     if (hasFocus()) {

@@ -69,7 +69,8 @@ public:
     // Lays the panel out from its fields, sets its texts, then asks the board
     // to mark overlaps again (layoutChanged).
     void calchn();
-    // The inverse: the fields follow the panel's position and width.
+    // The inverse: the start and the car follow the panel's position (a
+    // move keeps the duration).
     void calcxy();
 
 signals:

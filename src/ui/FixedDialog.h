@@ -13,4 +13,10 @@ namespace kepo {
 void setUpFixedDialog(QDialog *dialog, const QString &objectName, const QString &title,
                       const QSize &clientSize);
 
+// The same for a window laid out to grow: it opens at its designed size
+// where that fits, the user may make it larger (its list grows) and, on a
+// small screen, it is made smaller as far as its layout allows.
+void setUpResizableDialog(QDialog *dialog, const QString &objectName, const QString &title,
+                          const QSize &designedSize);
+
 } // namespace kepo

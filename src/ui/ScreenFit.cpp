@@ -43,7 +43,8 @@ void showWhole(QScrollArea *area, const QWidget *w) {
 
 class ScreenFit : public QObject {
 public:
-    explicit ScreenFit(QWidget *window) : QObject(window), m_window(window) {
+    ScreenFit(QWidget *window, bool scrollsBelowMinimum)
+        : QObject(window), m_window(window), m_scrollsBelowMinimum(scrollsBelowMinimum) {
         window->installEventFilter(this);
         // Qt scrolls a line edit only as far as its text cursor; the whole
         // control comes into view here, however it got the focus.
@@ -74,7 +75,10 @@ private:
         auto fits = [&room](QSize s) {
             return s.width() <= room.width() && s.height() <= room.height();
         };
-        const bool fixed = m_window->minimumSize() == m_window->maximumSize();
+        // A laid-out window that its layout cannot make small enough for the
+        // room scrolls as a window of fixed size does.
+        const bool fixed = m_window->minimumSize() == m_window->maximumSize() || m_area ||
+                           (m_scrollsBelowMinimum && !fits(m_window->minimumSize()));
         if (!m_area && fits(m_window->size()))
             return; // as designed
         if (!m_area && !fixed) {
@@ -97,7 +101,7 @@ private:
             m_window->setMinimumSize(QSize(200, 150).boundedTo(whole));
             m_window->setMaximumSize(whole);
             m_window->resize(whole.boundedTo(room));
-            const bool zoom = QSettings().value(QLatin1String(kZoomSetting), false).toBool();
+            const bool zoom = zoomToFitChosen();
             if (m_choice->isChecked() != zoom)
                 m_choice->setChecked(zoom); // as chosen in another window
         }
@@ -132,7 +136,7 @@ private:
         column->addWidget(m_choice, 0, Qt::AlignLeft);
         column->addWidget(m_stack, 1);
         connect(m_choice, &QCheckBox::toggled, this, [this](bool zoom) {
-            QSettings().setValue(QLatin1String(kZoomSetting), zoom);
+            chooseZoomToFit(zoom);
             setZoomed(zoom);
         });
 
@@ -216,6 +220,7 @@ private:
     }
 
     QWidget *m_window;
+    bool m_scrollsBelowMinimum;
     QSize m_designed; // the contents' size, once they scroll
     QScrollArea *m_area = nullptr;
     QCheckBox *m_choice = nullptr;
@@ -226,14 +231,27 @@ private:
 
 } // namespace
 
-void fitToScreen(QWidget *window) {
-    new ScreenFit(window);
+bool zoomToFitChosen() {
+    return QSettings().value(QLatin1String(kZoomSetting), false).toBool();
+}
+
+void chooseZoomToFit(bool zoom) {
+    QSettings().setValue(QLatin1String(kZoomSetting), zoom);
+}
+
+void fitToScreen(QWidget *window, SmallScreen smallScreen) {
+    new ScreenFit(window, smallScreen == SmallScreen::ScrollBelowMinimum);
 }
 
 void scrollIntoView(const QWidget *w) {
-    if (QScrollArea *area = screenFitArea(w->window());
-        area && area->widget() && area->widget()->isAncestorOf(w))
-        showWhole(area, w);
+    // Every scroll area it sits in, the innermost first.
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(p);
+            area && area->widget() && area->widget()->isAncestorOf(w))
+            showWhole(area, w);
+        if (p->isWindow())
+            break;
+    }
 }
 
 namespace {

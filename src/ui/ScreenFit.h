@@ -25,8 +25,18 @@ namespace kepo {
 // arrow and page keys scroll it.
 //
 // Call once, after the window has its designed size; windows set up by
-// setUpFixedDialog() are already fitted.
-void fitToScreen(QWidget *window);
+// setUpFixedDialog() or setUpResizableDialog() are already fitted. A
+// resizable window made as small as its minimum allows and still too large
+// stays so (Shrink), or scrolls like a window of fixed size
+// (ScrollBelowMinimum, the registers).
+enum class SmallScreen { Shrink, ScrollBelowMinimum };
+void fitToScreen(QWidget *window, SmallScreen smallScreen = SmallScreen::Shrink);
+
+// The user's choice "画面に合わせて縮小", kept in the user's settings for
+// every window; windows that fit their contents in their own way (the day
+// board) follow it too.
+bool zoomToFitChosen();
+void chooseZoomToFit(bool zoom);
 
 // The scroll area a fitted window put its contents in, or null while the
 // window fits its screen as designed.
@@ -43,7 +53,8 @@ qreal screenZoom(const QWidget *w);
 // does not zoom.
 QGraphicsView *screenFitZoomView(const QWidget *window);
 
-// Scrolls a fitted window so that the whole of `w` shows (as far as it fits).
+// Scrolls every scroll area `w` sits in, the fitted window's as well, so
+// that the whole of `w` shows (as far as it fits).
 void scrollIntoView(const QWidget *w);
 
 } // namespace kepo

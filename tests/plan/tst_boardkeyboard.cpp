@@ -195,25 +195,28 @@ void TestBoardKeyboard::unusedCarsLeaveTheirEmptyLanesOut() {
                 return p;
         return static_cast<kepo::TMyPanel *>(nullptr);
     };
+    // The lane a panel stands in, counted from the top: the lanes grow
+    // into the room the window has.
+    auto lane = [](const kepo::TMyPanel *p) { return p->y() / p->lanes().scale().laneHeight; };
     const bool saved = planDayAtKeyboard(f, [&] {
         for (int carid = 1; carid <= 11; ++carid)
             if (kepo::TMyPanel *label = f.board->carp[size_t(carid)])
-                lanes << QString("%1@%2").arg(carid).arg(label->y());
+                lanes << QString("%1@%2").arg(carid).arg(lane(label));
         kepo::TMyPanel *p = visitOf("山田");
-        QCOMPARE(p->y(), 50);
-        QCOMPARE(visitOf("佐藤")->y(), 100);
+        QCOMPARE(lane(p), 1);
+        QCOMPARE(lane(visitOf("佐藤")), 2);
         p->setFocus();
         for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up,
                           Qt::Key_Up, Qt::Key_Up}) {
             pressKey(f, k);
-            moves << QString("%1@%2").arg(p->carid).arg(p->y());
+            moves << QString("%1@%2").arg(p->carid).arg(lane(p));
         }
         // Dragged far below the last lane, 佐藤's visit stops in it.
         kepo::TMyPanel *q = visitOf("佐藤");
         f.press(q);
         f.moveBy(q, QPoint(0, 400));
         f.release(q);
-        moves << QString("%1@%2").arg(q->carid).arg(q->y());
+        moves << QString("%1@%2").arg(q->carid).arg(lane(q));
         // Put in car 5 through the visit dialog, it brings car 5's lane back.
         q->setFocus();
         inModal([&] { pressKey(f, Qt::Key_Return); },
@@ -224,17 +227,16 @@ void TestBoardKeyboard::unusedCarsLeaveTheirEmptyLanesOut() {
                     dlg->B_Ok->click();
                 });
         QVERIFY(f.board->carp[5]);
-        lanesAfter = QString("%1 %2@%3").arg(f.board->carp[5]->y()).arg(q->carid).arg(q->y());
+        lanesAfter = QString("%1 %2@%3").arg(lane(f.board->carp[5])).arg(q->carid).arg(lane(q));
         kepo::MessageBox::queueAnswer(QMessageBox::Ok);
         f.board->B_Ok->click();
     });
     QVERIFY(saved);
-    QCOMPARE(lanes, QStringList({"1@0", "3@50", "10@100", "11@150"}));
-    QCOMPARE(moves, QStringList({"10@100", "11@150", "11@150", "10@100", "3@50", "1@0", "1@0",
-                                 "11@150"}));
+    QCOMPARE(lanes, QStringList({"1@0", "3@1", "10@2", "11@3"}));
+    QCOMPARE(moves, QStringList({"10@2", "11@3", "11@3", "10@2", "3@1", "1@0", "1@0", "11@3"}));
     const QString carOf = QStringLiteral("select carid from t_s where cid = ?");
     QCOMPARE(f.db.scalar(carOf, {yamada}).toInt(), 1);
-    QCOMPARE(lanesAfter, QString("100 5@100"));
+    QCOMPARE(lanesAfter, QString("2 5@2"));
     QCOMPARE(f.db.scalar(carOf, {sato}).toInt(), 5);
 }
 

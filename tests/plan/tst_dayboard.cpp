@@ -64,30 +64,21 @@ void TestDayBoard::layout() {
     auto *board = f.board.get();
     QCOMPARE(board->size(), QSize(1064, 680));
     QCOMPARE(board->windowTitle(), QString("訪問予定調整"));
-    QCOMPARE(board->Panel1->geometry(), QRect(0, 0, 1064, 113));
-    QCOMPARE(board->B_AddCust->geometry(), QRect(9, 34, 146, 46));
-    QCOMPARE(board->B_Ok->geometry(), QRect(784, 12, 113, 37));
-    QCOMPARE(board->B_Cancel->geometry(), QRect(920, 12, 113, 37));
     QCOMPARE(board->B_Ok->text(), QString("登録(&S)"));
     QCOMPARE(board->B_Cancel->text(), QString("キャンセル(&C)"));
     QCOMPARE(board->B_AddCust->text(), QString("顧客追加(&A)"));
     QCOMPARE(board->Label2->text(), QString("の予定"));
-    // The hour scale: 08時 .. 21時, the first tick over x 0 of the time area.
+    // The hour scale: 08時 .. 21時, outside the lanes and the header.
     QStringList hours;
-    int x08 = -1;
-    for (QLabel *l : board->Panel1->findChildren<QLabel *>()) {
-        if (!l->text().endsWith("時"))
-            continue;
-        hours << l->text();
-        if (l->text() == "08時")
-            x08 = l->x() - 4;
-    }
+    for (QLabel *l : board->findChildren<QLabel *>())
+        if (l->parent()->objectName() == "TimeScale") {
+            hours << l->text();
+            QVERIFY(!board->Panel1->isAncestorOf(l) && !board->SB_Right->isAncestorOf(l));
+        }
     QCOMPARE(hours.size(), 14);
     QVERIFY(hours.contains("08時") && hours.contains("21時"));
-    const int area0 = board->SB_Right->mapTo(board, QPoint(0, 0)).x();
-    QVERIFY2(x08 <= area0 && area0 <= x08 + 1, qPrintable(QString("%1 %2").arg(x08).arg(area0)));
-    QCOMPARE(board->SB_Left->geometry(), QRect(1, 1, 100, 565));
-    QCOMPARE(board->SB_Right->geometry(), QRect(101, 1, 962, 565));
+    // At the designed scale: a minute a pixel from 08:00, eleven 50-pixel lanes.
+    QCOMPARE(board->SB_Right->size(), QSize(962, 11 * 50));
     // Guide lines at 12:00, 16:00 and 20:00, and nothing else in an empty area.
     QList<int> guides;
     for (QWidget *w : board->SB_Right->findChildren<QWidget *>())
@@ -166,6 +157,8 @@ void TestDayBoard::titleNamesAHoliday() {
     QCOMPARE(f.board->L_DT->text(), QString("2027/01/11"));
     QCOMPARE(f.board->L_Holiday->text(), QString("成人の日"));
     QCOMPARE(f.board->L_Holiday->accessibleName(), QString("成人の日"));
+    f.board->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.board.get()));
     const QLabel *after = f.board->Label2;
     QVERIFY(f.board->L_Holiday->x() > after->x() + after->sizeHint().width());
     QCOMPARE(f.board->L_Holiday->geometry().center().y(), after->geometry().center().y());
