@@ -350,6 +350,13 @@ void ScreenChecks::boardKeepsItsHeaderAndUsesTheRoom() {
     placedAtScale();
     QVERIFY(wholeInView(board, board->visitPanels().last())); // 20:00 in the last car
     QVERIFY(wholeInView(board, board->carp[11]));
+    // The visit the keyboard gives the focus to comes into view, its lane
+    // title beside it.
+    TMyPanel *first = board->visitPanels().first();
+    first->setFocus(Qt::TabFocusReason);
+    QVERIFY2(wholeInView(board, first), qPrintable(describe(first)));
+    QVERIFY(wholeInView(board, board->carp[2]));
+    placedAtScale();
 
     // Fitted: no scroll bars, the whole day and every lane title in view.
     QTest::mouseClick(fit, Qt::LeftButton);
