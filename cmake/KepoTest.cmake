@@ -9,8 +9,10 @@ function(kepo_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test kepo_testsupport ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
+  # Each test keeps its user settings apart from the user's own and from
+  # the other tests running beside it.
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${KEPO_TEST_ENVIRONMENT}"
+    ENVIRONMENT "${KEPO_TEST_ENVIRONMENT};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}"
     TIMEOUT 600)
 endfunction()
 
@@ -23,7 +25,7 @@ endfunction()
 function(kepo_add_server_test name)
   add_test(NAME ${name}_server COMMAND ${name})
   set_tests_properties(${name}_server PROPERTIES
-    ENVIRONMENT "${KEPO_TEST_ENVIRONMENT};KEPO_TEST_STORE=server;KEPO_TEST_SERVER_ENV=${KEPO_TEST_SERVER_DIR}/server.env"
+    ENVIRONMENT "${KEPO_TEST_ENVIRONMENT};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}_server;KEPO_TEST_STORE=server;KEPO_TEST_SERVER_ENV=${KEPO_TEST_SERVER_DIR}/server.env"
     FIXTURES_REQUIRED kepo_server
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>
     TIMEOUT 600)
@@ -34,6 +36,6 @@ endfunction()
 # itself: it runs on the server of the fixture kepo_server only.
 function(kepo_server_only_test name)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${KEPO_TEST_ENVIRONMENT};KEPO_TEST_STORE=server;KEPO_TEST_SERVER_ENV=${KEPO_TEST_SERVER_DIR}/server.env"
+    ENVIRONMENT "${KEPO_TEST_ENVIRONMENT};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name};KEPO_TEST_STORE=server;KEPO_TEST_SERVER_ENV=${KEPO_TEST_SERVER_DIR}/server.env"
     FIXTURES_REQUIRED kepo_server)
 endfunction()

@@ -1,7 +1,8 @@
 #include "BackupActions.h"
 
 #include "CleanedCopyOffer.h"
-#include "FileChoice.h"
+#include "RestoreChoice.h"
+#include "ui/FileChoice.h"
 
 #include "data/Backup.h"
 #include "data/Connection.h"
@@ -35,7 +36,7 @@ void takeBackup(QWidget *parent, Connection &connection) {
 }
 
 bool restoreBackup(QWidget *parent, Connection &connection) {
-    const QString source = chooseDatabaseFile(parent, QString());
+    const QString source = chooseBackupToRestore(parent, connection.fileName());
     if (source.isEmpty())
         return false;
     if (MessageBox::riskyQuestion(

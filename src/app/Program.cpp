@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "AutoBackups.h"
 #include "TF_CsvExport.h"
 #include "TF_CsvImport.h"
 #include "TF_NyuMain.h"
@@ -16,6 +17,7 @@
 #include "ui/WheelGuard.h"
 #include "weekly/TF_Week.h"
 
+#include <QDateTime>
 #include <QPushButton>
 
 namespace kepo {
@@ -40,6 +42,9 @@ Program::Program() {
 }
 
 Program::~Program() {
+    // A run that changed something leaves a copy behind.
+    if (m_dm)
+        AutoBackups::atEnd(m_dm->FDConnection1, QDateTime::currentDateTime());
     // The windows go first, while the data module they are bound to still
     // exists; the main window last (it cleans the chart pictures away).
     delete F_CsvImport;

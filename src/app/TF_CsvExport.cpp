@@ -2,7 +2,7 @@
 
 #include "CsvEncodingBox.h"
 #include "CsvWindowParts.h"
-#include "FileChoice.h"
+#include "ui/FileChoice.h"
 
 #include "data/CsvExport.h"
 #include "data/DataHooks.h"

@@ -3,7 +3,7 @@
 #include "CsvEncodingBox.h"
 #include "CsvPreviewModel.h"
 #include "CsvWindowParts.h"
-#include "FileChoice.h"
+#include "ui/FileChoice.h"
 
 #include "data/DataHooks.h"
 #include "data/OldFileImport.h"

@@ -1,5 +1,6 @@
 #include "TF_NyuMain.h"
 
+#include "AutoBackups.h"
 #include "BackupActions.h"
 #include "CleanedCopyOffer.h"
 #include "InUseNotice.h"
@@ -28,6 +29,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -73,10 +75,9 @@ TF_NyuMain::TF_NyuMain(QWidget *parent) : QMainWindow(parent) {
         showDbSize();
         if (!removed.isEmpty())
             MessageBox::warning(
-                nullptr,
-                QStringLiteral("前回中断された処理の一時ファイルを削除しました。\n%1\n"
-                               "データベースファイルは変更していません。")
-                    .arg(removed.join(QLatin1Char('\n'))));
+                nullptr, QStringLiteral("前回中断された処理の一時ファイルを削除しました。\n%1\n"
+                                        "データベースファイルは変更していません。")
+                             .arg(removed.join(QLatin1Char('\n'))));
     } else {
         MessageBox::critical(nullptr, error);
         setDatabaseUsable(false);
@@ -190,8 +191,7 @@ void TF_NyuMain::buildUi() {
     moveButtons->addStretch();
     moveButtons->addWidget(B_Move);
     dbLayout->addLayout(moveButtons);
-    L_DBNote = new QLabel(
-        QStringLiteral("(バックアップをとる場合は上記ファイルをコピーしてください)"), dbBand);
+    L_DBNote = new QLabel(dbBand);
     L_DBNote->setObjectName(QStringLiteral("L_DBNote"));
     L_DBNote->setFont(gothicFont(11));
     L_DBNote->setWordWrap(true);
@@ -229,6 +229,8 @@ void TF_NyuMain::Timer_InitializeTimer() {
     setDatabaseUsable(true);
     if (!connection.readOnlyReason().isEmpty())
         MessageBox::warning(this, connection.readOnlyReason());
+    m_backupNote = AutoBackups::atStart(connection, QDateTime::currentDateTime());
+    showStore();
 }
 
 bool TF_NyuMain::useCleanedDatabase(const QStringList &foreign) {
@@ -237,16 +239,18 @@ bool TF_NyuMain::useCleanedDatabase(const QStringList &foreign) {
     const QList<CopyInUse> others = otherCopies(DbFileName, thisCopyId());
     if (!others.isEmpty()) {
         // Another desk has the file open: nothing is renamed under it.
-        MessageBox::warning(this, QStringLiteral("ほかのパソコンでこのプログラムがこのファイルを開い"
-                                                 "ています。\n%1\nそのプログラムを終了してから、"
-                                                 "このプログラムを起動し直してください。")
-                                      .arg(describeCopies(others)));
+        MessageBox::warning(this,
+                            QStringLiteral("ほかのパソコンでこのプログラムがこのファイルを開い"
+                                           "ています。\n%1\nそのプログラムを終了してから、"
+                                           "このプログラムを起動し直してください。")
+                                .arg(describeCopies(others)));
         return false;
     }
     const QString copy = offerCleanedCopy(
         this, DbFileName, foreign,
-        QStringLiteral("このコピーをデータベースとして使いますか？\n元のファイルは、同じフォルダーに"
-                       "「整理前」と日時の付いた名前で、そのまま残します。"));
+        QStringLiteral(
+            "このコピーをデータベースとして使いますか？\n元のファイルは、同じフォルダーに"
+            "「整理前」と日時の付いた名前で、そのまま残します。"));
     if (copy.isEmpty())
         return false;
     QString kept, error;
@@ -264,6 +268,7 @@ bool TF_NyuMain::useCleanedDatabase(const QStringList &foreign) {
 
 void TF_NyuMain::useStore(const ServerSettings &server) {
     m_server = server;
+    m_backupNote.clear();
     if (DM) {
         // As after a restore: nothing stays open on the store left behind.
         DM->closeAll();
@@ -286,10 +291,11 @@ void TF_NyuMain::showStore() {
                                            : QStringLiteral("\n（このデータベースファイルは使用"
                                                             "できません。表示された案内に従って"
                                                             "ください）")));
-    L_DBNote->setText(server ? QStringLiteral("(サーバーのデータベースは、サーバーの管理者が"
-                                              "バックアップをとります)")
-                             : QStringLiteral("(バックアップをとる場合は上記ファイルをコピー"
-                                              "してください)"));
+    // Where the automatic backups go, or what went wrong with the last one.
+    const bool backupFailed = !server && !m_backupNote.isEmpty();
+    L_DBNote->setText(backupFailed ? m_backupNote : AutoBackups::note(DbFileName, server));
+    L_DBNote->setProperty("problem", backupFailed);
+    L_DBNote->style()->polish(L_DBNote);
     L_InUse->setApplies(!server);
     const QString why = server ? serverLooksAfterItsDatabase() : QString();
     for (QPushButton *b : {Button1, B_Compact, B_Backup, B_Restore}) {

@@ -67,7 +67,7 @@ public:
     QLabel *L_DBTitle;
     QLabel *L_DBPath;
     QLabel *L_DBSize;
-    QLabel *L_DBNote;
+    QLabel *L_DBNote; // where the automatic backups go, or what went wrong
     InUseNotice *L_InUse; // the other copies that have the file open, if any
     QTimer *Timer_Initialize;
 
@@ -91,6 +91,9 @@ private:
 
     bool m_placed = false;
     std::unique_ptr<ThisCopy> m_copy;
+    // The automatic backup's line for L_DBNote since the last start on the
+    // store (a failure stays until the next start).
+    QString m_backupNote;
 };
 
 } // namespace kepo

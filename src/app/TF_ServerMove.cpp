@@ -2,7 +2,7 @@
 
 #include "CleanedCopyOffer.h"
 #include "CsvWindowParts.h"
-#include "FileChoice.h"
+#include "ui/FileChoice.h"
 #include "ServerFields.h"
 
 #include "data/DataHooks.h"

@@ -2,7 +2,7 @@
 
 #include "data/DatabaseFile.h"
 #include "data/ProgramValues.h"
-#include "FileChoice.h"
+#include "ui/FileChoice.h"
 
 #include <QDir>
 #include <QSet>

@@ -157,10 +157,17 @@ bool Connection::isOpen() const {
     return database().isOpen();
 }
 
+qint64 Connection::changesMade() const {
+    sqlite3 *db = isOpen() && !isServer() ? handle() : nullptr;
+    return m_changesBefore + (db ? sqlite3_total_changes64(db) : 0);
+}
+
 void Connection::close() {
     QSqlDatabase db = database();
-    if (db.isOpen())
+    if (db.isOpen()) {
+        m_changesBefore = changesMade();
         db.close();
+    }
 #ifdef Q_OS_UNIX
     if (m_folderFd >= 0) {
         ::close(m_folderFd); // releases the mark

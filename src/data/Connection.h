@@ -76,6 +76,10 @@ public:
     bool takeAlone();
     void shareAgain();
 
+    // How many rows this program has inserted, changed or deleted through
+    // the connection since it was made, over every opening of the file.
+    qint64 changesMade() const;
+
     // How long a statement waits for a lock held by another program (ms).
     static void setBusyWait(int milliseconds);
     static int busyWait();
@@ -93,6 +97,7 @@ private:
     QStringList m_foreignObjects;
     Failure m_failure = Failure::None;
     int m_openings = 0;
+    qint64 m_changesBefore = 0; // made in earlier openings
     int m_folderFd = -1;       // the data folder, marked as in use while open
     QElapsedTimer m_busyClock; // how long the statement has waited for a lock
 };

@@ -1,5 +1,6 @@
 #include "TF_j.h"
 
+#include "AutoBackupPanel.h"
 #include "ClosedDaysPanel.h"
 
 #include "data/TDM.h"
@@ -34,7 +35,7 @@ bool isDroppedNameKey(const QString &text) {
 
 } // namespace
 
-TF_j::TF_j(QWidget *parent) : MasterDialog(QStringLiteral("事業所情報"), QSize(584, 470), parent) {
+TF_j::TF_j(QWidget *parent) : MasterDialog(QStringLiteral("事業所情報"), QSize(584, 560), parent) {
     setObjectName(QStringLiteral("F_j"));
 
     DBE_jname = officeEdit(QStringLiteral("jname"), 40, ImeMode::Hiragana);
@@ -70,10 +71,12 @@ TF_j::TF_j(QWidget *parent) : MasterDialog(QStringLiteral("事業所情報"), QS
     buttons->addWidget(B_Cancel);
 
     closedDays = new ClosedDaysPanel(this);
+    autoBackup = new AutoBackupPanel(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(closedDays, 1);
+    layout->addWidget(autoBackup);
     layout->addLayout(buttons);
 
     connect(B_OK, &QPushButton::clicked, this, &TF_j::B_OKClick);
@@ -83,6 +86,7 @@ TF_j::TF_j(QWidget *parent) : MasterDialog(QStringLiteral("事業所情報"), QS
 int TF_j::execute() {
     if (!closedDays->load())
         return Rejected;
+    autoBackup->load();
     return showOn(DM->FD_jigyo, true, [](int result) {
         Dataset *ds = DM->FD_jigyo;
         if (!ds->isEditing())
@@ -103,7 +107,7 @@ void TF_j::B_OKClick() {
     // the window open with what was typed.
     if (DM->FD_jigyo->isEditing() && !DM->FD_jigyo->post())
         return;
-    if (!closedDays->save())
+    if (!autoBackup->save() || !closedDays->save())
         return;
     accept();
 }

@@ -8,6 +8,7 @@ class QPushButton;
 
 namespace kepo {
 
+class AutoBackupPanel;
 class ClosedDaysPanel;
 
 // The office row of t_j: name, address, telephone, fax, and the default
@@ -31,6 +32,7 @@ public:
     QPushButton *B_OK;
     QPushButton *B_Cancel;
     ClosedDaysPanel *closedDays;
+    AutoBackupPanel *autoBackup;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

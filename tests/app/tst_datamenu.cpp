@@ -10,21 +10,25 @@
 #include "app/TF_CsvExport.h"
 #include "app/TF_CsvImport.h"
 #include "app/TF_NyuMain.h"
+#include "data/AutoBackup.h"
+#include "data/Backup.h"
 #include "data/ProgramValues.h"
 #include "data/TDM.h"
 #include "ui/MessageBox.h"
 
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QProgressBar>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace kepo;
@@ -40,6 +44,20 @@ WindowSteps choosePath(const QString &path) {
         static_cast<QDialog *>(d)->accept(); // its OK button
     };
 }
+
+// In the list of automatic backups that "復元" shows first: `steps`.
+WindowSteps inBackupList(const std::function<void(QTreeWidget *, QDialog *)> &steps) {
+    return [steps](QWidget *w) {
+        QCOMPARE(w->objectName(), QString("RestoreChoice"));
+        auto *list = w->findChild<QTreeWidget *>("backupCopies");
+        QVERIFY(list);
+        steps(list, static_cast<QDialog *>(w));
+    };
+}
+
+// Passes by the list of automatic backups to the file window.
+const WindowSteps otherFile = inBackupList(
+    [](QTreeWidget *, QDialog *d) { d->findChild<QPushButton *>("B_OtherFile")->click(); });
 
 QByteArray readAll(const QString &path) {
     QFile f(path);
@@ -82,6 +100,7 @@ private slots:
     void aLargeFileIsReadWhileTheWindowPaintsAndCanBeStopped();
     void theOldFilesReplaceChangedCarsOnlyWhenTheUserSaysSo();
     void backupGoesToTheChosenFolderAndRestoreStartsAgainOnIt();
+    void automaticBackupsOfTheDayAndOfTheEndAreListedByRestore();
 };
 
 void TestDataMenu::dataButtonsCarryTheirCaptions() {
@@ -290,7 +309,7 @@ void TestDataMenu::backupGoesToTheChosenFolderAndRestoreStartsAgainOnIt() {
     QVERIFY(writeFile(foreign, "not a database"));
     MessageBox::queueAnswer(QMessageBox::Ok);
     MessageBox::queueAnswer(QMessageBox::Ok);
-    inModal([&] { s.button("B_Restore")->click(); }, choosePath(foreign));
+    inModals([&] { s.button("B_Restore")->click(); }, {otherFile, choosePath(foreign)});
     shown = MessageBox::takeShownTexts();
     QCOMPARE(shown.size(), 2);
     QVERIFY2(shown.at(1).startsWith("復元できませんでした。"), qPrintable(shown.at(1)));
@@ -298,7 +317,7 @@ void TestDataMenu::backupGoesToTheChosenFolderAndRestoreStartsAgainOnIt() {
 
     MessageBox::queueAnswer(QMessageBox::Ok);
     MessageBox::queueAnswer(QMessageBox::Ok);
-    inModal([&] { s.button("B_Restore")->click(); }, choosePath(copy));
+    inModals([&] { s.button("B_Restore")->click(); }, {otherFile, choosePath(copy)});
     shown = MessageBox::takeShownTexts();
     QCOMPARE(shown.size(), 2);
     QVERIFY2(shown.at(0).contains("置き換えます"), qPrintable(shown.at(0)));
@@ -309,6 +328,84 @@ void TestDataMenu::backupGoesToTheChosenFolderAndRestoreStartsAgainOnIt() {
     QCOMPARE(count("SELECT count(*) FROM t_c"), 1);
     QCOMPARE(DefaultServiceMinutes, 60);
     QVERIFY(s.program.mainWindow()->databaseUsable());
+}
+
+// The first start of the day writes a copy beside the database and the
+// main menu says where; a run that changed nothing leaves no copy at its
+// end, one that changed something does; "復元" lists the copies newest
+// first and puts the one picked back.
+void TestDataMenu::automaticBackupsOfTheDayAndOfTheEndAreListedByRestore() {
+    if (TestServer::wanted())
+        QSKIP("the file's own: a server's database is backed up by its administrator");
+    saveAutoBackupSettings({});
+    TestDataFolder dataFolder; // the same office for the three runs below
+    QString folder, database;
+    auto copies = [&] { return backupCopies(folder, database); };
+    // A run of the program on the folder: started as the office starts it,
+    // `body` run in it, then ended.
+    auto run = [](const std::function<void(Program &)> &body) {
+        DefaultServiceMinutes = 0;
+        Program program;
+        program.mainWindow()->useStore({});
+        QTRY_COMPARE(DefaultServiceMinutes, 45);
+        body(program);
+    };
+    auto exec = [](const QString &sql) {
+        QVERIFY(DM->FDConnection1.ensureOpen());
+        QSqlQuery q(DM->FDConnection1.database());
+        QVERIFY2(q.exec(sql), qPrintable(sql));
+    };
+    run([&](Program &program) {
+        database = DM->FDConnection1.fileName();
+        folder = QFileInfo(database).dir().filePath("backup");
+        QCOMPARE(copies().size(), 1);
+        QCOMPARE(copies().first().taken.date(), QDate::currentDate());
+        const QLabel *note = program.mainWindow()->L_DBNote;
+        QVERIFY2(note->text().startsWith("自動バックアップ：" + QDir::toNativeSeparators(folder)),
+                 qPrintable(note->text()));
+        QCOMPARE(note->property("problem").toBool(), false);
+    });
+    // Nothing changed: the end leaves no copy.
+    const QList<BackupCopy> morning = copies();
+    QCOMPARE(morning.size(), 1);
+    // Yesterday's copy, as yesterday's run would have left it.
+    const QString yesterday =
+        QDir(folder).filePath(backupFileName(database, morning.first().taken.addDays(-1)));
+    QVERIFY(QFile::copy(morning.first().path, yesterday));
+    QTest::qWait(1100); // copies are named to the second
+    run([&](Program &) {
+        QCOMPARE(copies().size(), 2); // the day's copy was there already
+        exec("INSERT INTO t_c (cname1, cname2) VALUES ('青木', '青木一郎')");
+    });
+    // The end's copy takes the place of the morning's: one copy a day.
+    const QList<BackupCopy> two = copies();
+    QCOMPARE(two.size(), 2);
+    QVERIFY(two.first().taken > morning.first().taken);
+    QCOMPARE(two.last().path, yesterday);
+    run([&](Program &program) {
+        exec("DELETE FROM t_c");
+        QCOMPARE(count("SELECT count(*) FROM t_c"), 0);
+        // The list: the newest copy first, with its date and size; the
+        // newest holds the customer added before the end of the last run.
+        MessageBox::queueAnswer(QMessageBox::Ok);
+        MessageBox::queueAnswer(QMessageBox::Ok);
+        inModal([&] { program.mainWindow()->findChild<QPushButton *>("B_Restore")->click(); },
+                inBackupList([&](QTreeWidget *list, QDialog *d) {
+                    QCOMPARE(list->topLevelItemCount(), 2);
+                    const QString when = list->topLevelItem(0)->text(0);
+                    QVERIFY2(when.startsWith(two.first().taken.toString("yyyy/MM/dd")),
+                             qPrintable(when));
+                    QVERIFY(!list->topLevelItem(0)->text(1).isEmpty());
+                    QCOMPARE(list->currentItem(), list->topLevelItem(0));
+                    d->findChild<QPushButton *>("B_RestoreCopy")->click();
+                }));
+        const QStringList shown = MessageBox::takeShownTexts();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.at(0).contains(QDir::toNativeSeparators(two.first().path)),
+                 qPrintable(shown.at(0)));
+        QTRY_COMPARE(DefaultServiceMinutes, 45);
+        QCOMPARE(count("SELECT count(*) FROM t_c"), 1);
+    });
 }
 
 QTEST_MAIN(TestDataMenu)

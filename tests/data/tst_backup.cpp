@@ -3,7 +3,9 @@
 #include "FaultyDisk.h"
 #include "TestDb.h"
 
+#include "data/AutoBackup.h"
 #include "data/Backup.h"
+#include "data/Connection.h"
 #include "data/DataLocation.h"
 #include "data/DatabaseFile.h"
 #include "data/ProgramValues.h"
@@ -12,7 +14,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -20,8 +24,8 @@
 #include <sqlite3.h>
 
 #include <csignal>
-#include <unistd.h>
 #include <iostream>
+#include <unistd.h>
 
 using namespace kepo;
 
@@ -80,6 +84,11 @@ private slots:
     void backupThatDoesNotReadBackIsNeverNamed();
     void killedHalfWayLeavesNoPartialFileAtTheNextStart_data();
     void killedHalfWayLeavesNoPartialFileAtTheNextStart();
+
+    void keepingRule_data();
+    void keepingRule();
+    void automaticCopyOncePerDayOneDeskAtATime();
+    void changesAreCountedOverReopenings();
 };
 
 void TestBackup::copyTakenDuringAnotherWriteHoldsTheCommittedState_data() {
@@ -117,9 +126,8 @@ void TestBackup::copyTakenDuringAnotherWriteHoldsTheCommittedState() {
     // into the file itself; it ends while the copy waits for its lock.
     QCOMPARE(damaged::digest(DbFileName) != committed, spilled);
     if (spilled)
-        QTimer::singleShot(50, [&] {
-            sqlite3_exec(other, qPrintable(end), nullptr, nullptr, nullptr);
-        });
+        QTimer::singleShot(
+            50, [&] { sqlite3_exec(other, qPrintable(end), nullptr, nullptr, nullptr); });
     QString written, error;
     const bool ok = backupDatabase(db.dm()->FDConnection1, backups.path(), kWhen, &written, &error);
     if (!spilled)
@@ -266,8 +274,9 @@ void TestBackup::restoreBringsAnOlderCopyUp() {
     const QString source = backups.filePath("tovesta_20200101_090000.mdb");
     QVERIFY(version == 1 ? damaged::writeVersion1Database(source)
                          : damaged::writeVersion2Database(source));
-    QVERIFY(damaged::runOn(source, "INSERT INTO t_c (cname1, cname2) VALUES ('昔', '昔の顧客');"
-                                   "INSERT INTO t_s (sdate, cid, ss1, sss) VALUES ('2020-01-06', 1, 9, 60);"));
+    QVERIFY(damaged::runOn(
+        source, "INSERT INTO t_c (cname1, cname2) VALUES ('昔', '昔の顧客');"
+                "INSERT INTO t_s (sdate, cid, ss1, sss) VALUES ('2020-01-06', 1, 9, 60);"));
     const QByteArray sourceBefore = damaged::digest(source);
     db.addCustomer("今", "今の顧客");
     db.dm()->closeAll();
@@ -291,8 +300,9 @@ void TestBackup::restoreOfAnOlderCopyWhoseRowsBreakTheNewRules() {
     const QString source = backups.filePath("old.mdb");
     QVERIFY(damaged::writeVersion2Database(source));
     // Hour 25, written by another tool into a file the rules of its time allowed.
-    QVERIFY(damaged::runOn(source, "INSERT INTO t_c (cname1, cname2) VALUES ('昔', '昔の顧客');"
-                                   "INSERT INTO t_s (sdate, cid, ss1) VALUES ('2020-01-06', 1, 25);"));
+    QVERIFY(damaged::runOn(source,
+                           "INSERT INTO t_c (cname1, cname2) VALUES ('昔', '昔の顧客');"
+                           "INSERT INTO t_s (sdate, cid, ss1) VALUES ('2020-01-06', 1, 25);"));
     db.addCustomer("今", "今の顧客");
     db.dm()->closeAll();
     const QByteArray before = damaged::digest(DbFileName);
@@ -345,7 +355,8 @@ void TestBackup::backupThatDoesNotReadBackIsNeverNamed_data() {
     QTest::addColumn<QString>("said");
     QTest::newRow("a copy whose pages come back changed") << "corrupt"
                                                           << "元と同じになっていませんでした";
-    QTest::newRow("a full disk") << "full" << "コピー先のディスクの空きが足りません";
+    QTest::newRow("a full disk") << "full"
+                                 << "コピー先のディスクの空きが足りません";
     QTest::newRow("a folder nothing can be written to") << "readonly"
                                                         << "このフォルダーには書き込めません";
 }
@@ -404,9 +415,12 @@ int runUntilKilled(const QString &what, const QString &folder) {
 void TestBackup::killedHalfWayLeavesNoPartialFileAtTheNextStart_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("partial"); // the name the kill is aimed at
-    QTest::newRow("backup") << "backup" << "tovesta_2026";
-    QTest::newRow("the kept copy of a restore") << "restore" << "復元前";
-    QTest::newRow("the working copy of a restore") << "restore" << "復元中";
+    QTest::newRow("backup") << "backup"
+                            << "tovesta_2026";
+    QTest::newRow("the kept copy of a restore") << "restore"
+                                                << "復元前";
+    QTest::newRow("the working copy of a restore") << "restore"
+                                                   << "復元中";
 }
 
 void TestBackup::killedHalfWayLeavesNoPartialFileAtTheNextStart() {
@@ -458,6 +472,114 @@ void TestBackup::killedHalfWayLeavesNoPartialFileAtTheNextStart() {
     QVERIFY(QFileInfo::exists(backups.filePath("source.mdb")));
     QCOMPARE(db.scalar("PRAGMA integrity_check").toString(), "ok");
     QCOMPARE(db.scalar("SELECT count(*) FROM t_c").toInt(), 60000);
+}
+
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+void TestBackup::keepingRule_data() {
+    QTest::addColumn<QStringList>("taken"); // yyyyMMdd_HHmmss, any order
+    QTest::addColumn<QStringList>("removed");
+    QTest::newRow("a copy a day for ten days: the last seven stay")
+        << QStringList{"20261123_090000", "20261124_090000", "20261125_090000", "20261126_090000",
+                       "20261127_090000", "20261128_090000", "20261129_090000", "20261130_090000",
+                       "20261201_090000", "20261202_090000"}
+        // The 23rd to 25th share their week with the 26th, kept as a day.
+        << QStringList{"20261123_090000", "20261124_090000", "20261125_090000"};
+    QTest::newRow("two copies a day: the newest of each")
+        << QStringList{"20261201_080000", "20261201_180000", "20261202_080000", "20261202_180000"}
+        << QStringList{"20261201_080000", "20261202_080000"};
+    QTest::newRow("weeks before the days: the newest of four weeks")
+        << QStringList{"20261201_090000", "20261202_090000", "20261203_090000", "20261204_090000",
+                       "20261205_090000", "20261206_090000",
+                       "20261207_090000", // seven days
+                       "20261125_090000", "20261124_090000", "20261118_090000", "20261111_090000",
+                       "20261104_090000", "20261028_090000", "20261021_090000"}
+        << QStringList{"20261124_090000", "20261028_090000", "20261021_090000"};
+    QTest::newRow("gaps: the seven days are days with copies")
+        << QStringList{"20260101_090000", "20260301_090000", "20260601_090000"} << QStringList{};
+}
+
+// Which copies go, checked in a folder: only this database's copies count,
+// and no other file of the folder is touched.
+void TestBackup::keepingRule() {
+    QFETCH(QStringList, taken);
+    QFETCH(QStringList, removed);
+    QTemporaryDir dir;
+    const QString database = dir.filePath("data/tovesta.mdb");
+    for (const QString &t : taken)
+        QVERIFY(writeBytes(dir.filePath("tovesta_" + t + ".mdb"), "copy"));
+    for (const char *other : {"tovesta.mdb", "notes_20261201_090000.mdb", "tovesta_2026.mdb",
+                              "tovesta_20261201_090000.txt"})
+        QVERIFY(writeBytes(dir.filePath(other), "other"));
+    const QList<BackupCopy> copies = backupCopies(dir.path(), database);
+    QCOMPARE(copies.size(), taken.size());
+    for (qsizetype i = 1; i < copies.size(); ++i)
+        QVERIFY(copies[i - 1].taken > copies[i].taken); // newest first
+    QStringList gone;
+    for (const BackupCopy &c : copiesPastKeeping(copies))
+        gone << c.taken.toString("yyyyMMdd_HHmmss");
+    gone.sort();
+    removed.sort();
+    QCOMPARE(gone, removed);
+}
+
+// The first start of a day writes a copy, the next starts find it; a desk
+// writing a copy keeps the others from writing at the same time; a folder
+// that cannot be made is told in Japanese and nothing is written.
+void TestBackup::automaticCopyOncePerDayOneDeskAtATime() {
+    TestDb db;
+    Connection &connection = db.dm()->FDConnection1;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("backup");
+    AutoBackupResult r = takeAutoBackup(connection, folder, kWhen, true);
+    QCOMPARE(r.outcome, AutoBackupResult::Written);
+    QCOMPARE(QFileInfo(r.path).fileName(), "tovesta_20261213_153005.mdb");
+    QCOMPARE(valueIn(r.path, "select count(*) from t_j"), "1");
+    r = takeAutoBackup(connection, folder, kWhen.addSecs(3600), true);
+    QCOMPARE(r.outcome, AutoBackupResult::HadOne);
+    // The end of a run writes whenever asked; the day keeps its newest copy.
+    r = takeAutoBackup(connection, folder, kWhen.addSecs(7200), false);
+    QCOMPARE(r.outcome, AutoBackupResult::Written);
+    QCOMPARE(r.removed.size(), 1);
+    QCOMPARE(backupCopies(folder, connection.fileName()).size(), 1);
+    {
+        QLockFile otherDesk(QDir(folder).filePath("backup.lock"));
+        QVERIFY(otherDesk.tryLock(0));
+        r = takeAutoBackup(connection, folder, kWhen.addDays(1), true);
+        QCOMPARE(r.outcome, AutoBackupResult::Busy);
+    }
+    QCOMPARE(backupCopies(folder, connection.fileName()).size(), 1);
+    QVERIFY(writeBytes(dir.filePath("file"), "not a folder"));
+    r = takeAutoBackup(connection, dir.filePath("file/backup"), kWhen, true);
+    QCOMPARE(r.outcome, AutoBackupResult::Failed);
+    QVERIFY2(r.error.contains("フォルダーを作れません"), qPrintable(r.error));
+}
+
+// A run that only read leaves nothing to back up at its end; one that
+// wrote does, also after the file was closed and opened again.
+void TestBackup::changesAreCountedOverReopenings() {
+    TestDb db;
+    Connection &connection = db.dm()->FDConnection1;
+    connection.close();
+    Connection fresh(QStringLiteral("fresh"));
+    fresh.setFileName(connection.fileName());
+    QVERIFY(fresh.open());
+    QVERIFY(QSqlQuery(fresh.database()).exec("select count(*) from t_c"));
+    fresh.close();
+    QVERIFY(fresh.open());
+    QCOMPARE(fresh.changesMade(), 0);
+    QVERIFY(QSqlQuery(fresh.database()).exec("update t_j set jtime = 60"));
+    fresh.close();
+    QVERIFY(fresh.open());
+    QCOMPARE(fresh.changesMade(), 1);
+    fresh.close();
 }
 
 int main(int argc, char **argv) {
