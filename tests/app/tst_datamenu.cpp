@@ -406,6 +406,29 @@ void TestDataMenu::automaticBackupsOfTheDayAndOfTheEndAreListedByRestore() {
         QTRY_COMPARE(DefaultServiceMinutes, 45);
         QCOMPARE(count("SELECT count(*) FROM t_c"), 1);
     });
+    // A folder that cannot be made: the main menu says so, in red, and the
+    // work goes on; the next day (here: the next start) it is tried again.
+    const QString notAFolder = QFileInfo(database).dir().filePath("tovesta.mdb/backup");
+    saveAutoBackupSettings({true, notAFolder});
+    QTest::qWait(1100);
+    run([&](Program &program) {
+        const QLabel *note = program.mainWindow()->L_DBNote;
+        QVERIFY2(note->text().startsWith("今日の自動バックアップをとれませんでした。"),
+                 qPrintable(note->text()));
+        QVERIFY(note->text().contains("事業所情報"));
+        QCOMPARE(note->property("problem").toBool(), true);
+        QVERIFY(program.mainWindow()->databaseUsable());
+        exec("INSERT INTO t_c (cname1, cname2) VALUES ('井上', '井上二郎')");
+    });
+    // The end of that run failed too: told at the next start, once.
+    run([&](Program &program) {
+        const QString text = program.mainWindow()->L_DBNote->text();
+        QVERIFY2(text.contains("の終了時の自動バックアップをとれませんでした。"), qPrintable(text));
+    });
+    saveAutoBackupSettings({});
+    run([&](Program &program) {
+        QCOMPARE(program.mainWindow()->L_DBNote->property("problem").toBool(), false);
+    });
 }
 
 QTEST_MAIN(TestDataMenu)
