@@ -7,7 +7,7 @@
 // The screen is set when the platform starts, so each screen runs in a child
 // copy of this test started with the offscreen platform's screen file and
 // the scale factor.
-#include "TestDataFolder.h"
+#include "StartedProgram.h"
 
 #include "app/ErrorDisplay.h"
 #include "app/Program.h"
@@ -259,10 +259,9 @@ QLabel *hourLabel(const QWidget *board, const QString &text) {
 // moves a visit by the minutes and lanes the cursor travelled.
 void ScreenChecks::boardKeepsItsHeaderAndUsesTheRoom() {
     const double zoom = qEnvironmentVariable(kChildScale).toDouble();
-    TestDataFolder folder;
-    DefaultServiceMinutes = 0;
-    Program program;
-    QTRY_COMPARE(DefaultServiceMinutes, 45);
+    StartedProgram started;
+    QVERIFY(started.ready());
+    Program &program = started.program;
     const QDate day(2016, 2, 1);
     addBoardDay(day);
     TF_PlanCar *board = program.F_PlanCar;
@@ -393,10 +392,9 @@ bool wholeInZoomedView(const QWidget *window, const QWidget *c) {
 // and everything of a zoomed window shows within it, scaled down.
 void ScreenChecks::zoomToFitIsTheUsersChoice() {
     const double scale = qEnvironmentVariable(kChildScale).toDouble();
-    TestDataFolder folder;
-    DefaultServiceMinutes = 0;
-    Program program;
-    QTRY_COMPARE(DefaultServiceMinutes, 45);
+    StartedProgram started;
+    QVERIFY(started.ready());
+    Program &program = started.program;
     QVERIFY(program.F_PlanCar->buildBoard(QDate(2016, 2, 1)));
     QWidget *board = program.F_PlanCar;
     QWidget *menu = program.mainWindow();
