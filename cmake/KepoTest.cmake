@@ -5,9 +5,12 @@ set(KEPO_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=C.U
 # Builds one Qt Test executable and registers it with CTest under the
 # offscreen platform, each test in a data folder of its own.
 function(kepo_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test kepo_testsupport ${ARG_LIBS})
+  if(ARG_PCH AND TARGET ${ARG_PCH})
+    target_precompile_headers(${name} REUSE_FROM ${ARG_PCH})
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   # Each test keeps its user settings apart from the user's own and from
   # the other tests running beside it.
