@@ -225,11 +225,6 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
         chooseZoomToFit(fit);
         rescale();
     });
-    // The visit with the keyboard's focus is always in view.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (auto *panel = qobject_cast<TMyPanel *>(now); panel && panel->parentWidget() == SB_Right)
-            scrollIntoView(panel);
-    });
 
     connect(B_AddCust, &QPushButton::clicked, this, &TF_PlanCar::B_AddCustClick);
     connect(B_Ok, &QPushButton::clicked, this, &TF_PlanCar::B_OkClick);

@@ -47,10 +47,11 @@ public:
         : QObject(window), m_window(window), m_scrollsBelowMinimum(scrollsBelowMinimum) {
         window->installEventFilter(this);
         // Qt scrolls a line edit only as far as its text cursor; the whole
-        // control comes into view here, however it got the focus.
+        // control comes into view here, however it got the focus, in the
+        // window's scroll area and in any of the window's own.
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-            if (m_area && m_area->widget() && now && m_area->widget()->isAncestorOf(now))
-                showWhole(m_area, now);
+            if (now && now->window() == m_window)
+                scrollIntoView(now);
         });
     }
 
