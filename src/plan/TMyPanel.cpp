@@ -1,7 +1,7 @@
 #include "TMyPanel.h"
 
 #include "BoardGeometry.h"
-#include "VisitHint.h"
+#include "data/SearchFold.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
@@ -91,7 +91,10 @@ void TMyPanel::setNumberShown(bool shown) {
 
 void TMyPanel::setTexts() {
     setCaption(getpm1() + kLineBreak + shownName() + kLineBreak + nname1);
-    setHint(visitHint(*this));
+    // The tool tip: the time, the customer's number, short and full name
+    // (namesakes differ), and the short note.
+    setHint(getpm1() + QStringLiteral("～") + getpm2() + kLineBreak +
+            customerEntry(cid, cname1, cname2).trimmed() + kLineBreak + setc1);
 }
 
 void TMyPanel::paintEvent(QPaintEvent *) {
