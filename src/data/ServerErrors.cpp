@@ -1,7 +1,7 @@
 #include "ServerErrors.h"
 
+#include "ConstraintSentences.h"
 #include "ServerSettings.h"
-#include "StoreErrors.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -13,12 +13,12 @@ bool isServerCode(const QString &nativeCode) {
 }
 
 QString asFileRefusal(const QString &serverText) {
-    static const QRegularExpression check(
-        QStringLiteral("violates check constraint \"(\\w+)\""));
+    static const QRegularExpression check(QStringLiteral("violates check constraint \"(\\w+)\""));
     static const QRegularExpression notNull(QStringLiteral(
         "null value in column \"(\\w+)\" (?:of relation \"(\\w+)\" )?violates not-null"));
-    static const QRegularExpression unique(QStringLiteral(
-        "duplicate key value violates unique constraint \"(\\w+)\"(?:.*Key \\((\\w+)\\))?"),
+    static const QRegularExpression unique(
+        QStringLiteral(
+            "duplicate key value violates unique constraint \"(\\w+)\"(?:.*Key \\((\\w+)\\))?"),
         QRegularExpression::DotMatchesEverythingOption);
     QRegularExpressionMatch m;
     if ((m = check.match(serverText)).hasMatch())
@@ -73,9 +73,10 @@ QString serverFault(const QString &state, const QString &text) {
     if (state == QLatin1String("22021") ||
         text.contains(QLatin1String("unterminated quoted string")) ||
         text.contains(QLatin1String("invalid byte sequence")))
-        return QStringLiteral("サーバーのデータベースに保存できない文字（NUL 文字など、画面に見えない"
-                              "文字）が入っているため、登録できませんでした。\nその文字を消して"
-                              "から、もう一度行ってください。何も書き込んでいません。");
+        return QStringLiteral(
+            "サーバーのデータベースに保存できない文字（NUL 文字など、画面に見えない"
+            "文字）が入っているため、登録できませんでした。\nその文字を消して"
+            "から、もう一度行ってください。何も書き込んでいません。");
     if (state == QLatin1String("22003") || state == QLatin1String("22P02"))
         return QStringLiteral("登録できませんでした。\n数値として正しくないか、"
                               "-2147483648 から 2147483647 までの整数ではない値があります。");

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ColumnCatalogue.h" // columnCaption, tableCaption
+#include "ColumnCatalogue.h"     // columnCaption, tableCaption
+#include "ConstraintSentences.h" // describeConstraint
 
 #include <QString>
 
@@ -17,10 +18,6 @@ namespace kepo {
 QString describeStoreError(const QSqlError &error);
 QString describeStoreError(const QString &driverText, const QString &nativeCode = {});
 
-// The sentence for a refused constraint (a width, an empty or missing
-// value, a date, a number); empty for other texts.
-QString describeConstraint(const QString &driverText);
-
 // The column whose rule the store refused a row for (a width, an empty or
 // missing value, a range); empty when the refusal names none.
 QString refusedColumn(const QSqlError &error);
@@ -29,7 +26,6 @@ QString refusedColumn(const QSqlError &error);
 // schema, or on a server a value of the wrong kind), on either store; empty
 // when the failure is not about the row's values (the store itself failed).
 QString describeRefusedRow(const QSqlError &error);
-
 
 // What happened to the database file for SQLite's result code `code`
 // (primary or extended): a sentence and what to do, naming `file`; empty for
