@@ -1,7 +1,6 @@
 #include "ChartCanvas.h"
 
 #include "ChartText.h"
-#include "DayChart.h"
 
 #include <QFontMetricsF>
 
@@ -11,8 +10,9 @@ namespace kepo {
 
 namespace {
 
-using chart::kThickPen;
-constexpr int kDottedPen = chart::kThinPen;
+// The frames' solid pen and the grid's dotted one, in picture pixels.
+constexpr int kThickPen = 4;
+constexpr int kDottedPen = 2;
 // A dotted 2-pixel pen: dots of 2 pixels every 6.
 constexpr int kDotOn = 2;
 constexpr int kDotPeriod = 6;

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImageWriter>
 #include <QPainter>
 
 #include <algorithm>
@@ -100,8 +99,9 @@ QList<CarRow> chartLanes(const QList<CarRow> &cars, const QList<VisitRow> &visit
     for (int i = 0; i < count; ++i) {
         CarRow lane = cars[i];
         lane.carid = carNumber(cars, i);
-        const bool hasVisits = std::any_of(visits.begin(), visits.end(),
-                                           [&lane](const VisitRow &v) { return v.carid == lane.carid; });
+        const bool hasVisits =
+            std::any_of(visits.begin(), visits.end(),
+                        [&lane](const VisitRow &v) { return v.carid == lane.carid; });
         if (!lane.unused || hasVisits)
             lanes.append(lane);
     }
@@ -163,17 +163,6 @@ void paintDayChart(QPainter &painter, const QList<CarRow> &cars, const QList<Vis
     drawGrid(canvas, gridLanes(lanes));
     drawVisits(canvas, visits, lanes);
     painter.restore();
-}
-
-bool writeChartPicture(const QImage &picture, const QString &fileName, QString *error) {
-    QImageWriter writer(fileName, "jpeg");
-    writer.setQuality(100);
-    if (writer.write(picture))
-        return true;
-    if (error)
-        *error = QStringLiteral("日別訪問入浴予定表の画像を書き込めません。\r\n%1\r\n%2")
-                     .arg(QDir::toNativeSeparators(fileName), writer.errorString());
-    return false;
 }
 
 QString dayKey(QDate day) {

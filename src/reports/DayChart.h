@@ -32,8 +32,6 @@ inline constexpr int kHourWidth = 120; // one minute is 2 pixels
 inline constexpr int kBoxInset = 4;
 inline constexpr int kFontPx = 24; // 18 points at 96 dpi
 inline constexpr int kLineHeight = 24;
-inline constexpr int kThickPen = 4;
-inline constexpr int kThinPen = 2;
 inline constexpr int kFirstHour = 8;
 inline constexpr int kLastHourLabel = 21;
 inline constexpr int kLanes = 11;
@@ -85,9 +83,6 @@ QImage drawDayChart(const QList<CarRow> &cars, const QList<VisitRow> &visits);
 // The same chart drawn as lines and text by `painter`, whose coordinates
 // are picture pixels (0, 0 to 1888, 1200); nothing is drawn outside them.
 void paintDayChart(QPainter &painter, const QList<CarRow> &cars, const QList<VisitRow> &visits);
-
-// JPEG, quality 100. False with the writer's message on failure.
-bool writeChartPicture(const QImage &picture, const QString &fileName, QString *error);
 
 QString dayKey(QDate day);                                        // 20160201
 QString dayHeading(const QString &key);                           // 2016/02/01（月）

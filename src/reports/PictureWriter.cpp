@@ -1,12 +1,23 @@
 #include "PictureWriter.h"
 
-#include "DayChart.h"
-
+#include <QDir>
+#include <QImageWriter>
 #include <QThread>
 
 #include <memory>
 
 namespace kepo {
+
+bool writeChartPicture(const QImage &picture, const QString &fileName, QString *error) {
+    QImageWriter writer(fileName, "jpeg");
+    writer.setQuality(100);
+    if (writer.write(picture))
+        return true;
+    if (error)
+        *error = QStringLiteral("日別訪問入浴予定表の画像を書き込めません。\r\n%1\r\n%2")
+                     .arg(QDir::toNativeSeparators(fileName), writer.errorString());
+    return false;
+}
 
 namespace {
 int workers() {

@@ -13,6 +13,10 @@
 // or are being encoded at a time, so a long run's memory stays flat.
 namespace kepo {
 
+// One chart picture as JPEG, quality 100. False with the writer's message
+// on failure.
+bool writeChartPicture(const QImage &picture, const QString &fileName, QString *error);
+
 class PictureWriter {
 public:
     PictureWriter();

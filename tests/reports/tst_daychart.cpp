@@ -2,6 +2,7 @@
 #include "data/DataHooks.h"
 #include "reports/ChartText.h"
 #include "reports/DayChart.h"
+#include "reports/PictureWriter.h"
 #include "ui/Fonts.h"
 
 #include <QDir>
