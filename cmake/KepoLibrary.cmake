@@ -23,14 +23,21 @@ function(kepo_add_library name)
 endfunction()
 
 # kepo_add_folder_tests(LIBS ...)
-# Every tst_*.cpp of the calling folder becomes one CTest test.
+# The tst_*.cpp files of the calling folder are built into one program,
+# kepo_tests_<folder>, and each file is one CTest test, run as
+# `kepo_tests_<folder> tst_x` (tests/support/TestPrograms.h). One program
+# per folder instead of one per file saves a link, a moc run and a
+# precompiled header for every test.
 function(kepo_add_folder_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  kepo_add_test_pch(kepo_pch_tests_${folder} ${ARG_LIBS})
+  set(program kepo_tests_${folder})
+  add_executable(${program} ${tests} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_link_libraries(${program} PRIVATE Qt6::Test kepo_testsupport ${ARG_LIBS})
+  kepo_use_pch(${program} WIDGETS)
   foreach(t ${tests})
     get_filename_component(n ${t} NAME_WE)
-    kepo_add_test(${n} SOURCES ${t} LIBS ${ARG_LIBS} PCH kepo_pch_tests_${folder})
+    kepo_add_test(${n} ${program})
   endforeach()
 endfunction()

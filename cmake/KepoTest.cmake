@@ -1,17 +1,12 @@
 # What every test runs under: the offscreen platform and a Japanese locale.
 set(KEPO_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=C.UTF-8")
 
-# kepo_add_test(name SOURCES a.cpp b.cpp LIBS kepo_data ...)
-# Builds one Qt Test executable and registers it with CTest under the
-# offscreen platform, each test in a data folder of its own.
-function(kepo_add_test name)
-  cmake_parse_arguments(ARG "" "PCH" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test kepo_testsupport ${ARG_LIBS})
-  if(ARG_PCH AND TARGET ${ARG_PCH})
-    target_precompile_headers(${name} REUSE_FROM ${ARG_PCH})
-  endif()
-  add_test(NAME ${name} COMMAND ${name})
+# kepo_add_test(name program)
+# Registers the test `name` of the folder's test program with CTest under
+# the offscreen platform, each test in a data folder of its own.
+function(kepo_add_test name program)
+  add_test(NAME ${name} COMMAND ${program} ${name})
+  set_property(GLOBAL PROPERTY KEPO_TEST_PROGRAM_${name} ${program})
   # Each test keeps its user settings apart from the user's own and from
   # the other tests running beside it.
   set_tests_properties(${name} PROPERTIES
@@ -26,11 +21,12 @@ endfunction()
 # port is known only once it runs, so the test reads it from the file the
 # server's start writes (KEPO_TEST_SERVER_ENV).
 function(kepo_add_server_test name)
-  add_test(NAME ${name}_server COMMAND ${name})
+  get_property(program GLOBAL PROPERTY KEPO_TEST_PROGRAM_${name})
+  add_test(NAME ${name}_server COMMAND ${program} ${name})
   set_tests_properties(${name}_server PROPERTIES
     ENVIRONMENT "${KEPO_TEST_ENVIRONMENT};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}_server;KEPO_TEST_STORE=server;KEPO_TEST_SERVER_ENV=${KEPO_TEST_SERVER_DIR}/server.env"
     FIXTURES_REQUIRED kepo_server
-    WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:${program}>
     TIMEOUT 600)
 endfunction()
 

@@ -1,5 +1,6 @@
 // Finding a customer in every window that lists customers, sorting those
 // lists, telling namesakes apart, and working every window from the keyboard.
+#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "StartedProgram.h"
 #include "TypeText.h"
@@ -543,5 +544,5 @@ void TestCustomerFinding::keyboard() {
     }
 }
 
-QTEST_MAIN(TestCustomerFinding)
+KEPO_TEST_MAIN(TestCustomerFinding)
 #include "tst_customerfinding.moc"

@@ -1,5 +1,6 @@
 // The main menu's data buttons as the office uses them: CSV out and in,
 // backup and restore, through their windows, file choices and messages.
+#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "StartedProgram.h"
 #include "TestServer.h"
@@ -431,5 +432,5 @@ void TestDataMenu::automaticBackupsOfTheDayAndOfTheEndAreListedByRestore() {
     });
 }
 
-QTEST_MAIN(TestDataMenu)
+KEPO_TEST_MAIN(TestDataMenu)
 #include "tst_datamenu.moc"

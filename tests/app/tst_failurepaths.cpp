@@ -4,6 +4,7 @@
 // default printer, and messages reaching a real box through the program's
 // error display. Each fault is a real file held by a second connection or a
 // trigger that refuses.
+#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "RefusingTrigger.h"
 #include "TestDb.h"
@@ -284,5 +285,5 @@ void TestFailurePaths::warningReachesARealBox() {
     QVERIFY(db.warnings.isEmpty()); // the box showed it, the recorder did not
 }
 
-QTEST_MAIN(TestFailurePaths)
+KEPO_TEST_MAIN(TestFailurePaths)
 #include "tst_failurepaths.moc"

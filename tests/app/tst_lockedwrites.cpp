@@ -2,6 +2,7 @@
 // as writers, wait a bounded time while the window paints, and then either
 // land whole (the other program let go) or leave everything as it was and
 // say so in Japanese.
+#include "TestPrograms.h"
 #include "DamagedDb.h"
 #include "TestDb.h"
 
@@ -103,5 +104,5 @@ void TestLockedWrites::writeWaitsForTheLock() {
     }
 }
 
-QTEST_MAIN(TestLockedWrites)
+KEPO_TEST_MAIN(TestLockedWrites)
 #include "tst_lockedwrites.moc"

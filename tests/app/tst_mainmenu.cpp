@@ -1,4 +1,5 @@
 // The main menu opens each window of the program, as the office uses it.
+#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "StartedProgram.h"
 #include "TestDataFolder.h"
@@ -102,5 +103,5 @@ void TestMainMenu::mainWindowIsAWindowInTheMiddleOfTheScreen() {
                                 .arg(screen.center().y())));
 }
 
-QTEST_MAIN(TestMainMenu)
+KEPO_TEST_MAIN(TestMainMenu)
 #include "tst_mainmenu.moc"

@@ -1,5 +1,6 @@
 // The schedule menu, opened from the main menu, reaches the day board and
 // the printing: the wiring the program makes between its subsystems.
+#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "StartedProgram.h"
 
@@ -86,5 +87,5 @@ void TestScheduleFlow::scheduleMenuReachesBoardAndPrinting() {
     QVERIFY(QFileInfo::exists(JpgFolder + "/20240214.jpg"));
 }
 
-QTEST_MAIN(TestScheduleFlow)
+KEPO_TEST_MAIN(TestScheduleFlow)
 #include "tst_scheduleflow.moc"

@@ -7,6 +7,7 @@
 // The screen is set when the platform starts, so each screen runs in a child
 // copy of this test started with the offscreen platform's screen file and
 // the scale factor.
+#include "TestPrograms.h"
 #include "StartedProgram.h"
 
 #include "app/ErrorDisplay.h"
@@ -485,7 +486,7 @@ void TestScreenFit::onScreen() {
     env.insert("XDG_CONFIG_HOME", dir.path()); // the user's settings start empty
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {});
+    child.start(QCoreApplication::applicationFilePath(), kepotest::childArguments({}));
     QVERIFY(child.waitForFinished(300000));
     const QString output = QString::fromUtf8(child.readAll());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
@@ -494,7 +495,7 @@ void TestScreenFit::onScreen() {
     QVERIFY2(output.contains("Totals: 6 passed, 0 failed"), qPrintable(output));
 }
 
-int main(int argc, char **argv) {
+static int testMain(int argc, char **argv) {
     QApplication app(argc, argv);
     QTEST_SET_MAIN_SOURCE_PATH
     if (qEnvironmentVariableIsSet(kChildScale)) {
@@ -504,5 +505,6 @@ int main(int argc, char **argv) {
     TestScreenFit test;
     return QTest::qExec(&test, argc, argv);
 }
+KEPO_TEST_FUNCTION(testMain)
 
 #include "tst_screenfit.moc"

@@ -3,6 +3,7 @@
 // time the user is told in Japanese what happened and what to do, nothing
 // is half written, and once the server is back the next action works
 // without starting the program again.
+#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "TestDataFolder.h"
 #include "TestDb.h"
@@ -400,5 +401,5 @@ void TestServerFaults::readOnlyUserReadsAndIsToldWhyNothingIsRegistered() {
     QCOMPARE(dayOnServer(owner), before);
 }
 
-QTEST_MAIN(TestServerFaults)
+KEPO_TEST_MAIN(TestServerFaults)
 #include "tst_serverfaults.moc"

@@ -1,5 +1,6 @@
 // The windows of the server: the connection dialog, the main menu on a
 // server, and the move of the file to a server, driven as the office does.
+#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "TestDataFolder.h"
 #include "TestServer.h"
@@ -458,5 +459,5 @@ void TestServerWindows::moveWindowAsksFirst() {
     QVERIFY(!storedServerSettings().isSet());
 }
 
-QTEST_MAIN(TestServerWindows)
+KEPO_TEST_MAIN(TestServerWindows)
 #include "tst_serverwindows.moc"

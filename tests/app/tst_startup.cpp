@@ -1,6 +1,7 @@
 // Start-up and the main menu's care of the database file: first start,
 // second start, files that are not ours, a folder that cannot be written,
 // compaction.
+#include "TestPrograms.h"
 #include "DamagedDb.h"
 #include "TestDataFolder.h"
 
@@ -470,5 +471,5 @@ void TestStartup::standardButtonsSpeakJapanese() {
     QCOMPARE(box.button(QMessageBox::Ok)->text().remove('&'), QString("OK"));
 }
 
-QTEST_MAIN(TestStartup)
+KEPO_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -1,5 +1,6 @@
 // Where a start of the program keeps its data: the command line first, then
 // the server this user registered, else the database file.
+#include "TestPrograms.h"
 #include "app/StoreChoice.h"
 
 #include <QSettings>
@@ -126,5 +127,5 @@ void TestStoreChoice::theStoredConnectionNeverHoldsAPassword() {
     QCOMPARE(storedServerSettings().password, QString());
 }
 
-QTEST_GUILESS_MAIN(TestStoreChoice)
+KEPO_TEST_GUILESS_MAIN(TestStoreChoice)
 #include "tst_storechoice.moc"

@@ -5,6 +5,7 @@
 // them. The desks are two data modules in one process (the windows, with
 // their message boxes answered) and two processes (this test program started
 // again as the second desk, in step with this one through its pipes).
+#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "SecondDesk.h"
 #include "TestDataFolder.h"
@@ -411,7 +412,7 @@ struct SecondProcess {
             env.insert(kSecondDeskServer, connectionText(DM->FDConnection1.server()));
         process.setProcessEnvironment(env);
         process.setProgram(QCoreApplication::applicationFilePath());
-        process.setArguments({"--second-desk", what});
+        process.setArguments(kepotest::childArguments({"--second-desk", what}));
         process.start();
     }
     ~SecondProcess() {
@@ -599,7 +600,7 @@ void TestTwoDesks::eachCopyCleansItsOwnPictures() {
     }
 }
 
-int main(int argc, char **argv) {
+static int testMain(int argc, char **argv) {
     if (argc == 3 && QByteArray(argv[1]) == "--second-desk") {
         QCoreApplication app(argc, argv);
         return runSecondDesk(QString::fromLatin1(argv[2]));
@@ -609,5 +610,6 @@ int main(int argc, char **argv) {
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KEPO_TEST_FUNCTION(testMain)
 
 #include "tst_twodesks.moc"

@@ -1,4 +1,5 @@
 // Backup copies taken while the database is in use, and putting one back.
+#include "TestPrograms.h"
 #include "DamagedDb.h"
 #include "FaultyDisk.h"
 #include "TestDb.h"
@@ -441,7 +442,7 @@ void TestBackup::killedHalfWayLeavesNoPartialFileAtTheNextStart() {
     for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
         QProcess child;
         child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments({"--until-killed", what, backups.path()});
+        child.setArguments(kepotest::childArguments({"--until-killed", what, backups.path()}));
         child.start();
         QVERIFY(child.waitForReadyRead(30000));
         // Killed the moment the half-written copy is there.
@@ -582,7 +583,7 @@ void TestBackup::changesAreCountedOverReopenings() {
     fresh.close();
 }
 
-int main(int argc, char **argv) {
+static int testMain(int argc, char **argv) {
     if (argc == 4 && QByteArray(argv[1]) == "--until-killed") {
         QCoreApplication app(argc, argv);
         return runUntilKilled(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
@@ -592,5 +593,6 @@ int main(int argc, char **argv) {
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
+KEPO_TEST_FUNCTION(testMain)
 
 #include "tst_backup.moc"

@@ -1,5 +1,6 @@
 // Customers, weekly patterns and visits out to CSV files and back, through
 // real files and the real database, in both encodings.
+#include "TestPrograms.h"
 #include "TestDb.h"
 
 #include "data/CsvExport.h"
@@ -564,5 +565,5 @@ void TestCsvTransfer::exportToAFullDiskSaysSo() {
     QCOMPARE(QDir(mount).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestCsvTransfer)
+KEPO_TEST_GUILESS_MAIN(TestCsvTransfer)
 #include "tst_csvtransfer.moc"

@@ -1,5 +1,6 @@
 // Customer pauses ("休止期間"): which days they cover, and which entries the
 // register must refuse.
+#include "TestPrograms.h"
 #include "data/CustomerPauses.h"
 
 #include <QTest>
@@ -91,5 +92,5 @@ void TestCustomerPauses::problem() {
     QCOMPARE(kepo::pauseProblem(pause), problem);
 }
 
-QTEST_APPLESS_MAIN(TestCustomerPauses)
+KEPO_TEST_APPLESS_MAIN(TestCustomerPauses)
 #include "tst_customerpauses.moc"

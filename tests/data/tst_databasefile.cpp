@@ -1,6 +1,7 @@
 // The database file and its faults: damaged, cut off, foreign, a folder in
 // its place, read-only, linked, locked, of an earlier version; creating it,
 // compacting it, clearing what an interrupted run left.
+#include "TestPrograms.h"
 #include "DamagedDb.h"
 #include "TestDataFolder.h"
 
@@ -607,5 +608,5 @@ void TestDatabaseFile::readOnlyOldFileIsToldAsOld() {
     QFile::setPermissions(DbFileName, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-QTEST_GUILESS_MAIN(TestDatabaseFile)
+KEPO_TEST_GUILESS_MAIN(TestDatabaseFile)
 #include "tst_databasefile.moc"

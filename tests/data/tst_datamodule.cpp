@@ -1,5 +1,6 @@
 // The data module's datasets: orders, defaults of new rows, the service
 // content rule, refused posts, masking and the report fields.
+#include "TestPrograms.h"
 #include "TestDb.h"
 
 #include "data/ProgramValues.h"
@@ -252,5 +253,5 @@ void TestDataModule::reopensAfterClose() {
     QVERIFY(db.errors.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestDataModule)
+KEPO_TEST_GUILESS_MAIN(TestDataModule)
 #include "tst_datamodule.moc"

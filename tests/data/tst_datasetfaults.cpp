@@ -1,6 +1,7 @@
 // Datasets on a file that fails under them: a page that cannot be read
 // part-way through the rows, a row another copy deleted, a statement the
 // store refuses, a file another program holds.
+#include "TestPrograms.h"
 #include "DamagedDb.h"
 #include "RefusingTrigger.h"
 #include "TestDb.h"
@@ -230,5 +231,5 @@ void TestDatasetFaults::lockReleasedDuringTheWait() {
     QCOMPARE(db.scalar("select cetc2 from t_c").toString(), QString("メモ"));
 }
 
-QTEST_GUILESS_MAIN(TestDatasetFaults)
+KEPO_TEST_GUILESS_MAIN(TestDatasetFaults)
 #include "tst_datasetfaults.moc"

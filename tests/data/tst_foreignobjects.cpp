@@ -3,6 +3,7 @@
 // the file's own schema is never run or kept; the file is refused as it is,
 // and a cleaned copy can be made of it. Every case on a real file, checked
 // byte for byte and in the database afterwards.
+#include "TestPrograms.h"
 #include "DamagedDb.h"
 #include "TestDataFolder.h"
 
@@ -297,5 +298,5 @@ void TestForeignObjects::theTemplatesOfEveryVersionHoldNothingForeign() {
     QVERIFY(templateSqlOfVersion(kSchemaVersion + 1).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestForeignObjects)
+KEPO_TEST_GUILESS_MAIN(TestForeignObjects)
 #include "tst_foreignobjects.moc"

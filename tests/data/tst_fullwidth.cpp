@@ -1,3 +1,4 @@
+#include "TestPrograms.h"
 #include "data/FullWidth.h"
 
 #include <QTest>
@@ -50,5 +51,5 @@ void TestFullWidth::everyPrintableAscii() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestFullWidth)
+KEPO_TEST_GUILESS_MAIN(TestFullWidth)
 #include "tst_fullwidth.moc"

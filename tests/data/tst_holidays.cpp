@@ -1,5 +1,6 @@
 // Japanese public holidays: whole years as the government published them,
 // rule by rule, and later years' equinox days by the standard formula.
+#include "TestPrograms.h"
 #include "data/Holidays.h"
 
 #include <QTest>
@@ -243,5 +244,5 @@ void TestHolidays::weekdayWithHoliday() {
     QCOMPARE(kepo::weekdayAndHoliday(day), text);
 }
 
-QTEST_APPLESS_MAIN(TestHolidays)
+KEPO_TEST_APPLESS_MAIN(TestHolidays)
 #include "tst_holidays.moc"

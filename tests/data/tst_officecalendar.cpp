@@ -1,5 +1,6 @@
 // The office's closed days: yearly ranges (also across the year end), single
 // dates and the switch that closes the office on public holidays.
+#include "TestPrograms.h"
 #include "data/OfficeCalendar.h"
 
 #include <QTest>
@@ -98,5 +99,5 @@ void TestOfficeCalendar::rangeText() {
     QCOMPARE(kepo::rangeText(range), text);
 }
 
-QTEST_APPLESS_MAIN(TestOfficeCalendar)
+KEPO_TEST_APPLESS_MAIN(TestOfficeCalendar)
 #include "tst_officecalendar.moc"

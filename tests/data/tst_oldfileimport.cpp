@@ -1,5 +1,6 @@
 // The tables of the office's earlier database, as mdb-export writes them,
 // brought into a new database with their keys and counters.
+#include "TestPrograms.h"
 #include "TestDb.h"
 
 #include "data/OldFileImport.h"
@@ -296,5 +297,5 @@ void TestOldFileImport::refusedIntoADatabaseInUse() {
     QCOMPARE(db.scalar("SELECT count(*) FROM t_c").toInt(), 2);
 }
 
-QTEST_GUILESS_MAIN(TestOldFileImport)
+KEPO_TEST_GUILESS_MAIN(TestOldFileImport)
 #include "tst_oldfileimport.moc"

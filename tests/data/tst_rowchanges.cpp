@@ -2,6 +2,7 @@
 // by one desk after the other desk changed it is never overwritten unseen.
 // The writer is told what changed, nothing of it is written, and it chooses
 // to read the row anew or keep its input.
+#include "TestPrograms.h"
 #include "SecondDesk.h"
 #include "TestDb.h"
 
@@ -205,5 +206,5 @@ void TestRowChanges::rowDeletedElsewhereIsToldOnPost() {
     QVERIFY(asked.messages.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestRowChanges)
+KEPO_TEST_GUILESS_MAIN(TestRowChanges)
 #include "tst_rowchanges.moc"

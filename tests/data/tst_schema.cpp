@@ -1,5 +1,6 @@
 // The template database: its rows, counters, defaults and the refusals of
 // the store.
+#include "TestPrograms.h"
 #include "TestDb.h"
 
 #include "data/ColumnCatalogue.h"
@@ -445,5 +446,5 @@ void TestSchema::aFullKeyCounterIsToldAsSuch() {
     QCOMPARE(db.scalar("select count(*) from t_c").toInt(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestSchema)
+KEPO_TEST_GUILESS_MAIN(TestSchema)
 #include "tst_schema.moc"

@@ -1,3 +1,4 @@
+#include "TestPrograms.h"
 #include "data/Collation.h"
 #include "data/SearchFold.h"
 
@@ -74,5 +75,5 @@ void TestSearchFold::japaneseOrder() {
     QCOMPARE(kepo::compareJapanese(before, before), 0);
 }
 
-QTEST_GUILESS_MAIN(TestSearchFold)
+KEPO_TEST_GUILESS_MAIN(TestSearchFold)
 #include "tst_searchfold.moc"

@@ -1,6 +1,7 @@
 // Moving an office's database file to a PostgreSQL server: every row and
 // every key counter arrives, a server that holds data is never touched, and
 // a move that fails half-way leaves the server as it was.
+#include "TestPrograms.h"
 #include "DamagedDb.h"
 #include "TestServer.h"
 
@@ -514,5 +515,5 @@ void TestServerMove::aFailureHalfWayLeavesTheServerEmpty() {
     QCOMPARE(damaged::digest(file.path), before);
 }
 
-QTEST_GUILESS_MAIN(TestServerMove)
+KEPO_TEST_GUILESS_MAIN(TestServerMove)
 #include "tst_servermove.moc"

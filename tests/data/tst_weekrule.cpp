@@ -1,5 +1,6 @@
 // Week rules of a weekly row: every week, every other week from a start
 // date, chosen weeks of the month.
+#include "TestPrograms.h"
 #include "data/WeekRule.h"
 
 #include <QTest>
@@ -132,5 +133,5 @@ void TestWeekRule::text() {
     QCOMPARE(kepo::weekRuleText(rule), text);
 }
 
-QTEST_APPLESS_MAIN(TestWeekRule)
+KEPO_TEST_APPLESS_MAIN(TestWeekRule)
 #include "tst_weekrule.moc"

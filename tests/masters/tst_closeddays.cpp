@@ -1,6 +1,7 @@
 // The office settings' "休業日": adding yearly ranges and dates from the
 // keyboard, deleting with confirmation, the holiday switch and the default of
 // the month's expansion; stored on 登録 only, dropped on キャンセル.
+#include "TestPrograms.h"
 #include "WindowDriver.h"
 
 #include "TestDb.h"
@@ -126,5 +127,5 @@ void TestClosedDays::sameDateTwiceIsRefused() {
     QCOMPARE(stored(db), QString("2027-05-06 - | holidays 0 keep 0"));
 }
 
-QTEST_MAIN(TestClosedDays)
+KEPO_TEST_MAIN(TestClosedDays)
 #include "tst_closeddays.moc"

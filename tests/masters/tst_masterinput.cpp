@@ -1,6 +1,7 @@
 // What is typed, pasted or toggled in the master windows reaches the file as
 // it was seen, or is refused in words: nothing accepted on screen is dropped
 // or changed on the way.
+#include "TestPrograms.h"
 #include "WindowDriver.h"
 
 #include "TestDb.h"
@@ -318,5 +319,5 @@ void TestMasterInput::customerNumberIsAnnouncedAsItsValue() {
     QVERIFY(opened);
 }
 
-QTEST_MAIN(TestMasterInput)
+KEPO_TEST_MAIN(TestMasterInput)
 #include "tst_masterinput.moc"

@@ -1,6 +1,7 @@
 // The customer register's "休止期間": the list follows the customer chosen,
 // a pause is added and deleted (after a question) from the keyboard, a pause
 // that ends before it starts is refused, and a customer not yet saved has none.
+#include "TestPrograms.h"
 #include "WindowDriver.h"
 
 #include "TestDb.h"
@@ -115,5 +116,5 @@ void TestPausePanel::refusedPauses() {
     QCOMPARE(db.scalar("select count(*) from t_pause").toInt(), 0);
 }
 
-QTEST_MAIN(TestPausePanel)
+KEPO_TEST_MAIN(TestPausePanel)
 #include "tst_pausepanel.moc"

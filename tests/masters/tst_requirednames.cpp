@@ -2,6 +2,7 @@
 // window stays open with its message, the focus goes to the empty edit,
 // what was typed stays and nothing reaches the store; once the name is
 // typed (or the change cancelled) the window closes and saves what it shows.
+#include "TestPrograms.h"
 #include "WindowDriver.h"
 
 #include "TestDb.h"
@@ -180,5 +181,5 @@ void TestRequiredNames::emptyAtClosing() {
     QCOMPARE(db.scalar(query).toString(), stored.isEmpty() ? before : stored);
 }
 
-QTEST_MAIN(TestRequiredNames)
+KEPO_TEST_MAIN(TestRequiredNames)
 #include "tst_requirednames.moc"

@@ -1,3 +1,4 @@
+#include "TestPrograms.h"
 #include "WindowDriver.h"
 
 #include "TestDb.h"
@@ -91,5 +92,5 @@ void TestTFCar::emptyShortNameRefusedByNavigatorPost() {
              QStringLiteral("入浴車両１"));
 }
 
-QTEST_MAIN(TestTFCar)
+KEPO_TEST_MAIN(TestTFCar)
 #include "tst_tf_car.moc"

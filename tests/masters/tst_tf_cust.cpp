@@ -1,3 +1,4 @@
+#include "TestPrograms.h"
 #include "WindowDriver.h"
 
 #include "PartlyVisibleRow.h"
@@ -564,5 +565,5 @@ void TestTFCust::partlyVisibleRowIsTheOneEdited() {
              QString::number(clicked));
 }
 
-QTEST_MAIN(TestTFCust)
+KEPO_TEST_MAIN(TestTFCust)
 #include "tst_tf_cust.moc"

@@ -1,3 +1,4 @@
+#include "TestPrograms.h"
 #include "WindowDriver.h"
 
 #include "TestDb.h"
@@ -133,5 +134,5 @@ void TestTFj::editLimits() {
              typed.left(limit));
 }
 
-QTEST_MAIN(TestTFj)
+KEPO_TEST_MAIN(TestTFj)
 #include "tst_tf_j.moc"

@@ -1,3 +1,4 @@
+#include "TestPrograms.h"
 #include "WindowDriver.h"
 
 #include "TestDb.h"
@@ -88,5 +89,5 @@ void TestTFNaiyo::choosingAnotherRowPassesTheCheck() {
              QStringLiteral("清拭"));
 }
 
-QTEST_MAIN(TestTFNaiyo)
+KEPO_TEST_MAIN(TestTFNaiyo)
 #include "tst_tf_naiyo.moc"

@@ -1,6 +1,7 @@
 // Clashes on the day board: the same-customer rule and the lane strips
 // against plain checks over random days, and the board window showing them:
 // strips that never cover each other, frames, the count line and its click.
+#include "TestPrograms.h"
 #include "BoardFixture.h"
 #include "BoardSteps.h"
 
@@ -362,5 +363,5 @@ void TestBoardConflicts::summaryClickFocusesEachClashInTurn() {
     QCOMPARE(focused, QStringList({"09:00鈴木", "14:00山田", "09:00鈴木"}));
 }
 
-QTEST_MAIN(TestBoardConflicts)
+KEPO_TEST_MAIN(TestBoardConflicts)
 #include "tst_boardconflicts.moc"

@@ -1,6 +1,7 @@
 // Moving the day board from day to day without closing it: 前日 / 翌日, Alt+←
 // / Alt+→ and the date field, the question about unregistered changes, and
 // copying the same weekday of the week before.
+#include "TestPrograms.h"
 #include "BoardSteps.h"
 
 #include "data/ProgramValues.h"
@@ -200,5 +201,5 @@ void TestBoardDays::copyFromAnEmptyWeek() {
     QCOMPARE(f.board->history()->count(), 0);
 }
 
-QTEST_MAIN(TestBoardDays)
+KEPO_TEST_MAIN(TestBoardDays)
 #include "tst_boarddays.moc"

@@ -1,6 +1,7 @@
 // The day board's history: every kind of change, undone with Ctrl+Z back to
 // the day as it was opened and redone with Ctrl+Y / Ctrl+Shift+Z, with the
 // overlap marking following each step, then registered and read back.
+#include "TestPrograms.h"
 #include "BoardSteps.h"
 
 #include "data/ProgramValues.h"
@@ -235,5 +236,5 @@ void TestBoardHistory::historyButtonsFollowTheSteps() {
     QCOMPARE(boardState(f), moved);
 }
 
-QTEST_MAIN(TestBoardHistory)
+KEPO_TEST_MAIN(TestBoardHistory)
 #include "tst_boardhistory.moc"

@@ -1,6 +1,7 @@
 // The day board from the keyboard alone: the focus through the visits in
 // time order, moves by the arrow keys within the bounds of a drag, Enter,
 // Delete and Insert, the focus frame, and what a screen reader is told.
+#include "TestPrograms.h"
 #include "BoardSteps.h"
 #include "DragCases.h"
 
@@ -357,5 +358,5 @@ void TestBoardKeyboard::screenReaderHearsTheVisit() {
     QCOMPARE(pressOpened, QString("F_YoteiDlg"));
 }
 
-QTEST_MAIN(TestBoardKeyboard)
+KEPO_TEST_MAIN(TestBoardKeyboard)
 #include "tst_boardkeyboard.moc"

@@ -1,3 +1,4 @@
+#include "TestPrograms.h"
 #include "DragCases.h"
 #include "OverlapCases.h"
 
@@ -213,5 +214,5 @@ void TestBoardLogic::noteEncode() {
     QCOMPARE(got.size(), note.size());
 }
 
-QTEST_GUILESS_MAIN(TestBoardLogic)
+KEPO_TEST_GUILESS_MAIN(TestBoardLogic)
 #include "tst_boardlogic.moc"

@@ -1,6 +1,7 @@
 // The office's closed days on the schedule menu's calendar and the day
 // board: red with the reason as tool tip, the board's title names them, and
 // registering a closed day says so in its one question.
+#include "TestPrograms.h"
 #include "BoardFixture.h"
 
 #include "data/OfficeCalendar.h"
@@ -192,5 +193,5 @@ void TestClosedDayMarks::visitDialogAndPlanListAskToo() {
     QCOMPARE(takeShownTexts(), QStringList{});
 }
 
-QTEST_MAIN(TestClosedDayMarks)
+KEPO_TEST_MAIN(TestClosedDayMarks)
 #include "tst_closeddaymarks.moc"

@@ -1,6 +1,7 @@
 // The day board on a real database: lanes and panels as loaded, overlap
 // marking, dragging with exact cursor travel, and the visit dialog and the
 // customer picker driven through their buttons.
+#include "TestPrograms.h"
 #include "BoardFixture.h"
 #include "DragCases.h"
 #include "OverlapCases.h"
@@ -598,5 +599,5 @@ void TestDayBoard::addWithEmptyPickerAddsNothing() {
     QVERIFY(f.board->visitPanels().isEmpty());
 }
 
-QTEST_MAIN(TestDayBoard)
+KEPO_TEST_MAIN(TestDayBoard)
 #include "tst_dayboard.moc"

@@ -1,5 +1,6 @@
 // Registering a day: the plain save on a real database file, and the board's
 // 登録 / キャンセル from the confirmation to the rows stored.
+#include "TestPrograms.h"
 #include "RefusingTrigger.h"
 #include "BoardFixture.h"
 
@@ -327,5 +328,5 @@ void TestDaySave::failedRegisterTellsAndKeepsBoard() {
     QCOMPARE(dump(f.db), before);
 }
 
-QTEST_MAIN(TestDaySave)
+KEPO_TEST_MAIN(TestDaySave)
 #include "tst_daysave.moc"

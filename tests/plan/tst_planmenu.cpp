@@ -1,6 +1,7 @@
 // The schedule menu: bold days of the plan calendar (shown months and their
 // neighbours, refreshed after every change made from here), the masking
 // switch, the print range and the hooks of the board and the printing.
+#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "TestDb.h"
 
@@ -329,5 +330,5 @@ void TestPlanMenu::maskingFollowsTheCheckBox() {
     QVERIFY(!db->dm()->isKuro);
 }
 
-QTEST_MAIN(TestPlanMenu)
+KEPO_TEST_MAIN(TestPlanMenu)
 #include "tst_planmenu.moc"

@@ -2,6 +2,7 @@
 // a user meets them: lists with no row say why nothing can be typed, a
 // question that would throw a day away does not do so on Enter, and the
 // visit dialog's customer is announced as itself.
+#include "TestPrograms.h"
 #include "BoardFixture.h"
 #include "BoardSteps.h"
 #include "ModalSteps.h"
@@ -148,5 +149,5 @@ void TestPlanWindowsInput::visitDialogAnnouncesCustomer() {
     QCOMPARE(numberCaption, QStringLiteral("顧客番号："));
 }
 
-QTEST_MAIN(TestPlanWindowsInput)
+KEPO_TEST_MAIN(TestPlanWindowsInput)
 #include "tst_planwindowsinput.moc"

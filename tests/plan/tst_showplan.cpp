@@ -1,6 +1,7 @@
 // The plan list editor: the month filter's bounds, panel counts from the
 // window's height, a new visit's defaults, saving on close, and a visit
 // moved to another month leaving the list.
+#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "TestDb.h"
 
@@ -316,5 +317,5 @@ void TestShowPlan::holidayDatesRedWithTheirNames() {
     qApp->setStyleSheet(QString());
 }
 
-QTEST_MAIN(TestShowPlan)
+KEPO_TEST_MAIN(TestShowPlan)
 #include "tst_showplan.moc"

@@ -1,3 +1,4 @@
+#include "TestPrograms.h"
 #include "ReportSamples.h"
 #include "data/DataHooks.h"
 #include "reports/ChartText.h"
@@ -506,5 +507,5 @@ void TestDayChart::paperChartMatchesThePicture() {
     QVERIFY2(differ * 50 < total, qPrintable(QStringLiteral("%1 of %2").arg(differ).arg(total)));
 }
 
-QTEST_MAIN(TestDayChart)
+KEPO_TEST_MAIN(TestDayChart)
 #include "tst_daychart.moc"

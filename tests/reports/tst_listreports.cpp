@@ -1,3 +1,4 @@
+#include "TestPrograms.h"
 #include "ReportSamples.h"
 #include "reports/ListReports.h"
 
@@ -297,5 +298,5 @@ void TestListReports::weeklyPatternsSkipCustomersWithoutRows() {
     QVERIFY(!findText(page, QStringLiteral("1/1"))->hCenter);
 }
 
-QTEST_GUILESS_MAIN(TestListReports)
+KEPO_TEST_GUILESS_MAIN(TestListReports)
 #include "tst_listreports.moc"

@@ -1,3 +1,4 @@
+#include "TestPrograms.h"
 #include "reports/ReportModel.h"
 
 #include <QTest>
@@ -150,5 +151,5 @@ void TestPagination::bandTallerThanPageStillPrints() {
     QCOMPARE(rowsOf(doc, 1), QStringList{QStringLiteral("行1")});
 }
 
-QTEST_GUILESS_MAIN(TestPagination)
+KEPO_TEST_GUILESS_MAIN(TestPagination)
 #include "tst_pagination.moc"

@@ -1,3 +1,4 @@
+#include "TestPrograms.h"
 #include "TestDb.h"
 #include "data/ProgramValues.h"
 #include "reports/Printing.h"
@@ -412,5 +413,5 @@ void TestPrinting::weekRulePrintedUnderItsRow() {
              1); // the retired customer is not listed
 }
 
-QTEST_MAIN(TestPrinting)
+KEPO_TEST_MAIN(TestPrinting)
 #include "tst_printing.moc"

@@ -2,6 +2,7 @@
 // own, in a temporary folder, with one queue that discards what it prints.
 // A job the queue takes must be in it; a job it refuses, or a server that
 // is down, must be told to the user.
+#include "TestPrograms.h"
 #include "ReportSamples.h"
 #include "reports/DayChart.h"
 #include "reports/ListReports.h"
@@ -236,5 +237,5 @@ void TestPrintQueue::serverDownIsTold() {
     QVERIFY2(error.contains(QStringLiteral("印刷サーバーに接続できません")), qPrintable(error));
 }
 
-QTEST_MAIN(TestPrintQueue)
+KEPO_TEST_MAIN(TestPrintQueue)
 #include "tst_printqueue.moc"

@@ -1,3 +1,4 @@
+#include "TestPrograms.h"
 #include "reports/ListReports.h"
 
 #include <QFont>
@@ -318,5 +319,5 @@ void TestReportLayoutRules::everyColumnHoldsItsWidestValue() {
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
 }
 
-QTEST_MAIN(TestReportLayoutRules)
+KEPO_TEST_MAIN(TestReportLayoutRules)
 #include "tst_reportlayoutrules.moc"

@@ -1,3 +1,4 @@
+#include "TestPrograms.h"
 #include "ReportSamples.h"
 #include "reports/DayChart.h"
 #include "reports/ListReports.h"
@@ -508,5 +509,5 @@ void TestReportPdf::weeklyBlocksKeepTheirHeading() {
         QCOMPARE(all.count(rowOf(2, i)), 1);
 }
 
-QTEST_MAIN(TestReportPdf)
+KEPO_TEST_MAIN(TestReportPdf)
 #include "tst_reportpdf.moc"

@@ -1,3 +1,4 @@
+#include "TestPrograms.h"
 #include "ReportSamples.h"
 #include "reports/ListReports.h"
 #include "reports/ReportPainter.h"
@@ -238,5 +239,5 @@ void TestReportPreview::findAndCloseFromTheKeyboard() {
     QTRY_VERIFY(!preview.isVisible());
 }
 
-QTEST_MAIN(TestReportPreview)
+KEPO_TEST_MAIN(TestReportPreview)
 #include "tst_reportpreview.moc"

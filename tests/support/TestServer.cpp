@@ -1,4 +1,5 @@
 #include "TestServer.h"
+#include "TestPrograms.h"
 
 #include "data/ServerStore.h"
 
@@ -130,9 +131,9 @@ const Described &usable() {
 // Letters, digits and underscores, as an unquoted name would be.
 QString databaseName() {
     static std::atomic<int> counter{0};
-    QString program = QStringLiteral("kepo");
-    if (QCoreApplication::instance())
-        program = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
+    QString program = kepotest::currentTest();
+    if (program.isEmpty())
+        program = QStringLiteral("kepo");
     program = program.toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")),
                                         QStringLiteral("_"));
     const QString suffix =

@@ -1,6 +1,7 @@
 // Field controls, grid and navigator bound to a real dataset: what the user
 // types reaches the row, moving to another row saves it, a refused save
 // keeps the user where they were.
+#include "TestPrograms.h"
 #include "TestDb.h"
 #include "TypeText.h"
 
@@ -180,5 +181,5 @@ void TestDataBinding::comboShowsNothingForUnknownValue() {
     QVERIFY(db.dm()->FD_w->state() == Dataset::Browse);
 }
 
-QTEST_MAIN(TestDataBinding)
+KEPO_TEST_MAIN(TestDataBinding)
 #include "tst_databinding.moc"

@@ -2,6 +2,7 @@
 // over a field that has no focus scrolls the window and changes nothing; a
 // date is typed whole, and a date that is none or out of range is refused
 // with a message.
+#include "TestPrograms.h"
 #include "ui/DateInput.h"
 #include "ui/MessageBox.h"
 #include "ui/WheelGuard.h"
@@ -170,5 +171,5 @@ void TestFieldInput::yearlyDateTypedAsMonthAndDay() {
     QCOMPARE(MessageBox::takeShownTexts(), QStringList());
 }
 
-QTEST_MAIN(TestFieldInput)
+KEPO_TEST_MAIN(TestFieldInput)
 #include "tst_fieldinput.moc"

@@ -1,6 +1,7 @@
 // Text typed or pasted into a bound edit reaches the file as it is seen:
 // cut only between whole characters, without control characters, and
 // within the field's length counted as the store counts it.
+#include "TestPrograms.h"
 #include "TestDb.h"
 #include "TypeText.h"
 
@@ -178,5 +179,5 @@ void TestTextInput::noteEditTakesMoreThanTheStoreWhichSaysSo() {
     QCOMPARE(f.note->text(), QString(40, QChar('y')));
 }
 
-QTEST_MAIN(TestTextInput)
+KEPO_TEST_MAIN(TestTextInput)
 #include "tst_textinput.moc"

@@ -1,5 +1,6 @@
 // The month expansion without windows: candidates, the visits made from the
 // weekly rows, the month's bounds, repeat runs and a failing insert.
+#include "TestPrograms.h"
 #include "RefusingTrigger.h"
 #include "TestDb.h"
 
@@ -316,7 +317,7 @@ void TestExpansion::failingInsertLeavesTheMonth() {
     QVERIFY(db->errors.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestExpansion)
+KEPO_TEST_GUILESS_MAIN(TestExpansion)
 // The ticked candidates live in the connection: a run that has to open it
 // anew (closed meanwhile, or dropped by the server) would find none and only
 // clear the month, so it leaves the month as it was and says why.

@@ -1,6 +1,7 @@
 // The month's expansion against the office's real calendar: closed days,
 // holidays, customers' pauses, week rules, the confirmation's counts and the
 // choice that replaces the ticked customers' visits only.
+#include "TestPrograms.h"
 #include "TestDb.h"
 
 #include "data/ProgramValues.h"
@@ -258,5 +259,5 @@ void TestOfficeMonth::scopes() {
             QString("手で追加60"));
 }
 
-QTEST_GUILESS_MAIN(TestOfficeMonth)
+KEPO_TEST_GUILESS_MAIN(TestOfficeMonth)
 #include "tst_officemonth.moc"

@@ -1,5 +1,6 @@
 // The expansion window: confirmation, cancel, ticks edited in the grid,
 // Ctrl+Delete of a candidate, and the chosen month kept between runs.
+#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "PartlyVisibleRow.h"
 #include "TestDb.h"
@@ -221,5 +222,5 @@ void TestWeekToPlan::officeDefaultAndKeyboardChooseTheScope() {
                  .arg(c));
 }
 
-QTEST_MAIN(TestWeekToPlan)
+KEPO_TEST_MAIN(TestWeekToPlan)
 #include "tst_weektoplan.moc"

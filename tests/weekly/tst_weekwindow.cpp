@@ -1,5 +1,6 @@
 // The weekly pattern register through its real window: opening refusal,
 // the defaults of a new row, panels bound to their own rows, saving.
+#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "PartlyVisibleRow.h"
 #include "TestDb.h"
@@ -316,5 +317,5 @@ void TestWeekWindow::weekRuleEditedOnItsPanel() {
              qPrintable(QString::number(weeksAfter)));
 }
 
-QTEST_MAIN(TestWeekWindow)
+KEPO_TEST_MAIN(TestWeekWindow)
 #include "tst_weekwindow.moc"
