@@ -18,7 +18,7 @@ QString folderOf(const QString &databasePath) {
 
 QString failureLine(const QString &when, const QString &folder, const QString &error) {
     return QStringLiteral("%1の自動バックアップをとれませんでした。%2\n%3\n"
-                          "「事業所情報」でバックアップのフォルダーを確かめてください。")
+                          "「事業所情報設定」でバックアップのフォルダーを確かめてください。")
         .arg(when, QString(error).replace(QLatin1Char('\n'), QLatin1Char(' ')),
              QDir::toNativeSeparators(folder));
 }
@@ -30,7 +30,7 @@ QString note(const QString &databasePath, bool server) {
         return QStringLiteral(
             "(サーバーのデータベースは、サーバーの管理者がバックアップをとります)");
     if (!loadAutoBackupSettings().enabled)
-        return QStringLiteral("(自動バックアップは切っています。「事業所情報」で設定できます)");
+        return QStringLiteral("(自動バックアップは切っています。「事業所情報設定」で設定できます)");
     return QStringLiteral(
                "自動バックアップ：%1\n(毎日の最初の起動時と、変更して終了するときにとり、"
                "7日分と4週分を残します)")
