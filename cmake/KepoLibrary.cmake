@@ -35,7 +35,22 @@ function(kepo_add_folder_tests)
   set(program kepo_tests_${folder})
   add_executable(${program} ${tests} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${program} PRIVATE Qt6::Test kepo_testsupport ${ARG_LIBS})
-  kepo_use_pch(${program} WIDGETS)
+  # moc runs again when a test file comes or goes: the moc step follows
+  # only the files it saw last time, so a new file's output would be missing.
+  set(listing ${CMAKE_CURRENT_BINARY_DIR}/${program}.sources)
+  set(before "")
+  if(EXISTS ${listing})
+    file(READ ${listing} before)
+  endif()
+  if(NOT before STREQUAL "${tests}")
+    file(WRITE ${listing} "${tests}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${program}_autogen/timestamp)
+  endif()
+  kepo_use_pch(${program} TESTS)
+  # Test code is compiled without optimization: it runs once per test, and
+  # optimizing it took most of the build's time. The code under test keeps
+  # the build type's flags.
+  target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU,Clang>:-O0>)
   foreach(t ${tests})
     get_filename_component(n ${t} NAME_WE)
     kepo_add_test(${n} ${program})

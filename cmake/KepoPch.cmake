@@ -11,6 +11,10 @@ set(KEPO_PCH_WIDGETS ${KEPO_PCH_CORE}
     <QApplication> <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit>
     <QComboBox> <QCheckBox> <QBoxLayout> <QGridLayout> <QFormLayout>
     <QMessageBox> <QTableView> <QPainter>)
+# The test programs add Qt Test and what most tests use beside it.
+set(KEPO_PCH_TESTS ${KEPO_PCH_WIDGETS}
+    <QtTest> <QSignalSpy> <QTemporaryDir> <QTemporaryFile> <QProcess> <QSettings>
+    <QTimer> <QElapsedTimer> <QScrollArea> <QScrollBar> <QAccessible> <QSqlRecord>)
 
 # kepo_use_pch(target WIDGETS|CORE)
 function(kepo_use_pch target kind)
