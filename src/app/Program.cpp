@@ -6,6 +6,8 @@
 #include "TF_NyuMain.h"
 
 #include "data/TDM.h"
+#include "help/HelpPages.h"
+#include "help/HelpWindow.h"
 #include "masters/TF_Naiyo.h"
 #include "masters/TF_car.h"
 #include "masters/TF_cust.h"
@@ -25,6 +27,7 @@ namespace kepo {
 Program::Program() {
     keepWheelOffUnfocusedFields();
     guardCompositionsOnFocusChange();
+    help::openHelpOnF1();
     m_main = std::make_unique<TF_NyuMain>();
     m_dm = std::make_unique<TDM>();
     QWidget *owner = m_main.get();
@@ -62,6 +65,8 @@ Program::~Program() {
 
 void Program::wireMainMenu() {
     TF_NyuMain *m = m_main.get();
+    QObject::connect(m->B_Help, &QPushButton::clicked, m,
+                     [m] { help::showHelp(help::kContents, m); });
     QObject::connect(m->b_cust, &QPushButton::clicked, m, [this] { F_cust->execute(); });
     QObject::connect(m->b_cust_r, &QPushButton::clicked, m, [m] { showCustomerList(m); });
     QObject::connect(m->b_week_r, &QPushButton::clicked, m, [m] { showWeeklyPatterns(m); });

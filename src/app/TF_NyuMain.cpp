@@ -111,10 +111,14 @@ void TF_NyuMain::buildUi() {
     root->setSpacing(8);
 
     auto *title = band(client);
-    auto *titleLayout = new QVBoxLayout(title);
+    auto *titleLayout = new QHBoxLayout(title);
     auto *titleLabel = new QLabel(QStringLiteral("メインメニュー"), title);
     titleLabel->setFont(gothicFont(19));
     titleLayout->addWidget(titleLabel);
+    titleLayout->addStretch();
+    B_Help = button(QStringLiteral("B_Help"), QStringLiteral("ヘルプ"), title);
+    B_Help->setToolTip(QStringLiteral("使い方の説明を開きます。どの画面でも F1 キーで、その画面の説明が開きます"));
+    titleLayout->addWidget(B_Help);
     root->addWidget(title);
 
     auto *daily = band(client);
@@ -191,6 +195,9 @@ void TF_NyuMain::buildUi() {
     moveButtons->addStretch();
     moveButtons->addWidget(B_Move);
     dbLayout->addLayout(moveButtons);
+    // ヘルプ sits first in the window but last in the Tab order: the
+    // window still opens on 顧客情報登録.
+    setTabOrder(B_Move, B_Help);
     L_DBNote = new QLabel(dbBand);
     L_DBNote->setObjectName(QStringLiteral("L_DBNote"));
     L_DBNote->setFont(gothicFont(11));

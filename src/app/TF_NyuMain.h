@@ -46,6 +46,7 @@ public:
     // The server this run works on; not set while it works on the file.
     ServerSettings store() const { return m_server; }
 
+    QPushButton *B_Help; // the manual's table of contents (F1 opens this window's page)
     QPushButton *b_cust;
     QPushButton *b_cust_r;
     QPushButton *b_week;
