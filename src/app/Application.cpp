@@ -9,6 +9,7 @@
 #include "ui/Theme.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace kepo {
 
@@ -16,6 +17,10 @@ int runApplication(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kepo"));
     applyTheme(app);
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/kepo-48.png"));
+    icon.addFile(QStringLiteral(":/icons/kepo-256.png"));
+    QApplication::setWindowIcon(icon);
     installErrorDisplay();
 
     // The store is chosen here and nowhere else; a wrong command line never
