@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 namespace kepo::help {
 
@@ -38,6 +40,9 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     text->setAccessibleName(QStringLiteral("ヘルプの本文"));
     text->setOpenExternalLinks(false);
     text->setOpenLinks(true);
+    QFile style(QStringLiteral(":/help/help.css"));
+    if (style.open(QIODevice::ReadOnly))
+        text->document()->setDefaultStyleSheet(QString::fromUtf8(style.readAll()));
     root->addWidget(text, 1);
 
     connect(B_Contents, &QPushButton::clicked, this, [this] { showPage(kContents); });

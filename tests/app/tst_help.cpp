@@ -1,9 +1,9 @@
 // The manual inside the program: F1 in a window opens that window's page,
 // also while the window waits for an answer; the main menu's ヘルプ opens
 // the contents; every page, link and picture the build compiled in is there.
-#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "StartedProgram.h"
+#include "TestPrograms.h"
 
 #include "app/ErrorDisplay.h"
 #include "app/TF_ServerMove.h"
@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace kepo;
@@ -72,12 +73,18 @@ void TestHelp::everyWindowHasItsPage() {
 void TestHelp::f1OpensTheWindowsPage_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("page");
-    QTest::newRow("main menu") << "TF_NyuMain" << "first-start";
-    QTest::newRow("customers") << "F_cust" << "registers";
-    QTest::newRow("weekly patterns") << "TF_Week" << "weekly";
-    QTest::newRow("plan menu") << "TF_YoteiMenu" << "month";
-    QTest::newRow("day board") << "F_PlanCar" << "board";
-    QTest::newRow("csv out") << "TF_CsvExport" << "data";
+    QTest::newRow("main menu") << "TF_NyuMain"
+                               << "first-start";
+    QTest::newRow("customers") << "F_cust"
+                               << "registers";
+    QTest::newRow("weekly patterns") << "TF_Week"
+                                     << "weekly";
+    QTest::newRow("plan menu") << "TF_YoteiMenu"
+                               << "month";
+    QTest::newRow("day board") << "F_PlanCar"
+                               << "board";
+    QTest::newRow("csv out") << "TF_CsvExport"
+                             << "data";
 }
 
 void TestHelp::f1OpensTheWindowsPage() {
@@ -102,6 +109,8 @@ void TestHelp::f1OpensTheWindowsPage() {
     QVERIFY(!shown->text->documentTitle().isEmpty());
     QVERIFY(shown->windowTitle().contains(shown->text->documentTitle()));
     QVERIFY(shown->text->toPlainText().size() > 500);
+    // In the manual's own look, which every page shares.
+    QVERIFY(shown->text->document()->defaultStyleSheet().contains("h1"));
     shown->close();
 }
 
@@ -164,7 +173,7 @@ void TestHelp::everyLinkAndPictureIsThere() {
     while (it.hasNext())
         pages << QFileInfo(it.next()).completeBaseName();
     for (const char *needed : {"index", "first-start", "registers", "weekly", "month", "board",
-                                  "printing", "data", "desks", "server"})
+                               "printing", "data", "desks", "server"})
         QVERIFY2(pages.contains(QLatin1String(needed)), needed);
     QSet<QString> pictures;
     const QRegularExpression reference(QStringLiteral("(href|src)=\"([^\"#]+)"));

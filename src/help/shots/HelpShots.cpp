@@ -15,8 +15,8 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
