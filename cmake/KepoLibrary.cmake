@@ -22,19 +22,32 @@ function(kepo_add_library name)
   endif()
 endfunction()
 
-# kepo_add_folder_tests(LIBS ...)
-# The tst_*.cpp files of the calling folder are built into one program,
+# kepo_add_folder_tests(folder LIBS ...)
+# The tst_*.cpp files of tests/<folder> are built into one program,
 # kepo_tests_<folder>, and each file is one CTest test, run as
 # `kepo_tests_<folder> tst_x` (tests/support/TestPrograms.h). One program
-# per folder instead of one per file saves a link, a moc run and a
-# precompiled header for every test.
-function(kepo_add_folder_tests)
+# per folder instead of one per file saves a link and a moc run for every
+# test. Called from tests/CMakeLists.txt for every folder, so that all the
+# programs are made in one directory: Qt Test compiles a program's source
+# and build directory into it, and with the same directories the programs
+# share one precompiled header, made by the first of them.
+function(kepo_add_folder_tests folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
-  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
   set(program kepo_tests_${folder})
   add_executable(${program} ${tests} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${program} PRIVATE Qt6::Test kepo_testsupport ${ARG_LIBS})
+  get_property(pch_from GLOBAL PROPERTY KEPO_TEST_PCH_FROM)
+  if(NOT pch_from)
+    set_property(GLOBAL PROPERTY KEPO_TEST_PCH_FROM ${program})
+    kepo_use_pch(${program} TESTS)
+  elseif(NOT KEPO_NO_PCH)
+    target_precompile_headers(${program} REUSE_FROM ${pch_from})
+  endif()
+  # Test code is compiled without optimization: it runs once per test, and
+  # optimizing it took most of the build's time. The code under test keeps
+  # the build type's flags.
+  target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU,Clang>:-O0>)
   # moc runs again when a test file comes or goes: the moc step follows
   # only the files it saw last time, so a new file's output would be missing.
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/${program}.sources)
@@ -46,11 +59,6 @@ function(kepo_add_folder_tests)
     file(WRITE ${listing} "${tests}")
     file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${program}_autogen/timestamp)
   endif()
-  kepo_use_pch(${program} TESTS)
-  # Test code is compiled without optimization: it runs once per test, and
-  # optimizing it took most of the build's time. The code under test keeps
-  # the build type's flags.
-  target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU,Clang>:-O0>)
   foreach(t ${tests})
     get_filename_component(n ${t} NAME_WE)
     kepo_add_test(${n} ${program})
