@@ -3,8 +3,8 @@
 //
 //     kepo_rendericon kepo.svg <folder> 16 32 48 ...   writes <folder>/<size>.png
 
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
