@@ -81,14 +81,25 @@ void BM_DaySave(benchmark::State &state) {
     TestDb &db = bigOffice(state.range(0));
     const QDate day(2023, 5, 17);
     QSqlDatabase sql = db.dm()->FDConnection1.database();
-    QList<kepo::PlannedVisit> visits;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT cid, carid, nid, ss1, ss2, sss, setc1, setc2 "
+    // The day registered as the board registers it: every visit as read,
+    // by its key.
+    QList<kepo::Visit> visits;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT sid, cid, carid, nid, ss1, ss2, sss, setc1, setc2 "
                                          "FROM t_s WHERE sdate = ? ORDER BY sid"),
                           {day.toString(Qt::ISODate)});
-    while (q.next())
-        visits << kepo::PlannedVisit{
-            q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),    q.value(3).toInt(),
-            q.value(4).toInt(), q.value(5).toInt(), q.value(6).toString(), q.value(7).toString()};
+    while (q.next()) {
+        kepo::Visit v;
+        v.sid = q.value(0).toInt();
+        v.cid = q.value(1).toInt();
+        v.carid = q.value(2).toInt();
+        v.nid = q.value(3).toInt();
+        v.ss1 = q.value(4).toInt();
+        v.ss2 = q.value(5).toInt();
+        v.sss = q.value(6).toInt();
+        v.setc1 = q.value(7).toString();
+        v.setc2 = q.value(8).toString();
+        visits << v;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         QSqlError readError;

@@ -1,7 +1,5 @@
 #include "BoardChanges.h"
 
-#include "TMyPanel.h"
-
 namespace kepo {
 
 namespace {
@@ -12,11 +10,11 @@ QString clock(int minutes) {
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString describe(const BoardVisit &v, const QHash<int, QString> &carNames) {
+QString describe(const Visit &v, const QHash<int, QString> &carNames) {
     const int start = v.ss1 * 60 + v.ss2;
     QString s = QStringLiteral("%1 %2〜%3 %4 %5")
-                    .arg(v.customer, clock(start), clock(start + v.sss),
-                         carNames.value(v.carid, QStringLiteral("車両%1").arg(v.carid)), v.service);
+                    .arg(v.cname1, clock(start), clock(start + v.sss),
+                         carNames.value(v.carid, QStringLiteral("車両%1").arg(v.carid)), v.nname1);
     if (!v.setc1.isEmpty() || !v.setc2.isEmpty())
         s += QStringLiteral("（%1 %2）")
                  .arg(v.setc1, v.setc2)
@@ -24,34 +22,29 @@ QString describe(const BoardVisit &v, const QHash<int, QString> &carNames) {
     return s;
 }
 
-bool sameVisit(const BoardVisit &a, const BoardVisit &b) {
-    return a.customer == b.customer && a.carid == b.carid && a.service == b.service &&
-           a.ss1 == b.ss1 && a.ss2 == b.ss2 && a.sss == b.sss && a.setc1 == b.setc1 &&
-           a.setc2 == b.setc2;
+bool sameVisit(const Visit &a, const Visit &b) {
+    return a.cname1 == b.cname1 && a.carid == b.carid && a.nname1 == b.nname1 && a.ss1 == b.ss1 &&
+           a.ss2 == b.ss2 && a.sss == b.sss && a.setc1 == b.setc1 && a.setc2 == b.setc2;
 }
 
 } // namespace
 
-BoardVisit boardVisitOf(const TMyPanel &p) {
-    return {p.sid, p.cname1, p.carid, p.nname1, p.ss1, p.ss2, p.sss, p.setc1, p.setc2};
-}
-
-QStringList describeBoardChanges(const QList<BoardVisit> &before, const QList<BoardVisit> &after,
+QStringList describeBoardChanges(const QList<Visit> &before, const QList<Visit> &after,
                                  const QHash<int, QString> &carNames) {
-    QHash<int, const BoardVisit *> now;
-    for (const BoardVisit &v : after)
+    QHash<int, const Visit *> now;
+    for (const Visit &v : after)
         if (v.sid != 0)
             now.insert(v.sid, &v);
     QStringList lines;
-    for (const BoardVisit &v : before) {
-        const BoardVisit *n = now.value(v.sid);
+    for (const Visit &v : before) {
+        const Visit *n = now.value(v.sid);
         if (!n)
             lines << QStringLiteral("削除：") + describe(v, carNames);
         else if (!sameVisit(v, *n))
             lines << QStringLiteral("変更：%1 → %2")
                          .arg(describe(v, carNames), describe(*n, carNames));
     }
-    for (const BoardVisit &v : after)
+    for (const Visit &v : after)
         if (v.sid == 0)
             lines << QStringLiteral("追加：") + describe(v, carNames);
     return lines;

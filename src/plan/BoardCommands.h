@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BoardVisit.h"
+#include "Visit.h"
 
 #include <QUndoCommand>
 
@@ -15,18 +15,18 @@ class TF_PlanCar;
 // A visit's values change: a drag, a key press, the visit dialog.
 class ChangeVisitCommand : public QUndoCommand {
 public:
-    ChangeVisitCommand(TF_PlanCar *board, qsizetype index, const VisitValues &before,
-                       const VisitValues &after, const QString &text);
+    ChangeVisitCommand(TF_PlanCar *board, qsizetype index, const Visit &before, const Visit &after,
+                       const QString &text);
     void undo() override;
     void redo() override;
 
 private:
-    void show(const VisitValues &values);
+    void show(const Visit &values);
 
     TF_PlanCar *m_board;
     qsizetype m_index;
-    VisitValues m_before;
-    VisitValues m_after;
+    Visit m_before;
+    Visit m_after;
 };
 
 // A visit comes onto the board (adds) or leaves it (removes); undoing does
@@ -34,7 +34,7 @@ private:
 class VisitPresenceCommand : public QUndoCommand {
 public:
     enum Kind { Adds, Removes };
-    VisitPresenceCommand(TF_PlanCar *board, Kind kind, qsizetype index, const VisitValues &visit,
+    VisitPresenceCommand(TF_PlanCar *board, Kind kind, qsizetype index, const Visit &visit,
                          QUndoCommand *parent = nullptr);
     void undo() override;
     void redo() override;
@@ -45,7 +45,8 @@ private:
     TF_PlanCar *m_board;
     Kind m_kind;
     qsizetype m_index;
-    VisitValues m_visit;
+    Visit m_visit;
+    int m_tag = 0;
 };
 
 } // namespace kepo

@@ -2,9 +2,9 @@
 
 #include "BoardDrag.h"
 #include "BoardGeometry.h"
-#include "BoardVisit.h"
 #include "TF_PlanCar.h"
 #include "TMyPanel.h"
+#include "Visit.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -129,8 +129,8 @@ void BoardKeyboard::moveBy(TMyPanel *panel, int minutes, int lanes) {
     const QPoint to = board::stepPosition(from, minutes, lanes, shown.lowestTop());
     if (to == from)
         return;
-    const VisitValues before = VisitValues::of(*panel);
-    VisitValues after = before;
+    const Visit before = panel->visit();
+    Visit after = before;
     after.ss1 = board::hourAtX(to.x());
     after.ss2 = board::minuteAtX(to.x());
     after.carid = shown.carAt(to.y());

@@ -4,6 +4,7 @@
 #include "data/StoreErrors.h"
 #include "data/WriteTransaction.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -38,33 +39,74 @@ QString storedNote(const QString &note) {
     return s.isNull() ? QString(QLatin1String("")) : s;
 }
 
-bool writeDay(QSqlDatabase &db, const QDate &date, const QList<PlannedVisit> &visits,
-              QString *error) {
-    const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
-    // Only the rows the board could show: the same joins as the day's query.
-    QSqlQuery del(db);
-    del.prepare(QStringLiteral("DELETE FROM t_s WHERE sdate = :sdate"
-                               " AND cid IN (SELECT cid FROM t_c)"
-                               " AND nid IN (SELECT nid FROM tm_n)"
-                               " AND carid IN (SELECT carid FROM tm_car)"));
-    del.bindValue(QStringLiteral(":sdate"), day);
-    if (!run(del, error))
-        return false;
+void bindValues(QSqlQuery &q, const QString &day, const Visit &v) {
+    q.bindValue(QStringLiteral(":sdate"), day);
+    q.bindValue(QStringLiteral(":cid"), v.cid);
+    q.bindValue(QStringLiteral(":carid"), v.carid);
+    q.bindValue(QStringLiteral(":nid"), v.nid);
+    q.bindValue(QStringLiteral(":ss1"), v.ss1);
+    q.bindValue(QStringLiteral(":ss2"), v.ss2);
+    q.bindValue(QStringLiteral(":sss"), v.sss);
+    q.bindValue(QStringLiteral(":setc1"), storedNote(v.setc1));
+    q.bindValue(QStringLiteral(":setc2"), storedNote(v.setc2));
+}
 
+bool writeDay(QSqlDatabase &db, const QDate &date, const QList<Visit> &visits, QString *error) {
+    const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
+    // The visits that stay; a sid listed twice is stored once, the second
+    // copy as a visit of its own.
+    QSet<int> kept;
+    for (const Visit &v : visits)
+        if (v.sid != 0)
+            kept.insert(v.sid);
+
+    // Only the rows the board could show: the same joins as the day's query.
+    QSqlQuery shown(db);
+    shown.prepare(QStringLiteral("SELECT sid FROM t_s WHERE sdate = :sdate"
+                                 " AND cid IN (SELECT cid FROM t_c)"
+                                 " AND nid IN (SELECT nid FROM tm_n)"
+                                 " AND carid IN (SELECT carid FROM tm_car)"));
+    shown.bindValue(QStringLiteral(":sdate"), day);
+    if (!run(shown, error))
+        return false;
+    QList<int> removed;
+    while (shown.next())
+        if (const int sid = shown.value(0).toInt(); !kept.contains(sid))
+            removed.append(sid);
+    shown.finish();
+    QSqlQuery del(db);
+    del.prepare(QStringLiteral("DELETE FROM t_s WHERE sid = :sid"));
+    for (const int sid : removed) {
+        del.bindValue(QStringLiteral(":sid"), sid);
+        if (!run(del, error))
+            return false;
+    }
+
+    QSqlQuery upd(db);
+    upd.prepare(QStringLiteral("UPDATE t_s SET cid = :cid, carid = :carid, nid = :nid, "
+                               "ss1 = :ss1, ss2 = :ss2, sss = :sss, setc1 = :setc1, "
+                               "setc2 = :setc2 WHERE sid = :sid AND sdate = :sdate"));
     QSqlQuery ins(db);
     ins.prepare(QStringLiteral("INSERT INTO t_s (sdate, cid, carid, nid, ss1, ss2, sss, setc1, "
                                "setc2) VALUES (:sdate, :cid, :carid, :nid, :ss1, :ss2, :sss, "
                                ":setc1, :setc2)"));
-    for (const PlannedVisit &v : visits) {
-        ins.bindValue(QStringLiteral(":sdate"), day);
-        ins.bindValue(QStringLiteral(":cid"), v.cid);
-        ins.bindValue(QStringLiteral(":carid"), v.carid);
-        ins.bindValue(QStringLiteral(":nid"), v.nid);
-        ins.bindValue(QStringLiteral(":ss1"), v.ss1);
-        ins.bindValue(QStringLiteral(":ss2"), v.ss2);
-        ins.bindValue(QStringLiteral(":sss"), v.sss);
-        ins.bindValue(QStringLiteral(":setc1"), storedNote(v.setc1));
-        ins.bindValue(QStringLiteral(":setc2"), storedNote(v.setc2));
+    QSet<int> written;
+    for (const Visit &v : visits) {
+        if (v.sid != 0 && !written.contains(v.sid)) {
+            written.insert(v.sid);
+            bindValues(upd, day, v);
+            upd.bindValue(QStringLiteral(":sid"), v.sid);
+            if (!run(upd, error))
+                return false;
+            if (upd.numRowsAffected() != 1) {
+                if (error)
+                    *error =
+                        QStringLiteral("予定（番号 %1）はこの日の予定にありません。").arg(v.sid);
+                return false;
+            }
+            continue;
+        }
+        bindValues(ins, day, v);
         if (!run(ins, error))
             return false;
     }
@@ -74,7 +116,7 @@ bool writeDay(QSqlDatabase &db, const QDate &date, const QList<PlannedVisit> &vi
 } // namespace
 
 DaySave saveDayAsRead(QSqlDatabase db, const QDate &date, const QByteArray &asRead,
-                      const QList<PlannedVisit> &visits, QString *error) {
+                      const QList<Visit> &visits, QString *error) {
     QSqlError failure;
     if (!beginWrite(db, &failure)) {
         if (error)
@@ -105,8 +147,7 @@ DaySave saveDayAsRead(QSqlDatabase db, const QDate &date, const QByteArray &asRe
     return DaySave::Saved;
 }
 
-bool saveDay(QSqlDatabase db, const QDate &date, const QList<PlannedVisit> &visits,
-             QString *error) {
+bool saveDay(QSqlDatabase db, const QDate &date, const QList<Visit> &visits, QString *error) {
     return saveDayAsRead(db, date, QByteArray(), visits, error) == DaySave::Saved;
 }
 

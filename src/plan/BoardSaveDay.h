@@ -1,37 +1,31 @@
 #pragma once
 
+#include "Visit.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
-// Registering a day of the board: the date's visits are replaced by the
-// visits on the board, all at once or not at all.
+// Registering a day of the board: the date's visits become the visits on
+// the board, all at once or not at all. A visit keeps its key (sid) from
+// one registering to the next, so what refers to a visit stays with it.
 namespace kepo {
-
-// One visit as the board registers it.
-struct PlannedVisit {
-    int cid = 0;
-    int carid = 0;
-    int nid = 0;
-    int ss1 = 0;
-    int ss2 = 0;
-    int sss = 0;
-    QString setc1;
-    QString setc2;
-};
 
 // A note as it is stored: comma, apostrophe, double quote, semicolon,
 // percent, asterisk, question mark and backslash become their look-alikes
 // (，’”；％＊？￥). One character for one, so the note keeps its length.
 QString SqlNoteEncode(const QString &note);
 
-// Replaces the visits of `date` by `visits` (in this order; each gets a new
-// sid) in one transaction. Visits of the date that the board could not show,
-// because their customer, car or service content row is missing, are kept.
-// On failure nothing has changed, and `error` holds the store's message.
-bool saveDay(QSqlDatabase db, const QDate &date, const QList<PlannedVisit> &visits, QString *error);
+// Makes `visits` the visits of `date` in one transaction: a visit with a sid
+// updates that stored visit of the date, one without is added (a new sid, in
+// the list's order), and the date's visits not in the list are deleted.
+// Visits of the date that the board could not show, because their customer,
+// car or service content row is missing, are kept. On failure (a sid that is
+// not a visit of the date among them) nothing has changed, and `error` holds
+// the store's message.
+bool saveDay(QSqlDatabase db, const QDate &date, const QList<Visit> &visits, QString *error);
 
 enum class DaySave { Saved, ChangedElsewhere, Failed };
 
@@ -40,6 +34,6 @@ enum class DaySave { Saved, ChangedElsewhere, Failed };
 // read (another desk registered the day meanwhile), nothing is written and
 // ChangedElsewhere comes back.
 DaySave saveDayAsRead(QSqlDatabase db, const QDate &date, const QByteArray &asRead,
-                      const QList<PlannedVisit> &visits, QString *error);
+                      const QList<Visit> &visits, QString *error);
 
 } // namespace kepo

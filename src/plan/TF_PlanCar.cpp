@@ -6,6 +6,7 @@
 #include "BoardGeometry.h"
 #include "BoardKeyboard.h"
 #include "BoardToolBar.h"
+#include "BoardVisit.h"
 #include "ClosedDayQuestion.h"
 #include "TF_SearchCust.h"
 #include "TF_YoteiDlg.h"
@@ -403,7 +404,7 @@ bool TF_PlanCar::goToDay(const QDate &day) {
 
 void TF_PlanCar::copyPreviousWeek() {
     const QDate from = m_date.addDays(-7);
-    QList<VisitValues> visits;
+    QList<Visit> visits;
     if (!readDayVisits(from, &visits))
         return;
     if (visits.isEmpty()) {
@@ -412,10 +413,9 @@ void TF_PlanCar::copyPreviousWeek() {
         return;
     }
     m_history->beginMacro(QStringLiteral("前週の同じ曜日から複写"));
-    for (VisitValues v : std::as_const(visits)) {
+    for (Visit v : std::as_const(visits)) {
         // New visits of this day: registered with the day like added ones.
         v.sid = 0;
-        v.tag = 0;
         m_history->push(
             new VisitPresenceCommand(this, VisitPresenceCommand::Adds, m_visits.size(), v));
     }
@@ -423,9 +423,9 @@ void TF_PlanCar::copyPreviousWeek() {
 }
 
 bool TF_PlanCar::askAfterChangeElsewhere() {
-    QList<BoardVisit> now;
+    QList<Visit> now;
     for (const TMyPanel *p : std::as_const(m_visits))
-        now.append(boardVisitOf(*p));
+        now.append(p->visit());
     const QString text = changedElsewhereMessage(
         QStringLiteral("この日（%1）の予定").arg(m_date.toString(QStringLiteral("yyyy/MM/dd"))), {},
         describeBoardChanges(m_loaded, now, m_carNames));
@@ -465,19 +465,21 @@ bool TF_PlanCar::buildBoard(const QDate &date) {
         reportError(describeStoreError(unread));
         return false;
     }
-    QList<VisitValues> visits;
+    QList<Visit> visits;
     if (!readDayVisits(date, &visits))
         return false;
     // A car marked unused keeps its lane only on a day it has visits.
     QSet<int> withVisits;
-    for (const VisitValues &v : std::as_const(visits))
+    for (const Visit &v : std::as_const(visits))
         withVisits.insert(v.carid);
     showLanes(withVisits);
-    for (const VisitValues &v : std::as_const(visits))
-        v.applyTo(*insertVisitPanel(m_visits.size()));
-    m_loaded.clear();
-    for (const TMyPanel *p : std::as_const(m_visits))
-        m_loaded.append(boardVisitOf(*p));
+    // Each panel tagged with its row's position in the day's query.
+    for (const Visit &v : std::as_const(visits)) {
+        TMyPanel *p = insertVisitPanel(m_visits.size());
+        p->setTag(int(m_visits.size()) - 1);
+        p->setVisit(v);
+    }
+    m_loaded = visits;
     return true;
 }
 
@@ -533,7 +535,7 @@ TMyPanel *TF_PlanCar::insertVisitPanel(qsizetype index) {
     return p;
 }
 
-void TF_PlanCar::changeVisit(TMyPanel *panel, const VisitValues &before, const VisitValues &after,
+void TF_PlanCar::changeVisit(TMyPanel *panel, const Visit &before, const Visit &after,
                              const QString &what) {
     const qsizetype index = m_visits.indexOf(panel);
     if (index >= 0 && after != before)
@@ -569,10 +571,10 @@ void TF_PlanCar::overwrap() {
     conflictView->mark(m_visits);
 }
 
-QList<PlannedVisit> TF_PlanCar::plannedVisits() const {
-    QList<PlannedVisit> out;
+QList<Visit> TF_PlanCar::plannedVisits() const {
+    QList<Visit> out;
     for (const TMyPanel *p : m_visits)
-        out.append({p->cid, p->carid, p->nid, p->ss1, p->ss2, p->sss, p->setc1, p->setc2});
+        out.append(p->visit());
     return out;
 }
 
@@ -615,7 +617,7 @@ void TF_PlanCar::PanelMouseDown(TMyPanel *panel, Qt::MouseButton button, bool do
         return;
     }
     m_dragged = panel;
-    m_dragFrom = VisitValues::of(*panel);
+    m_dragFrom = panel->visit();
     // In the board's units: the visit's start and its lane's top.
     DragPanelStart = QPoint(board::timeToX(panel->ss1, panel->ss2), m_lanes.top(panel->carid));
     DragOn = true;
@@ -646,7 +648,7 @@ void TF_PlanCar::PanelMouseUp() {
     const bool dragged = DragOn && m_dragged;
     DragOn = false;
     if (dragged)
-        changeVisit(m_dragged, m_dragFrom, VisitValues::of(*m_dragged), QStringLiteral("移動"));
+        changeVisit(m_dragged, m_dragFrom, m_dragged->visit(), QStringLiteral("移動"));
 }
 
 void TF_PlanCar::editVisit(TMyPanel *panel) {
@@ -654,7 +656,7 @@ void TF_PlanCar::editVisit(TMyPanel *panel) {
     if (!F_YoteiDlg->intiForm())
         return;
     F_YoteiDlg->setDay(m_date);
-    const VisitValues before = VisitValues::of(*panel);
+    const Visit before = panel->visit();
     F_YoteiDlg->showVisit(before);
     const int result = F_YoteiDlg->exec();
     if (!p || !m_visits.contains(p))
@@ -663,7 +665,7 @@ void TF_PlanCar::editVisit(TMyPanel *panel) {
         m_history->push(new VisitPresenceCommand(this, VisitPresenceCommand::Removes,
                                                  m_visits.indexOf(p), before));
     } else if (result == QDialog::Accepted) {
-        VisitValues after = before;
+        Visit after = before;
         F_YoteiDlg->readInto(after);
         changeVisit(p, before, after, QStringLiteral("予定の変更"));
     }
@@ -673,7 +675,7 @@ void TF_PlanCar::askRemoveVisit(TMyPanel *panel) {
     QPointer<TMyPanel> p = panel;
     if (TF_YoteiDlg::confirmDelete(this) && p && m_visits.contains(p))
         m_history->push(new VisitPresenceCommand(this, VisitPresenceCommand::Removes,
-                                                 m_visits.indexOf(p), VisitValues::of(*p)));
+                                                 m_visits.indexOf(p), p->visit()));
 }
 
 // The panel leaves the board at once; it is destroyed once its own mouse
@@ -723,7 +725,7 @@ void TF_PlanCar::B_AddCustClick() {
     if (F_YoteiDlg->exec() != QDialog::Accepted)
         return;
 
-    VisitValues v;
+    Visit v;
     v.cid = F_YoteiDlg->L_cid->text().toInt();
     v.cname1 = F_YoteiDlg->L_cname->text();
     v.cname2 = F_YoteiDlg->L_cname2->text();

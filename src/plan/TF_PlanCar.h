@@ -3,7 +3,7 @@
 #include "BoardChanges.h"
 #include "BoardGeometry.h"
 #include "BoardSaveDay.h"
-#include "BoardVisit.h"
+#include "Visit.h"
 
 #include <QDate>
 #include <QDialog>
@@ -80,15 +80,14 @@ public:
     // The visit panels in the order they came to the board (loaded, then added).
     const QList<TMyPanel *> &visitPanels() const { return m_visits; }
     // The day as it would be registered now.
-    QList<PlannedVisit> plannedVisits() const;
+    QList<Visit> plannedVisits() const;
     // The changes since the day was opened; clean when there are none.
     QUndoStack *history() const { return m_history; }
 
     // Changes of visits, each one step of the history.
     void editVisit(TMyPanel *panel);
     void askRemoveVisit(TMyPanel *panel);
-    void changeVisit(TMyPanel *panel, const VisitValues &before, const VisitValues &after,
-                     const QString &what);
+    void changeVisit(TMyPanel *panel, const Visit &before, const Visit &after, const QString &what);
     // What the steps of the history do to the board.
     TMyPanel *insertVisitPanel(qsizetype index);
     void removeVisit(TMyPanel *panel);
@@ -165,7 +164,7 @@ private:
     QList<TMyPanel *> m_visits;
     // The day as it was read: its fingerprint and visits, and the car names.
     QByteArray m_asRead;
-    QList<BoardVisit> m_loaded;
+    QList<Visit> m_loaded;
     QHash<int, QString> m_carNames;
     // The day's cars (at most eleven, in their order) and the lanes shown.
     struct Car {
@@ -182,7 +181,7 @@ private:
     QPoint DragCursorStart;
     QPoint DragPanelStart;
     QPointer<TMyPanel> m_dragged;
-    VisitValues m_dragFrom;
+    Visit m_dragFrom;
 
     QUndoStack *m_history;
     std::unique_ptr<BoardKeyboard> m_keyboard;

@@ -2,7 +2,7 @@
 
 #include "ClosedDayQuestion.h"
 
-#include "BoardVisit.h"
+#include "Visit.h"
 #include "data/ProgramValues.h"
 #include "data/TDM.h"
 #include "ui/FixedDialog.h"
@@ -196,7 +196,7 @@ bool TF_YoteiDlg::intiForm() {
     return true;
 }
 
-void TF_YoteiDlg::showVisit(const VisitValues &visit) {
+void TF_YoteiDlg::showVisit(const Visit &visit) {
     B_Delete->setVisible(true);
     L_cid->setText(QString::number(visit.cid));
     L_cname->setText(visit.cname1);
@@ -211,7 +211,7 @@ void TF_YoteiDlg::showVisit(const VisitValues &visit) {
     E_setc2->setText(visit.setc2);
 }
 
-void TF_YoteiDlg::readInto(VisitValues &visit) const {
+void TF_YoteiDlg::readInto(Visit &visit) const {
     visit.carid = stlcar.value(CB_carid->currentIndex()).toInt();
     visit.nid = stlnai.value(CB_nid->currentIndex()).toInt();
     visit.nname1 = CB_nid->currentText();

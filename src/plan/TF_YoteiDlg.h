@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace kepo {
 
-struct VisitValues;
+struct Visit;
 
 // "予定の登録": one visit's car, service content, start, duration and notes.
 // It knows nothing of panels: the day board fills it, shows it and reads it
@@ -32,9 +32,9 @@ public:
     // Fills the dialog from a visit on the board (after intiForm) and shows
     // B_Delete. A stored value that none of the lists holds is shown as it
     // is, as an extra entry, so that confirming keeps it.
-    void showVisit(const VisitValues &visit);
+    void showVisit(const Visit &visit);
     // Writes the chosen values back into a visit's values.
-    void readInto(VisitValues &visit) const;
+    void readInto(Visit &visit) const;
 
     // The ids of CB_carid's and CB_nid's entries, as decimal text, by position.
     QStringList stlcar;

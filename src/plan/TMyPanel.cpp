@@ -58,6 +58,11 @@ const board::Lanes &TMyPanel::lanes() const {
     return m_lanes ? *m_lanes : everyCar;
 }
 
+void TMyPanel::setVisit(const Visit &visit) {
+    static_cast<Visit &>(*this) = visit;
+    calchn();
+}
+
 void TMyPanel::calchn() {
     const board::Scale &scale = lanes().scale();
     const int left = board::timeToX(ss1, ss2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoardGeometry.h"
+#include "Visit.h"
 
 #include <QColor>
 #include <QString>
@@ -12,27 +13,17 @@ namespace kepo {
 // its start (x), car (lane) and duration (width); in the label column it
 // names a car. Its tag tells the two apart: -1 for a lane label, >= 0 for a
 // visit. It paints itself: a raised frame, its colour, and its caption
-// clipped to the panel without wrapping.
-class TMyPanel : public QWidget {
+// clipped to the panel without wrapping. A visit's panel is its Visit
+// (sid, cid, … setc2, the panel's fields).
+class TMyPanel : public QWidget, public Visit {
     Q_OBJECT
 public:
     explicit TMyPanel(QWidget *parent = nullptr);
 
-    int sid = 0;
-    int cid = 0;
-    QString cname1;
-    QString cname2;
-    int carid = 0;
-    QString carname1;
-    QString carname2;
-    int nid = 0;
-    QString nname1;
-    QString nname2;
-    int ss1 = 0;
-    int ss2 = 0;
-    int sss = 0;
-    QString setc1;
-    QString setc2;
+    const Visit &visit() const { return *this; }
+    // Takes the visit's values and lays the panel out (calchn), which marks
+    // the overlaps again.
+    void setVisit(const Visit &visit);
 
     // The lanes the board shows, which place the panel (by default every
     // car's lane); the board keeps them for as long as the panel lives.

@@ -4,10 +4,10 @@
 // default printer, and messages reaching a real box through the program's
 // error display. Each fault is a real file held by a second connection or a
 // trigger that refuses.
-#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "RefusingTrigger.h"
 #include "TestDb.h"
+#include "TestPrograms.h"
 #include "TypeText.h"
 
 #include "app/ErrorDisplay.h"
@@ -38,8 +38,7 @@ namespace {
 
 // Every visit as "sid date cid hh:mm", in key order.
 QStringList visits(TestDb &db) {
-    QSqlQuery q = db.exec(
-        QStringLiteral("select sid, sdate, cid, ss1, ss2 from t_s order by sid"));
+    QSqlQuery q = db.exec(QStringLiteral("select sid, sdate, cid, ss1, ss2 from t_s order by sid"));
     QStringList out;
     while (q.next())
         out << QStringLiteral("%1 %2 %3 %4:%5")
@@ -135,7 +134,13 @@ void TestFailurePaths::transactionRefused() {
     auto run = [&] {
         if (work == QLatin1String("expansion"))
             return kepo::expandMonth(2024, 4);
-        return kepo::saveDay(conn, QDate(2024, 4, 10), {{cid, 3, 1, 15, 0, 45, {}, {}}}, &error);
+        kepo::Visit v;
+        v.cid = cid;
+        v.carid = 3;
+        v.nid = 1;
+        v.ss1 = 15;
+        v.sss = 45;
+        return kepo::saveDay(conn, QDate(2024, 4, 10), {v}, &error);
     };
 
     OtherConnection other;

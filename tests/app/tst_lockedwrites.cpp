@@ -77,7 +77,7 @@ void TestLockedWrites::writeWaitsForTheLock() {
         ok = expandMonth(2024, 2);
         error = db.errors.value(0);
     } else {
-        PlannedVisit v;
+        Visit v;
         v.cid = 2;
         v.carid = 3;
         v.nid = 1;

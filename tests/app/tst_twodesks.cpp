@@ -256,7 +256,7 @@ void TestTwoDesks::expansionOfAMonthChangedElsewhere() {
     const QStringList windows = inModals(
         [&] { expanded = window.runExpansion(); },
         {[&](QWidget *w) {
-             PlannedVisit v;
+             Visit v;
              v.cid = cid;
              v.carid = 3;
              v.nid = 1;
@@ -368,7 +368,7 @@ int runSecondDesk(const QString &what) {
         return 2;
     QString outcome = "failed";
     if (what == "day") {
-        PlannedVisit v;
+        Visit v;
         v.cid = 1;
         v.carid = 5;
         v.nid = 1;

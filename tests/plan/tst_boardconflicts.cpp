@@ -237,7 +237,7 @@ void TestBoardConflicts::boardShowsClashes() {
                      qPrintable(p->getpm1() + p->cname1 + " / " + other->getpm1() + other->cname1));
     }
     // What would be registered is the day as stored.
-    const QList<kepo::PlannedVisit> planned = f.board->plannedVisits();
+    const QList<kepo::Visit> planned = f.board->plannedVisits();
     for (qsizetype i = 0; i < planned.size(); ++i) {
         QCOMPARE(planned[i].carid, panels[i]->carid);
         QCOMPARE(planned[i].ss1 * 60 + planned[i].ss2, panels[i]->ss1 * 60 + panels[i]->ss2);

@@ -1,8 +1,8 @@
 // Registering a day: the plain save on a real database file, and the board's
 // 登録 / キャンセル from the confirmation to the rows stored.
-#include "TestPrograms.h"
-#include "RefusingTrigger.h"
 #include "BoardFixture.h"
+#include "RefusingTrigger.h"
+#include "TestPrograms.h"
 
 #include "data/ProgramValues.h"
 #include "plan/BoardSaveDay.h"
@@ -16,8 +16,8 @@
 #include <QSqlRecord>
 #include <QTest>
 
-using kepo::PlannedVisit;
 using kepo::TMyPanel;
+using kepo::Visit;
 
 namespace {
 
@@ -36,15 +36,18 @@ QStringList rowsOf(QSqlQuery q) {
 // Every row of t_s, in sid order, for before/after comparisons.
 QStringList dump(TestDb &db, const QString &where = QStringLiteral("1 = 1")) {
     return rowsOf(db.exec(QStringLiteral("SELECT sid, sdate, cid, carid, nid, ss1, ss2, sss, "
-                                         "coalesce('''' || setc1 || '''', 'NULL'), coalesce('''' || setc2 || '''', 'NULL') FROM t_s WHERE ") +
+                                         "coalesce('''' || setc1 || '''', 'NULL'), coalesce('''' "
+                                         "|| setc2 || '''', 'NULL') FROM t_s WHERE ") +
                           where + QStringLiteral(" ORDER BY sid")));
 }
 
 // The visits of a day without their sids, in sid order.
 QStringList dayRows(TestDb &db, const QDate &day) {
-    return rowsOf(db.exec(QStringLiteral("SELECT cid, carid, nid, ss1, ss2, sss, coalesce('''' || setc1 || '''', 'NULL'), "
-                                         "coalesce('''' || setc2 || '''', 'NULL') FROM t_s WHERE sdate = ? ORDER BY sid"),
-                          {day.toString(Qt::ISODate)}));
+    return rowsOf(db.exec(
+        QStringLiteral(
+            "SELECT cid, carid, nid, ss1, ss2, sss, coalesce('''' || setc1 || '''', 'NULL'), "
+            "coalesce('''' || setc2 || '''', 'NULL') FROM t_s WHERE sdate = ? ORDER BY sid"),
+        {day.toString(Qt::ISODate)}));
 }
 
 QStringList boldDays(TestDb &db, const QDate &month) {
@@ -60,9 +63,26 @@ QStringList boldDays(TestDb &db, const QDate &month) {
     return days;
 }
 
+// A visit new to the day, as the board registers it.
+Visit planned(int cid, int carid, int nid, int ss1, int ss2, int sss, const QString &setc1 = {},
+              const QString &setc2 = {}) {
+    Visit v;
+    v.cid = cid;
+    v.carid = carid;
+    v.nid = nid;
+    v.ss1 = ss1;
+    v.ss2 = ss2;
+    v.sss = sss;
+    v.setc1 = setc1;
+    v.setc2 = setc2;
+    return v;
+}
+
+// The store refuses to write a visit of `cid`, new or stored.
 void failInsertsOf(TestDb &db, int cid) {
-    refuseWrites(db, QStringLiteral("BEFORE INSERT ON t_s"), QStringLiteral("NEW.cid = %1").arg(cid),
-                 QStringLiteral("disk refused the row"));
+    for (const char *timing : {"BEFORE INSERT ON t_s", "BEFORE UPDATE ON t_s"})
+        refuseWrites(db, QLatin1String(timing), QStringLiteral("NEW.cid = %1").arg(cid),
+                     QStringLiteral("disk refused the row"));
 }
 
 } // namespace
@@ -81,6 +101,7 @@ private slots:
 
     void registerUnchangedDay();
     void registerAfterDragAndEdit();
+    void visitsKeepTheirKeys();
     void cancelLeavesDatabaseAsItWas();
     void confirmationsAnsweredCancelKeepBoardOpen();
     void emptiedDayLeavesNoBoldDay();
@@ -96,10 +117,10 @@ void TestDaySave::saveReplacesOnlyThatDate() {
     f.db.addVisit(f.day.addDays(1), b, 3, 2, 11, 0, 60, "翌", "翌日");
     const QStringList others = dump(f.db, "sdate <> '2016-02-01'");
 
-    const QList<PlannedVisit> visits = {
-        {b, 11, 2, 14, 30, 90, "a,b", "x'y\";%*?\\"},
-        {a, 1, 1, 8, 0, 30, {}, ""},
-        {a, 1, 3, 20, 55, 45, "ＡＢ", "全角のまま"},
+    const QList<Visit> visits = {
+        planned(b, 11, 2, 14, 30, 90, "a,b", "x'y\";%*?\\"),
+        planned(a, 1, 1, 8, 0, 30, {}, ""),
+        planned(a, 1, 3, 20, 55, 45, "ＡＢ", "全角のまま"),
     };
     QString error;
     QVERIFY(kepo::saveDay(f.db.dm()->FDConnection1.database(), f.day, visits, &error));
@@ -140,12 +161,12 @@ void TestDaySave::failedSaveLeavesDateUnchanged() {
     failInsertsOf(f.db, b); // the second insert fails, after the delete and one insert
     QString error;
     QVERIFY(!kepo::saveDay(f.db.dm()->FDConnection1.database(), f.day,
-                           {{a, 3, 1, 13, 0, 45, {}, {}}, {b, 4, 1, 14, 0, 45, {}, {}}}, &error));
+                           {planned(a, 3, 1, 13, 0, 45), planned(b, 4, 1, 14, 0, 45)}, &error));
     QVERIFY2(error.contains("disk refused the row"), qPrintable(error));
     QCOMPARE(dump(f.db), before);
     // The connection is usable afterwards: no transaction was left open.
-    QVERIFY(kepo::saveDay(f.db.dm()->FDConnection1.database(), f.day,
-                          {{a, 3, 1, 13, 0, 45, {}, {}}}, &error));
+    QVERIFY(kepo::saveDay(f.db.dm()->FDConnection1.database(), f.day, {planned(a, 3, 1, 13, 0, 45)},
+                          &error));
     QCOMPARE(dayRows(f.db, f.day), QStringList({QString("%1|3|1|13|0|45|''|''").arg(a)}));
 }
 
@@ -170,8 +191,81 @@ void TestDaySave::registerUnchangedDay() {
     QCOMPARE(dayRows(f.db, f.day),
              QStringList({QString("%1|1|1|9|0|45|'a，b'|'いつも通り？'").arg(a),
                           QString("%1|1|2|9|30|60|''|''").arg(b)}));
-    QVERIFY(f.db.scalar("SELECT min(sid) FROM t_s WHERE sdate = '2016-02-01'").toInt() > maxSid);
+    // The visits keep their keys, and no new key was used.
+    QCOMPARE(f.db.joined("SELECT sid FROM t_s WHERE sdate = '2016-02-01' ORDER BY sid"),
+             f.db.joined("SELECT sid FROM t_s WHERE sdate = '2016-02-01' AND sid <= ? ORDER BY sid",
+                         {maxSid}));
+    QCOMPARE(f.db.joined("SELECT count(*) FROM t_s WHERE sdate = '2016-02-01'"), "2");
     QCOMPARE(dump(f.db, "sdate <> '2016-02-01'"), others);
+}
+
+// A visit is the same stored visit from reading the day to registering it,
+// whatever happened to it on the board: moved, edited, deleted and put back
+// by undo, redone, the board taken to another day and back. Only a visit
+// the board deletes loses its key; one it adds gets a new one.
+void TestDaySave::visitsKeepTheirKeys() {
+    BoardFixture f;
+    const int a = f.customer("山田");
+    const int b = f.customer("佐藤");
+    f.db.addVisit(f.day, a, 1, 1, 9, 0, 45);
+    f.db.addVisit(f.day, b, 2, 1, 10, 0, 45);
+    f.db.addVisit(f.day, a, 3, 1, 13, 0, 45);
+    const auto sidAt = [&f](int hour) {
+        return f.db.scalar("SELECT sid FROM t_s WHERE sdate = '2016-02-01' AND ss1 = ?", {hour})
+            .toInt();
+    };
+    const int moved = sidAt(9), edited = sidAt(10), undone = sidAt(13);
+    const auto panelOf = [&f](int sid) -> TMyPanel * {
+        for (TMyPanel *p : f.board->visitPanels())
+            if (p->sid == sid)
+                return p;
+        return nullptr;
+    };
+    const auto deleteVisit = [](TMyPanel *p) {
+        inModal([p] { BoardFixture::mouse(p, QEvent::MouseButtonDblClick); },
+                [](QWidget *dlg) {
+                    kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+                    qobject_cast<kepo::TF_YoteiDlg *>(dlg)->B_Delete->click();
+                });
+    };
+    QVERIFY(f.planDay([&](QWidget *board) {
+        TMyPanel *p = panelOf(moved);
+        QVERIFY(p);
+        f.press(p);
+        f.moveBy(p, QPoint(32, 150)); // 30 minutes later, three cars down
+        f.release(p);
+        inModal([&] { BoardFixture::mouse(panelOf(edited), QEvent::MouseButtonDblClick); },
+                [](QWidget *dlg) {
+                    auto *d = qobject_cast<kepo::TF_YoteiDlg *>(dlg);
+                    d->CB_sss->setCurrentText("75");
+                    d->B_Ok->click();
+                });
+        deleteVisit(panelOf(undone));
+        QVERIFY(!panelOf(undone));
+        auto *undo = board->findChild<QPushButton *>("B_Undo");
+        auto *redo = board->findChild<QPushButton *>("B_Redo");
+        undo->click();
+        QVERIFY(panelOf(undone));
+        redo->click();
+        QVERIFY(!panelOf(undone));
+        undo->click();
+        QVERIFY(panelOf(undone));
+        // To the next day, registering this one, and back.
+        kepo::MessageBox::queueAnswer(QMessageBox::Yes);
+        board->findChild<QPushButton *>("B_NextDay")->click();
+        QCOMPARE(f.board->date(), f.day.addDays(1));
+        board->findChild<QPushButton *>("B_PrevDay")->click();
+        QCOMPARE(f.board->date(), f.day);
+        QVERIFY(panelOf(moved) && panelOf(edited) && panelOf(undone));
+        deleteVisit(panelOf(edited));
+        kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+        f.board->B_Ok->click();
+    }));
+    kepo::MessageBox::takeShownTexts();
+    QCOMPARE(f.db.joined("SELECT sid || ':' || carid || '|' || ss1 || ':' || ss2 || '|' || sss "
+                         "FROM t_s WHERE sdate = '2016-02-01' ORDER BY ss1"),
+             QString("%1:4|9:30|45,%2:3|13:0|45").arg(moved).arg(undone));
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM t_s WHERE sid = ?", {edited}).toInt(), 0);
 }
 
 void TestDaySave::registerAfterDragAndEdit() {
