@@ -38,8 +38,12 @@ QStringList registeredNames() {
     return names;
 }
 
-QString currentTest() { return current(); }
-void setCurrentTest(const QString &name) { current() = name; }
+QString currentTest() {
+    return current();
+}
+void setCurrentTest(const QString &name) {
+    current() = name;
+}
 
 QStringList childArguments(const QStringList &arguments) {
     return QStringList{currentTest()} + arguments;
