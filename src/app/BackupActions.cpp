@@ -1,4 +1,5 @@
 #include "BackupActions.h"
+#include "data/Clock.h"
 
 #include "CleanedCopyOffer.h"
 #include "RestoreChoice.h"
@@ -24,7 +25,7 @@ void takeBackup(QWidget *parent, Connection &connection) {
     bool ok;
     {
         BusyScope busy;
-        ok = backupDatabase(connection, folder, QDateTime::currentDateTime(), &written, &error);
+        ok = backupDatabase(connection, folder, currentDateTime(), &written, &error);
     }
     if (ok)
         MessageBox::information(parent,
@@ -52,7 +53,7 @@ bool restoreBackup(QWidget *parent, Connection &connection) {
     bool ok;
     {
         BusyScope busy;
-        ok = restoreDatabase(connection, source, QDateTime::currentDateTime(), &kept, &error,
+        ok = restoreDatabase(connection, source, currentDateTime(), &kept, &error,
                              &foreign);
     }
     QString restored = source;
@@ -64,7 +65,7 @@ bool restoreBackup(QWidget *parent, Connection &connection) {
         if (restored.isEmpty())
             return false;
         BusyScope busy;
-        ok = restoreDatabase(connection, restored, QDateTime::currentDateTime(), &kept, &error);
+        ok = restoreDatabase(connection, restored, currentDateTime(), &kept, &error);
     }
     if (!ok) {
         MessageBox::critical(parent, QStringLiteral("復元できませんでした。\n") + error);

@@ -1,4 +1,5 @@
 #include "CleanedCopyOffer.h"
+#include "data/Clock.h"
 
 #include "data/DataHooks.h"
 #include "data/SchemaObjects.h"
@@ -26,7 +27,7 @@ QString offerCleanedCopy(QWidget *parent, const QString &path, const QStringList
     {
         BusyScope busy;
         made = makeCleanedCopy(path,
-                               QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")),
+                               currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")),
                                &copy, &error);
     }
     if (!made) {

@@ -1,4 +1,5 @@
 #include "Program.h"
+#include "data/Clock.h"
 
 #include "AutoBackups.h"
 #include "TF_CsvExport.h"
@@ -47,7 +48,7 @@ Program::Program() {
 Program::~Program() {
     // A run that changed something leaves a copy behind.
     if (m_dm)
-        AutoBackups::atEnd(m_dm->FDConnection1, QDateTime::currentDateTime());
+        AutoBackups::atEnd(m_dm->FDConnection1, currentDateTime());
     // The windows go first, while the data module they are bound to still
     // exists; the main window last (it cleans the chart pictures away).
     delete F_CsvImport;

@@ -1,4 +1,5 @@
 #include "TF_CsvExport.h"
+#include "data/Clock.h"
 
 #include "CsvEncodingBox.h"
 #include "CsvWindowParts.h"
@@ -33,7 +34,7 @@ TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     R_week = csvChoice("R_week", QStringLiteral("週間予定(&W)"), what);
     R_plan = csvChoice("R_plan", QStringLiteral("訪問予定（期間を指定）(&P)"), what);
     R_cust->setChecked(true);
-    const QDate today = QDate::currentDate();
+    const QDate today = currentDate();
     DT_From = new DateInput(QDate(today.year(), today.month(), 1), what);
     DT_From->setObjectName(QStringLiteral("DT_From"));
     DT_From->setAccessibleName(QStringLiteral("開始日"));

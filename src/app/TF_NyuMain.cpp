@@ -1,4 +1,5 @@
 #include "TF_NyuMain.h"
+#include "data/Clock.h"
 
 #include "AutoBackups.h"
 #include "BackupActions.h"
@@ -236,7 +237,7 @@ void TF_NyuMain::Timer_InitializeTimer() {
     setDatabaseUsable(true);
     if (!connection.readOnlyReason().isEmpty())
         MessageBox::warning(this, connection.readOnlyReason());
-    m_backupNote = AutoBackups::atStart(connection, QDateTime::currentDateTime());
+    m_backupNote = AutoBackups::atStart(connection, currentDateTime());
     showStore();
 }
 
@@ -262,7 +263,7 @@ bool TF_NyuMain::useCleanedDatabase(const QStringList &foreign) {
         return false;
     QString kept, error;
     if (!useCleanedCopy(DbFileName, copy,
-                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")),
+                        currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")),
                         &kept, &error)) {
         MessageBox::critical(this, error);
         return false;

@@ -1,4 +1,5 @@
 #include "InUseMarks.h"
+#include "Clock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,7 +95,7 @@ bool InUseMark::place(const QString &databaseFile) {
     f.write(QStringLiteral("host=%1\nuser=%2\npid=%3\nstarted=%4\n")
                 .arg(hostName(), userName())
                 .arg(QCoreApplication::applicationPid())
-                .arg(QDateTime::currentDateTime().toString(Qt::ISODate))
+                .arg(currentDateTime().toString(Qt::ISODate))
                 .toUtf8());
     f.close();
 #ifdef Q_OS_UNIX

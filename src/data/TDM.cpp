@@ -1,4 +1,5 @@
 #include "TDM.h"
+#include "Clock.h"
 
 #include "DataHooks.h"
 
@@ -123,7 +124,7 @@ void TDM::createDatasets() {
     // New visits take the date on which the program started; it does not
     // move when the program runs past midnight.
     FD_Plan->setFields({autoInc("sid"),
-                        {QStringLiteral("sdate"), FieldDef::Date, 0, QDate::currentDate(), false},
+                        {QStringLiteral("sdate"), FieldDef::Date, 0, currentDate(), false},
                         integer("cid"),
                         integer("carid", 11),
                         integer("nid", 1),

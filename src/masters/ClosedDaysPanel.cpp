@@ -1,4 +1,5 @@
 #include "ClosedDaysPanel.h"
+#include "data/Clock.h"
 
 #include "data/DataHooks.h"
 #include "data/StoreErrors.h"
@@ -123,7 +124,7 @@ void ClosedDaysPanel::kindChanged() {
     const bool yearly = CB_Kind->currentIndex() == 0;
     for (QDateEdit *e : {DE_From, DE_To}) {
         e->setDisplayFormat(yearly ? QStringLiteral("M/d") : QStringLiteral("yyyy/MM/dd"));
-        const QDate today = QDate::currentDate();
+        const QDate today = currentDate();
         e->setDate(yearly ? QDate(kYearOfRanges, 12, 29) : today);
         if (yearly)
             e->setDateRange(QDate(kYearOfRanges, 1, 1), QDate(kYearOfRanges, 12, 31));

@@ -1,4 +1,5 @@
 #include "CustomerPausePanel.h"
+#include "data/Clock.h"
 
 #include "data/DataHooks.h"
 #include "data/StoreErrors.h"
@@ -57,7 +58,7 @@ CustomerPausePanel::CustomerPausePanel(QWidget *parent)
         e->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
         e->setCalendarPopup(true);
         e->setDateRange(QDate(2016, 1, 1), QDate(2099, 12, 31));
-        e->setDate(QDate::currentDate());
+        e->setDate(currentDate());
     }
     CK_NoEnd = new QCheckBox(QStringLiteral("終了日なし"), this);
     CK_NoEnd->setObjectName(QStringLiteral("CK_NoEnd"));

@@ -1,4 +1,5 @@
 #include "TF_ShowPlan.h"
+#include "data/Clock.h"
 
 #include "ClosedDayQuestion.h"
 
@@ -197,7 +198,7 @@ TF_ShowPlan::TF_ShowPlan(QWidget *parent) : QDialog(parent) {
     resize(859, 655);
     fitToScreen(this);
 
-    const QDate today = QDate::currentDate();
+    const QDate today = currentDate();
     selectMonth(today.year(), today.month());
 
     connect(close, &QPushButton::clicked, this, &TF_ShowPlan::B_CloseClick);
@@ -316,7 +317,7 @@ void TF_ShowPlan::fillChoices() {
 int TF_ShowPlan::execute() {
     m_search->clear(); // every opening lists every customer's visits
     fillChoices();
-    const QDate today = QDate::currentDate();
+    const QDate today = currentDate();
     selectMonth(today.year(), today.month());
     SetFilter();
     DM->FD_Plan->close();

@@ -1,4 +1,5 @@
 #include "TF_YoteiMenu.h"
+#include "data/Clock.h"
 
 #include "TF_ShowPlan.h"
 
@@ -95,7 +96,7 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     DTP_sdate->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     DTP_sdate->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     DTP_sdate->setFixedSize(300, 240);
-    DTP_sdate->setSelectedDate(QDate::currentDate());
+    DTP_sdate->setSelectedDate(currentDate());
     useOfficeWeekColours(DTP_sdate);
     auto *legend = new QLabel(QStringLiteral("予定のある日にちは太字"), this);
     QFont bold = gothicFont(13);
@@ -133,7 +134,7 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
 
     // Right: the print range, masking and the print buttons.
     auto *print = new QGroupBox(QStringLiteral("予定一覧印刷"), this);
-    const QDate today = QDate::currentDate();
+    const QDate today = currentDate();
     const QDate monthStart(today.year(), today.month(), 1);
     dtp_from = rangeEdit(print, "dtp_from", QStringLiteral("印刷開始日"), monthStart);
     dtp_to = rangeEdit(print, "dtp_to", QStringLiteral("印刷終了日"),

@@ -1,4 +1,5 @@
 #include "Printing.h"
+#include "data/Clock.h"
 
 #include "DayChart.h"
 #include "ListReports.h"
@@ -88,7 +89,7 @@ void showVisitList(QWidget *parent, int tag, QDate from, QDate to) {
 QStringList showDayCharts(QWidget *parent, QDate from, QDate to) {
     QStringList datestl;
     std::optional<ReportDocument> doc =
-        dayChartReport(from, to, &datestl, QDate::currentDate(), parent);
+        dayChartReport(from, to, &datestl, currentDate(), parent);
     if (!doc)
         return datestl;
     if (datestl.isEmpty()) {

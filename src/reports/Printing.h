@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportModel.h"
+#include "data/Clock.h"
 
 #include <QDate>
 #include <QStringList>
@@ -39,7 +40,7 @@ std::optional<ReportDocument> visitListReport(int tag, QDate from, QDate to);
 // given, gets a progress window for the run, whose cancel button ends the
 // run with nothing (its pictures removed).
 std::optional<ReportDocument> dayChartReport(QDate from, QDate to, QStringList *datestl,
-                                             QDate printDate = QDate::currentDate(),
+                                             QDate printDate = currentDate(),
                                              QWidget *progressParent = nullptr);
 
 } // namespace kepo

@@ -1,4 +1,5 @@
 #include "DateInput.h"
+#include "data/Clock.h"
 
 #include "MessageBox.h"
 
@@ -15,7 +16,7 @@ const QString kFormat = QStringLiteral("yyyy/MM/dd");
 
 } // namespace
 
-DateInput::DateInput(QWidget *parent) : DateInput(QDate::currentDate(), parent) {}
+DateInput::DateInput(QWidget *parent) : DateInput(currentDate(), parent) {}
 
 DateInput::DateInput(const QDate &date, QWidget *parent) : QDateEdit(date, parent) {
     setDisplayFormat(kFormat);
@@ -42,7 +43,7 @@ int DateInput::yearOfShortDates() const {
     // year it was given; other edits read 1/13 as this year's.
     if (!displayFormat().contains(QLatin1Char('y')))
         return date().year();
-    return QDate::currentDate().year();
+    return currentDate().year();
 }
 
 QValidator::State DateInput::validate(QString &input, int &pos) const {

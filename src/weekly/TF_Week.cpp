@@ -1,4 +1,5 @@
 #include "TF_Week.h"
+#include "data/Clock.h"
 
 #include "WindowParts.h"
 
@@ -96,7 +97,7 @@ void buildWeekRuleLine(RecordPanel *p, int y) {
     // so the row never holds a rule that visits no day.
     QObject::connect(rule, &QComboBox::activated, p, [rule, start, weeks] {
         if (rule->currentData().toInt() == 1 && start->date() == start->minimumDate())
-            start->setDate(QDate::currentDate());
+            start->setDate(currentDate());
         if (rule->currentData().toInt() == 2 && weeks->currentData().toInt() == 0) {
             const int firstAndThird = weeks->findData(int(kWeekBit(1) | kWeekBit(3)));
             weeks->setCurrentIndex(firstAndThird);

@@ -1,4 +1,5 @@
 #include "TF_WeekToPlan.h"
+#include "data/Clock.h"
 
 #include "Expansion.h"
 #include "WindowParts.h"
@@ -84,7 +85,7 @@ TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
     list->layout()->setContentsMargins(8, 6, 8, 0);
     page->addWidget(list, 1);
 
-    const QDate today = QDate::currentDate();
+    const QDate today = currentDate();
     selectMonth(today.year(), today.month());
 
     for (QComboBox *list : {CB_Year, CB_Month})
