@@ -3,7 +3,10 @@ set(KEPO_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=C.U
 
 # kepo_add_test(name program)
 # Registers the test `name` of the folder's test program with CTest under
-# the offscreen platform, each test in a data folder of its own.
+# the offscreen platform, each test in a data folder of its own. A test runs
+# on both stores: on the file as `name` and on the server as `name_server`,
+# unless it is named in KEPO_FILE_ONLY_TESTS or KEPO_SERVER_ONLY_TESTS
+# (tests/CMakeLists.txt).
 function(kepo_add_test name program)
   add_test(NAME ${name} COMMAND ${program} ${name})
   set_property(GLOBAL PROPERTY KEPO_TEST_PROGRAM_${name} ${program})
@@ -12,6 +15,11 @@ function(kepo_add_test name program)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${KEPO_TEST_ENVIRONMENT};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}"
     TIMEOUT 600)
+  if(name IN_LIST KEPO_SERVER_ONLY_TESTS)
+    kepo_server_only_test(${name})
+  elseif(NOT name IN_LIST KEPO_FILE_ONLY_TESTS)
+    kepo_add_server_test(${name})
+  endif()
 endfunction()
 
 # kepo_add_server_test(name)
