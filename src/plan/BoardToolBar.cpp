@@ -1,7 +1,5 @@
 #include "BoardToolBar.h"
 
-#include "TF_PlanCar.h"
-
 #include "ui/DateInput.h"
 
 #include <QAction>
@@ -37,8 +35,7 @@ QAction *boardKey(QWidget *board, const QList<QKeySequence> &keys,
 
 } // namespace
 
-BoardToolBar::BoardToolBar(TF_PlanCar *board, QUndoStack *history, QWidget *parent)
-    : QWidget(parent), m_board(board) {
+BoardToolBar::BoardToolBar(QWidget *board, QUndoStack *history, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("BoardToolBar"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -60,17 +57,17 @@ BoardToolBar::BoardToolBar(TF_PlanCar *board, QUndoStack *history, QWidget *pare
     B_Redo = barButton(this, "B_Redo", QStringLiteral("やり直し"), QStringLiteral("Ctrl+Y"));
     row->addStretch();
 
-    auto dayBy = [board](int days) {
-        return [board, days] { board->goToDay(board->date().addDays(days)); };
+    auto dayBy = [this](int days) {
+        return [this, days] { emit dayRequested(m_day.addDays(days)); };
     };
-    connect(B_PrevDay, &QPushButton::clicked, board, dayBy(-1));
-    connect(B_NextDay, &QPushButton::clicked, board, dayBy(1));
+    connect(B_PrevDay, &QPushButton::clicked, this, dayBy(-1));
+    connect(B_NextDay, &QPushButton::clicked, this, dayBy(1));
     boardKey(board, {QKeySequence(Qt::ALT | Qt::Key_Left)}, dayBy(-1));
     boardKey(board, {QKeySequence(Qt::ALT | Qt::Key_Right)}, dayBy(1));
     DE_Date->installEventFilter(this);
     connect(DE_Date, &QDateEdit::editingFinished, this, &BoardToolBar::dateEntered);
     connect(DE_Date->calendarWidget(), &QCalendarWidget::clicked, this, &BoardToolBar::dateEntered);
-    connect(B_CopyWeek, &QPushButton::clicked, board, &TF_PlanCar::copyPreviousWeek);
+    connect(B_CopyWeek, &QPushButton::clicked, this, &BoardToolBar::copyWeekRequested);
 
     connect(B_Undo, &QPushButton::clicked, history, &QUndoStack::undo);
     connect(B_Redo, &QPushButton::clicked, history, &QUndoStack::redo);
@@ -82,7 +79,7 @@ BoardToolBar::BoardToolBar(TF_PlanCar *board, QUndoStack *history, QWidget *pare
     boardKey(board,
              {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
              [history] { history->redo(); });
-    boardKey(board, {QKeySequence(Qt::Key_Insert)}, [board] { board->B_AddCustClick(); });
+    boardKey(board, {QKeySequence(Qt::Key_Insert)}, [this] { emit addVisitRequested(); });
 }
 
 // Enter in the date field goes to the day typed and goes no further: in a
@@ -100,6 +97,7 @@ bool BoardToolBar::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void BoardToolBar::showDate(const QDate &date) {
+    m_day = date;
     const QSignalBlocker quiet(DE_Date);
     DE_Date->setDate(date);
 }
@@ -112,9 +110,9 @@ void BoardToolBar::dateEntered() {
     if (m_entering)
         return;
     m_entering = true;
-    if (DE_Date->date() != m_board->date())
-        m_board->goToDay(DE_Date->date());
-    showDate(m_board->date());
+    if (DE_Date->date() != m_day)
+        emit dayRequested(DE_Date->date()); // the board shows its day again
+    showDate(m_day);
     m_entering = false;
 }
 

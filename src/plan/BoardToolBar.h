@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QWidget>
 
 class QAction;
@@ -9,18 +10,19 @@ class QUndoStack;
 
 namespace kepo {
 
-class TF_PlanCar;
-
 // The day board's second row of controls: the day before, the date, the day
 // after, copying the same weekday of the week before, and stepping back and
 // forward through the changes. Each has its key too (Alt+← and Alt+→,
-// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z), and Insert adds a visit.
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z, on the window `board`), and Insert adds
+// a visit. Undo and redo go to the board's history; the rest are requests
+// the board answers (the bar knows nothing of the board but its day).
 class BoardToolBar : public QWidget {
     Q_OBJECT
 public:
-    BoardToolBar(TF_PlanCar *board, QUndoStack *history, QWidget *parent);
+    BoardToolBar(QWidget *board, QUndoStack *history, QWidget *parent);
 
-    // Shows the board's date in the date field.
+    // Shows the board's date in the date field; the day before and after
+    // are counted from it.
     void showDate(const QDate &date);
 
     QPushButton *B_PrevDay;
@@ -30,13 +32,18 @@ public:
     QPushButton *B_Undo;
     QPushButton *B_Redo;
 
+signals:
+    void dayRequested(const QDate &day);
+    void copyWeekRequested();
+    void addVisitRequested();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void dateEntered();
 
-    TF_PlanCar *m_board;
+    QDate m_day;
     bool m_entering = false;
 };
 

@@ -150,6 +150,9 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     connect(m_history, &QUndoStack::indexChanged, this, [this] { DragOn = false; });
     m_keyboard = std::make_unique<BoardKeyboard>(this);
     toolBar = new BoardToolBar(this, m_history, Panel1);
+    connect(toolBar, &BoardToolBar::dayRequested, this, [this](const QDate &day) { goToDay(day); });
+    connect(toolBar, &BoardToolBar::copyWeekRequested, this, &TF_PlanCar::copyPreviousWeek);
+    connect(toolBar, &BoardToolBar::addVisitRequested, this, &TF_PlanCar::B_AddCustClick);
 
     auto *dayRow = new QHBoxLayout;
     dayRow->addWidget(L_DT);
