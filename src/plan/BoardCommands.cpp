@@ -1,11 +1,11 @@
 #include "BoardCommands.h"
 
-#include "TF_PlanCar.h"
+#include "BoardVisits.h"
 #include "TMyPanel.h"
 
 namespace kepo {
 
-ChangeVisitCommand::ChangeVisitCommand(TF_PlanCar *board, qsizetype index, const Visit &before,
+ChangeVisitCommand::ChangeVisitCommand(BoardVisits *board, qsizetype index, const Visit &before,
                                        const Visit &after, const QString &text)
     : QUndoCommand(text), m_board(board), m_index(index), m_before(before), m_after(after) {}
 
@@ -25,7 +25,7 @@ void ChangeVisitCommand::show(const Visit &values) {
     m_board->visitChanged(panel);
 }
 
-VisitPresenceCommand::VisitPresenceCommand(TF_PlanCar *board, Kind kind, qsizetype index,
+VisitPresenceCommand::VisitPresenceCommand(BoardVisits *board, Kind kind, qsizetype index,
                                            const Visit &visit, QUndoCommand *parent)
     : QUndoCommand(kind == Adds ? QStringLiteral("予定の追加") : QStringLiteral("予定の削除"),
                    parent),

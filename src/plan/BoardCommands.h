@@ -10,12 +10,12 @@
 // again, which marks the overlaps afresh.
 namespace kepo {
 
-class TF_PlanCar;
+class BoardVisits;
 
 // A visit's values change: a drag, a key press, the visit dialog.
 class ChangeVisitCommand : public QUndoCommand {
 public:
-    ChangeVisitCommand(TF_PlanCar *board, qsizetype index, const Visit &before, const Visit &after,
+    ChangeVisitCommand(BoardVisits *board, qsizetype index, const Visit &before, const Visit &after,
                        const QString &text);
     void undo() override;
     void redo() override;
@@ -23,7 +23,7 @@ public:
 private:
     void show(const Visit &values);
 
-    TF_PlanCar *m_board;
+    BoardVisits *m_board;
     qsizetype m_index;
     Visit m_before;
     Visit m_after;
@@ -34,7 +34,7 @@ private:
 class VisitPresenceCommand : public QUndoCommand {
 public:
     enum Kind { Adds, Removes };
-    VisitPresenceCommand(TF_PlanCar *board, Kind kind, qsizetype index, const Visit &visit,
+    VisitPresenceCommand(BoardVisits *board, Kind kind, qsizetype index, const Visit &visit,
                          QUndoCommand *parent = nullptr);
     void undo() override;
     void redo() override;
@@ -42,7 +42,7 @@ public:
 private:
     void put(bool onBoard);
 
-    TF_PlanCar *m_board;
+    BoardVisits *m_board;
     Kind m_kind;
     qsizetype m_index;
     Visit m_visit;

@@ -3,6 +3,7 @@
 #include "BoardChanges.h"
 #include "BoardGeometry.h"
 #include "BoardSaveDay.h"
+#include "BoardVisits.h"
 #include "Visit.h"
 
 #include <QDate>
@@ -43,7 +44,7 @@ class TMyPanel;
 // works from the keyboard alone (BoardKeyboard, BoardToolBar).
 //
 // The schedule menu opens it with planDay().
-class TF_PlanCar : public QDialog {
+class TF_PlanCar : public QDialog, public BoardVisits {
     Q_OBJECT
 public:
     explicit TF_PlanCar(QWidget *parent = nullptr);
@@ -77,8 +78,7 @@ public:
     void overwrap();
 
     QDate date() const { return m_date; }
-    // The visit panels in the order they came to the board (loaded, then added).
-    const QList<TMyPanel *> &visitPanels() const { return m_visits; }
+    const QList<TMyPanel *> &visitPanels() const override { return m_visits; }
     // The day as it would be registered now.
     QList<Visit> plannedVisits() const;
     // The changes since the day was opened; clean when there are none.
@@ -89,9 +89,9 @@ public:
     void askRemoveVisit(TMyPanel *panel);
     void changeVisit(TMyPanel *panel, const Visit &before, const Visit &after, const QString &what);
     // What the steps of the history do to the board.
-    TMyPanel *insertVisitPanel(qsizetype index);
-    void removeVisit(TMyPanel *panel);
-    void visitChanged(TMyPanel *panel);
+    TMyPanel *insertVisitPanel(qsizetype index) override;
+    void removeVisit(TMyPanel *panel) override;
+    void visitChanged(TMyPanel *panel) override;
 
     // Where the mouse cursor is on the screen. Drags measure the cursor's
     // travel from the press; tests put in a source of their own.
