@@ -202,7 +202,7 @@ void TestDaySave::registerUnchangedDay() {
 // A visit is the same stored visit from reading the day to registering it,
 // whatever happened to it on the board: moved, edited, deleted and put back
 // by undo, redone, the board taken to another day and back. Only a visit
-// the board deletes loses its key; one it adds gets a new one.
+// the board deletes loses its key (added ones get new keys: above).
 void TestDaySave::visitsKeepTheirKeys() {
     BoardFixture f;
     const int a = f.customer("山田");
