@@ -1,7 +1,7 @@
 #include "DatabaseFile.h"
 
 #include "DatabaseCheck.h"
-#include "SchemaMigration.h"
+#include "StoreIdentity.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StoreIdentity.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -15,9 +17,6 @@ namespace kepo {
 
 // The version of the template (PRAGMA user_version in resources/schema.sql).
 constexpr int kSchemaVersion = 5;
-// Whose database it is: 'KEPO' (the file's PRAGMA application_id; a
-// server's kepo_schema row), and the key of the server's writer lock.
-constexpr quint32 kApplicationId = 1262833743;
 
 struct MigrationResult {
     enum Outcome {

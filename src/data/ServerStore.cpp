@@ -38,10 +38,6 @@ QVariant storedValue(const QSqlQuery &q, int column) {
     return q.isNull(column) ? QVariant(QMetaType::fromType<QString>()) : q.value(column);
 }
 
-bool isServer(const QSqlDatabase &db) {
-    return db.driverName() == QLatin1String("QPSQL");
-}
-
 void pointAtServer(QSqlDatabase &db, const ServerSettings &server) {
     db.setHostName(server.host);
     db.setPort(server.port);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StoreIdentity.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,8 +21,6 @@ struct ServerSettings;
 // server's driver gives and that reads as 0 when shown.
 QVariant storedValue(const QSqlQuery &q, int column);
 
-// True when `db` is a connection to a server.
-bool isServer(const QSqlDatabase &db);
 
 // Points `db`, a connection of the server's driver, at `server` as the
 // program connects: the connection waits at most 10 s and is named "kepo"

@@ -1,7 +1,6 @@
 #include "WriteTransaction.h"
 
-#include "SchemaMigration.h"
-#include "ServerStore.h"
+#include "StoreIdentity.h"
 
 #include <QSqlQuery>
 
