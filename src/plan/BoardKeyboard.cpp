@@ -2,7 +2,7 @@
 
 #include "BoardDrag.h"
 #include "BoardGeometry.h"
-#include "TF_PlanCar.h"
+#include "BoardVisits.h"
 #include "TMyPanel.h"
 #include "Visit.h"
 
@@ -15,16 +15,14 @@ namespace kepo {
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
-
-TF_PlanCar *boardOf(const TMyPanel &visit) {
-    return qobject_cast<TF_PlanCar *>(visit.window());
+BoardVisits *boardOf(const TMyPanel &visit) {
+    return dynamic_cast<BoardVisits *>(visit.window());
 }
 
 bool isVisitPanel(const QObject *o) {
     const auto *p = qobject_cast<const TMyPanel *>(o);
-    const TF_PlanCar *board = p ? boardOf(*p) : nullptr;
-    return board && p->parentWidget() == board->SB_Right;
+    const BoardVisits *board = p ? boardOf(*p) : nullptr;
+    return board && p->parentWidget() == board->laneArea();
 }
 
 // A visit as a screen reader sees it: a button whose name reads the visit
@@ -42,7 +40,7 @@ public:
         return QStringList(pressAction()) + QAccessibleWidget::actionNames();
     }
     void doAction(const QString &action) override {
-        TF_PlanCar *board = boardOf(*visit());
+        BoardVisits *board = boardOf(*visit());
         if (action == pressAction() && board)
             board->editVisit(visit());
         else
@@ -64,7 +62,8 @@ QAccessibleInterface *visitAccessible(const QString &, QObject *object) {
 
 } // namespace
 
-BoardKeyboard::BoardKeyboard(TF_PlanCar *board) : m_board(board) {
+BoardKeyboard::BoardKeyboard(QWidget *window, BoardVisits *board)
+    : m_window(window), m_board(board) {
     static const bool installed = [] {
         QAccessible::installFactory(visitAccessible);
         return true;
@@ -73,13 +72,11 @@ BoardKeyboard::BoardKeyboard(TF_PlanCar *board) : m_board(board) {
 }
 
 QString BoardKeyboard::announcement(const TMyPanel &visit) {
-    const TF_PlanCar *board = boardOf(visit);
-    const bool knownCar = board && visit.carid >= 1 && visit.carid <= board::kLaneCount &&
-                          board->carp[size_t(visit.carid)];
-    QStringList parts{
-        visit.getpm1() + QStringLiteral("～") + visit.getpm2(), visit.shownName(), visit.nname1,
-        knownCar ? board->carp[size_t(visit.carid)]->caption().section(kLineBreak, 0, 0)
-                 : QStringLiteral("入浴車%1").arg(visit.carid)};
+    const BoardVisits *board = boardOf(visit);
+    const QString car = board ? board->laneTitle(visit.carid) : QString();
+    QStringList parts{visit.getpm1() + QStringLiteral("～") + visit.getpm2(), visit.shownName(),
+                      visit.nname1,
+                      !car.isEmpty() ? car : QStringLiteral("入浴車%1").arg(visit.carid)};
     if (visit.color() == TMyPanel::overlapColor())
         parts << QStringLiteral("重複あり");
     return parts.join(QLatin1Char(' '));
@@ -141,7 +138,7 @@ void BoardKeyboard::moveBy(TMyPanel *panel, int minutes, int lanes) {
 bool BoardKeyboard::focusNextPrev(bool next, const std::function<bool(bool)> &step) {
     const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
     const QList<TMyPanel *> order = focusOrder();
-    const qsizetype at = order.indexOf(qobject_cast<TMyPanel *>(m_board->focusWidget()));
+    const qsizetype at = order.indexOf(qobject_cast<TMyPanel *>(m_window->focusWidget()));
     if (at >= 0) {
         const qsizetype to = at + (next ? 1 : -1);
         if (to >= 0 && to < order.size()) {
@@ -153,21 +150,21 @@ bool BoardKeyboard::focusNextPrev(bool next, const std::function<bool(bool)> &st
         for (qsizetype guard = 0; guard <= order.size(); ++guard) {
             if (!step(next))
                 return false;
-            if (!isVisitPanel(m_board->focusWidget()))
+            if (!isVisitPanel(m_window->focusWidget()))
                 return true;
         }
         return true;
     }
     if (!step(next))
         return false;
-    if (isVisitPanel(m_board->focusWidget()) && !order.isEmpty())
+    if (isVisitPanel(m_window->focusWidget()) && !order.isEmpty())
         (next ? order.first() : order.last())->setFocus(reason);
     return true;
 }
 
 void BoardKeyboard::handOnFocus(const TMyPanel *leaving) {
     // The board's focus, also while a question is up over the board.
-    if (m_board->focusWidget() != leaving)
+    if (m_window->focusWidget() != leaving)
         return;
     const QList<TMyPanel *> order = focusOrder();
     const qsizetype at = order.indexOf(leaving);

@@ -8,7 +8,7 @@ class QKeyEvent;
 
 namespace kepo {
 
-class TF_PlanCar;
+class BoardVisits;
 class TMyPanel;
 
 // The day board without a mouse. Visits take the focus in time order, lane by
@@ -19,7 +19,8 @@ class TMyPanel;
 // whether it overlaps another visit of its car.
 class BoardKeyboard {
 public:
-    explicit BoardKeyboard(TF_PlanCar *board);
+    // The keys of `board`, a window that is a BoardVisits too.
+    BoardKeyboard(QWidget *window, BoardVisits *board);
 
     // A key pressed on a visit; false when the key is not the board's.
     bool keyPress(TMyPanel *panel, QKeyEvent *event);
@@ -41,7 +42,8 @@ public:
 private:
     void moveBy(TMyPanel *panel, int minutes, int lanes);
 
-    TF_PlanCar *m_board;
+    QWidget *m_window;
+    BoardVisits *m_board;
 };
 
 } // namespace kepo

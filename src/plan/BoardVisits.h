@@ -1,16 +1,21 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
+
+class QWidget;
 
 namespace kepo {
 
 class TMyPanel;
+struct Visit;
 
-// What the steps of the board's history need of the board: its visits'
-// panels in order, and putting a panel in, taking one out, and telling the
-// board that one changed. The board (TF_PlanCar) provides it; the steps
-// (BoardCommands) know nothing else of it.
+// What the board's helpers need of the board: the steps of its history
+// (BoardCommands) its visits' panels in order, putting a panel in, taking
+// one out, and telling the board that one changed; the keyboard
+// (BoardKeyboard) also the lanes and the board's own changes of a visit.
+// The board (TF_PlanCar) provides it; the helpers know nothing else of it.
 class BoardVisits {
 public:
     virtual ~BoardVisits() = default;
@@ -20,6 +25,17 @@ public:
     virtual TMyPanel *insertVisitPanel(qsizetype index) = 0;
     virtual void removeVisit(TMyPanel *panel) = 0;
     virtual void visitChanged(TMyPanel *panel) = 0;
+
+    // The widget the visits' panels sit in.
+    virtual const QWidget *laneArea() const = 0;
+    // The first line of car `carid`'s lane title; empty when it has no lane.
+    virtual QString laneTitle(int carid) const = 0;
+    // The visit dialog; the question before removing; a change, one step of
+    // the history.
+    virtual void editVisit(TMyPanel *panel) = 0;
+    virtual void askRemoveVisit(TMyPanel *panel) = 0;
+    virtual void changeVisit(TMyPanel *panel, const Visit &before, const Visit &after,
+                             const QString &what) = 0;
 };
 
 } // namespace kepo

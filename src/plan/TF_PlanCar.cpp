@@ -148,7 +148,7 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     m_history = new QUndoStack(this);
     // A step of the history during a drag ends the drag.
     connect(m_history, &QUndoStack::indexChanged, this, [this] { DragOn = false; });
-    m_keyboard = std::make_unique<BoardKeyboard>(this);
+    m_keyboard = std::make_unique<BoardKeyboard>(this, this);
     toolBar = new BoardToolBar(this, m_history, Panel1);
     connect(toolBar, &BoardToolBar::dayRequested, this, [this](const QDate &day) { goToDay(day); });
     connect(toolBar, &BoardToolBar::copyWeekRequested, this, &TF_PlanCar::copyPreviousWeek);
@@ -536,6 +536,12 @@ TMyPanel *TF_PlanCar::insertVisitPanel(qsizetype index) {
     m_visits.insert(index, p);
     p->show();
     return p;
+}
+
+QString TF_PlanCar::laneTitle(int carid) const {
+    if (carid < 1 || carid > board::kLaneCount || !carp[size_t(carid)])
+        return {};
+    return carp[size_t(carid)]->caption().section(kLineBreak, 0, 0);
 }
 
 void TF_PlanCar::changeVisit(TMyPanel *panel, const Visit &before, const Visit &after,

@@ -85,9 +85,12 @@ public:
     QUndoStack *history() const { return m_history; }
 
     // Changes of visits, each one step of the history.
-    void editVisit(TMyPanel *panel);
-    void askRemoveVisit(TMyPanel *panel);
-    void changeVisit(TMyPanel *panel, const Visit &before, const Visit &after, const QString &what);
+    void editVisit(TMyPanel *panel) override;
+    void askRemoveVisit(TMyPanel *panel) override;
+    void changeVisit(TMyPanel *panel, const Visit &before, const Visit &after,
+                     const QString &what) override;
+    const QWidget *laneArea() const override { return SB_Right; }
+    QString laneTitle(int carid) const override;
     // What the steps of the history do to the board.
     TMyPanel *insertVisitPanel(qsizetype index) override;
     void removeVisit(TMyPanel *panel) override;
