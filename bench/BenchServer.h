@@ -2,7 +2,7 @@
 
 #include "TestDb.h"
 
-#include "data/ServerSettings.h"
+#include "data/server/ServerSettings.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // Opening the day and one step of a drag are what the dispatcher waits for.
 #include "TestDb.h"
 
-#include "data/ProgramValues.h"
+#include "data/base/ProgramValues.h"
 #include "plan/TF_PlanCar.h"
 #include "plan/TMyPanel.h"
 

@@ -2,7 +2,7 @@
 // with notes that need quoting, to a real file, in both encodings.
 #include "TestDb.h"
 
-#include "data/CsvExport.h"
+#include "data/transfer/CsvExport.h"
 
 #include <benchmark/benchmark.h>
 

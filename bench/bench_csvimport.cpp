@@ -9,7 +9,7 @@
 #include "BenchServer.h"
 #include "TestDb.h"
 
-#include "data/CsvImport.h"
+#include "data/transfer/CsvImport.h"
 
 #include <benchmark/benchmark.h>
 

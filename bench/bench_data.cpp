@@ -5,11 +5,11 @@
 #include "BenchServer.h"
 #include "TestDb.h"
 
-#include "data/ChangeCheck.h"
-#include "data/DatabaseFile.h"
-#include "data/Dataset.h"
-#include "data/ProgramValues.h"
-#include "data/TDM.h"
+#include "data/base/ProgramValues.h"
+#include "data/file/DatabaseFile.h"
+#include "data/records/Dataset.h"
+#include "data/records/TDM.h"
+#include "data/store/ChangeCheck.h"
 #include "plan/BoardSaveDay.h"
 
 #include <benchmark/benchmark.h>

@@ -11,7 +11,7 @@
 #include "BenchServer.h"
 #include "TestDb.h"
 
-#include "data/TDM.h"
+#include "data/records/TDM.h"
 
 #include "weekly/Expansion.h"
 

@@ -2,7 +2,7 @@
 // the cost of its JPEG encoding alone (the floor a chart can reach).
 #include "ReportSamples.h"
 #include "TestDb.h"
-#include "data/ProgramValues.h"
+#include "data/base/ProgramValues.h"
 #include "reports/DayChart.h"
 #include "reports/Printing.h"
 #include "reports/ReportPainter.h"

@@ -1,9 +1,16 @@
-# kepo_add_library(name DEPS ...)
+# kepo_add_library(name [RECURSE] DEPS ...)
 # One static library per source folder, made of every .cpp/.h in it, so that
-# adding a file to a folder needs no edit of a shared list.
+# adding a file to a folder needs no edit of a shared list. With RECURSE the
+# files of its sub-folders belong to it too (src/data's layers: one library,
+# the layers' rule is kept by the include test, tests/structure).
 function(kepo_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    set(glob GLOB_RECURSE)
+  else()
+    set(glob GLOB)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(sources)
     add_library(${name} STATIC ${sources})
@@ -23,7 +30,8 @@ function(kepo_add_library name)
 endfunction()
 
 # kepo_add_folder_tests(folder LIBS ...)
-# The tst_*.cpp files of tests/<folder> are built into one program,
+# The tst_*.cpp files of tests/<folder> (and of its sub-folders, which
+# mirror those of src/<folder>) are built into one program,
 # kepo_tests_<folder>, and each file is one CTest test, run as
 # `kepo_tests_<folder> tst_x` (tests/support/TestPrograms.h). One program
 # per folder instead of one per file saves a link and a moc run for every
@@ -33,7 +41,7 @@ endfunction()
 # share one precompiled header, made by the first of them.
 function(kepo_add_folder_tests folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
   set(program kepo_tests_${folder})
   add_executable(${program} ${tests} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${program} PRIVATE Qt6::Test kepo_testsupport ${ARG_LIBS})

@@ -1,7 +1,7 @@
 #include "AutoBackups.h"
 
-#include "data/AutoBackup.h"
-#include "data/Connection.h"
+#include "data/records/Connection.h"
+#include "data/upkeep/AutoBackup.h"
 
 #include <QDir>
 #include <QSettings>

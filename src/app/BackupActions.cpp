@@ -1,14 +1,14 @@
 #include "BackupActions.h"
-#include "data/Clock.h"
+#include "data/base/Clock.h"
 
 #include "CleanedCopyOffer.h"
 #include "RestoreChoice.h"
 #include "ui/FileChoice.h"
 
-#include "data/Backup.h"
-#include "data/Connection.h"
-#include "data/DataHooks.h"
-#include "data/DatabaseFile.h"
+#include "data/base/DataHooks.h"
+#include "data/file/DatabaseFile.h"
+#include "data/records/Connection.h"
+#include "data/upkeep/Backup.h"
 #include "ui/MessageBox.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "CleanedCopyOffer.h"
-#include "data/Clock.h"
+#include "data/base/Clock.h"
 
-#include "data/DataHooks.h"
-#include "data/SchemaObjects.h"
+#include "data/base/DataHooks.h"
+#include "data/file/SchemaObjects.h"
 #include "ui/MessageBox.h"
 
 #include <QDateTime>

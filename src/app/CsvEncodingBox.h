@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/CsvFile.h"
+#include "data/transfer/CsvFile.h"
 
 #include <QFrame>
 

@@ -1,6 +1,6 @@
 #include "ErrorDisplay.h"
 
-#include "data/DataHooks.h"
+#include "data/base/DataHooks.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>

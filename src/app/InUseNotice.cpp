@@ -1,6 +1,6 @@
 #include "InUseNotice.h"
 
-#include "data/InUseMarks.h"
+#include "data/file/InUseMarks.h"
 
 #include <QEvent>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "Program.h"
-#include "data/Clock.h"
+#include "data/base/Clock.h"
 
 #include "AutoBackups.h"
 #include "TF_CsvExport.h"
 #include "TF_CsvImport.h"
 #include "TF_NyuMain.h"
 
-#include "data/TDM.h"
+#include "data/records/TDM.h"
 #include "help/HelpPages.h"
 #include "help/HelpWindow.h"
 #include "masters/TF_Naiyo.h"

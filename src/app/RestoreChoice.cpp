@@ -1,6 +1,6 @@
 #include "RestoreChoice.h"
 
-#include "data/AutoBackup.h"
+#include "data/upkeep/AutoBackup.h"
 #include "ui/FileChoice.h"
 #include "ui/Fonts.h"
 

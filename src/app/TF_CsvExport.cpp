@@ -1,13 +1,13 @@
 #include "TF_CsvExport.h"
-#include "data/Clock.h"
+#include "data/base/Clock.h"
 
 #include "CsvEncodingBox.h"
 #include "CsvWindowParts.h"
 #include "ui/FileChoice.h"
 
-#include "data/CsvExport.h"
-#include "data/DataHooks.h"
-#include "data/TDM.h"
+#include "data/base/DataHooks.h"
+#include "data/records/TDM.h"
+#include "data/transfer/CsvExport.h"
 #include "ui/DateInput.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/CsvTables.h"
+#include "data/transfer/CsvTables.h"
 
 #include <QDialog>
 

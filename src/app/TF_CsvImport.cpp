@@ -5,9 +5,9 @@
 #include "CsvWindowParts.h"
 #include "ui/FileChoice.h"
 
-#include "data/DataHooks.h"
-#include "data/OldFileImport.h"
-#include "data/TDM.h"
+#include "data/base/DataHooks.h"
+#include "data/records/TDM.h"
+#include "data/transfer/OldFileImport.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/CsvImport.h"
+#include "data/transfer/CsvImport.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/ServerSettings.h"
+#include "data/server/ServerSettings.h"
 
 #include <QMainWindow>
 

@@ -2,11 +2,11 @@
 
 #include "CleanedCopyOffer.h"
 #include "CsvWindowParts.h"
-#include "ui/FileChoice.h"
 #include "ServerFields.h"
+#include "ui/FileChoice.h"
 
-#include "data/DataHooks.h"
-#include "data/ServerMove.h"
+#include "data/base/DataHooks.h"
+#include "data/transfer/ServerMove.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 

@@ -3,8 +3,8 @@
 #include "CsvWindowParts.h"
 #include "ServerFields.h"
 
-#include "data/Connection.h"
-#include "data/DataHooks.h"
+#include "data/base/DataHooks.h"
+#include "data/records/Connection.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 

@@ -1,7 +1,7 @@
 #include "ThisCopy.h"
 
-#include "data/DatabaseFile.h"
-#include "data/ProgramValues.h"
+#include "data/base/ProgramValues.h"
+#include "data/file/DatabaseFile.h"
 #include "ui/FileChoice.h"
 
 #include <QDir>

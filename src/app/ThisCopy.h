@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/InUseMarks.h"
+#include "data/file/InUseMarks.h"
 
 #include <QStringList>
 

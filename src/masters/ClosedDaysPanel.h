@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/CalendarStore.h"
+#include "data/calendar/CalendarStore.h"
 
 #include <QGroupBox>
 

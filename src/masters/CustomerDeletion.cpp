@@ -1,7 +1,7 @@
 #include "CustomerDeletion.h"
 
-#include "data/ColumnCatalogue.h"
-#include "data/TDM.h"
+#include "data/records/TDM.h"
+#include "data/store/ColumnCatalogue.h"
 
 namespace kepo {
 

@@ -1,9 +1,9 @@
 #include "CustomerPausePanel.h"
-#include "data/Clock.h"
+#include "data/base/Clock.h"
 
-#include "data/DataHooks.h"
-#include "data/StoreErrors.h"
-#include "data/TDM.h"
+#include "data/base/DataHooks.h"
+#include "data/records/TDM.h"
+#include "data/store/StoreErrors.h"
 #include "ui/DateInput.h"
 #include "ui/MessageBox.h"
 #include "ui/TextInput.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/CustomerPauses.h"
+#include "data/calendar/CustomerPauses.h"
 
 #include <QGroupBox>
 

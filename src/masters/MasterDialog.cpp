@@ -1,6 +1,6 @@
 #include "MasterDialog.h"
 
-#include "data/Dataset.h"
+#include "data/records/Dataset.h"
 #include "ui/DBNavigator.h"
 #include "ui/DataBinding.h"
 #include "ui/EnterClicks.h"

@@ -1,7 +1,7 @@
 #include "ReadingCapture.h"
 
-#include "data/Dataset.h"
-#include "data/FullWidth.h"
+#include "data/records/Dataset.h"
+#include "data/text/FullWidth.h"
 #include "ui/DataBinding.h"
 
 #include <QInputMethodEvent>

@@ -1,6 +1,6 @@
 #include "TF_Naiyo.h"
 
-#include "data/TDM.h"
+#include "data/records/TDM.h"
 #include "ui/DataBinding.h"
 #include "ui/DatasetGrid.h"
 

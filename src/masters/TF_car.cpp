@@ -1,9 +1,9 @@
 #include "TF_car.h"
 
-#include "data/ColumnCatalogue.h"
-#include "data/TDM.h"
-#include "ui/DataBinding.h"
+#include "data/records/TDM.h"
+#include "data/store/ColumnCatalogue.h"
 #include "ui/DBNavigator.h"
+#include "ui/DataBinding.h"
 #include "ui/DatasetGrid.h"
 
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 #include "CustomerDeletion.h"
 #include "ReadingCapture.h"
 
-#include "data/ColumnCatalogue.h"
-#include "data/TDM.h"
+#include "data/records/TDM.h"
+#include "data/store/ColumnCatalogue.h"
 #include "ui/CustomerSearch.h"
 #include "ui/DBNavigator.h"
 #include "ui/DataBinding.h"

@@ -3,7 +3,7 @@
 #include "AutoBackupPanel.h"
 #include "ClosedDaysPanel.h"
 
-#include "data/TDM.h"
+#include "data/records/TDM.h"
 #include "ui/DataBinding.h"
 #include "ui/MessageBox.h"
 #include "ui/TextInput.h"

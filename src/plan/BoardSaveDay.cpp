@@ -1,8 +1,8 @@
 #include "BoardSaveDay.h"
 
-#include "data/ChangeCheck.h"
-#include "data/StoreErrors.h"
-#include "data/WriteTransaction.h"
+#include "data/store/ChangeCheck.h"
+#include "data/store/StoreErrors.h"
+#include "data/store/WriteTransaction.h"
 
 #include <QSet>
 #include <QSqlError>

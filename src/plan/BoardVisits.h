@@ -11,20 +11,15 @@ namespace kepo {
 class TMyPanel;
 struct Visit;
 
-// What the board's helpers need of the board: the steps of its history
-// (BoardCommands) its visits' panels in order, putting a panel in, taking
-// one out, and telling the board that one changed; the keyboard
-// (BoardKeyboard) also the lanes and the board's own changes of a visit.
-// The board (TF_PlanCar) provides it; the helpers know nothing else of it.
+// What the keyboard (BoardKeyboard) needs of the board: its visits' panels
+// in order, the lanes, and the board's own changes of a visit. The board
+// (TF_PlanCar) provides it; the keyboard knows nothing else of it.
 class BoardVisits {
 public:
     virtual ~BoardVisits() = default;
 
     // The visit panels in the order they came to the board (loaded, then added).
     virtual const QList<TMyPanel *> &visitPanels() const = 0;
-    virtual TMyPanel *insertVisitPanel(qsizetype index) = 0;
-    virtual void removeVisit(TMyPanel *panel) = 0;
-    virtual void visitChanged(TMyPanel *panel) = 0;
 
     // The widget the visits' panels sit in.
     virtual const QWidget *laneArea() const = 0;

@@ -1,22 +1,20 @@
 #include "TF_PlanCar.h"
 
-#include "BoardCommands.h"
 #include "BoardConflictView.h"
 #include "BoardDrag.h"
 #include "BoardGeometry.h"
 #include "BoardKeyboard.h"
 #include "BoardToolBar.h"
-#include "BoardVisit.h"
 #include "ClosedDayQuestion.h"
 #include "TF_SearchCust.h"
 #include "TF_YoteiDlg.h"
 #include "TMyPanel.h"
-#include "data/ChangeCheck.h"
-#include "data/DataHooks.h"
-#include "data/FullWidth.h"
-#include "data/Holidays.h"
-#include "data/StoreErrors.h"
-#include "data/TDM.h"
+#include "data/base/DataHooks.h"
+#include "data/calendar/Holidays.h"
+#include "data/records/TDM.h"
+#include "data/store/ChangeCheck.h"
+#include "data/store/StoreErrors.h"
+#include "data/text/FullWidth.h"
 #include "ui/Fonts.h"
 #include "ui/HolidayMarks.h"
 #include "ui/MessageBox.h"
@@ -145,11 +143,20 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     F_YoteiDlg = new TF_YoteiDlg(this);
     F_SearchCust = new TF_SearchCust(this);
 
-    m_history = new QUndoStack(this);
+    m_day = new DayPlan(this);
     // A step of the history during a drag ends the drag.
-    connect(m_history, &QUndoStack::indexChanged, this, [this] { DragOn = false; });
+    connect(m_day->history(), &QUndoStack::indexChanged, this, [this] { DragOn = false; });
+    connect(m_day, &DayPlan::reset, this, &TF_PlanCar::showDay);
+    connect(m_day, &DayPlan::visitInserted, this, [this](qsizetype index) {
+        TMyPanel *p = insertVisitPanel(index);
+        p->setTag(m_day->tag(index));
+        p->setVisit(m_day->visits().at(index));
+    });
+    connect(m_day, &DayPlan::visitRemoved, this,
+            [this](qsizetype index) { removeVisit(m_visits.value(index)); });
+    connect(m_day, &DayPlan::visitChanged, this, &TF_PlanCar::showChangedVisit);
     m_keyboard = std::make_unique<BoardKeyboard>(this, this);
-    toolBar = new BoardToolBar(this, m_history, Panel1);
+    toolBar = new BoardToolBar(this, m_day->history(), Panel1);
     connect(toolBar, &BoardToolBar::dayRequested, this, [this](const QDate &day) { goToDay(day); });
     connect(toolBar, &BoardToolBar::copyWeekRequested, this, &TF_PlanCar::copyPreviousWeek);
     connect(toolBar, &BoardToolBar::addVisitRequested, this, &TF_PlanCar::B_AddCustClick);
@@ -340,7 +347,7 @@ bool TF_PlanCar::planDay(const QDate &date, const std::function<void()> &refresh
         const DaySave saved = registerDay();
         if (saved == DaySave::Saved)
             return true;
-        if (saved == DaySave::ChangedElsewhere && askAfterChangeElsewhere() && !buildBoard(m_date))
+        if (saved == DaySave::ChangedElsewhere && askAfterChangeElsewhere() && !buildBoard(m_day->date()))
             return false;
     }
     return false;
@@ -348,11 +355,8 @@ bool TF_PlanCar::planDay(const QDate &date, const std::function<void()> &refresh
 
 DaySave TF_PlanCar::registerDay() {
     QString error;
-    DaySave saved = DaySave::Failed;
-    // Told once, below: a store that cannot be opened is what failed.
-    if (DM->FDConnection1.open())
-        saved =
-            saveDayAsRead(DM->FDConnection1.database(), m_date, m_asRead, plannedVisits(), &error);
+    const QDate day = date();
+    const DaySave saved = m_day->save(&error);
     if (saved == DaySave::Saved) {
         if (m_refreshBoldDays)
             m_refreshBoldDays();
@@ -365,14 +369,14 @@ DaySave TF_PlanCar::registerDay() {
     MessageBox::critical(
         isVisible() ? this : parentWidget(),
         QStringLiteral("予定を登録できませんでした。%1の予定は変更されていません。\n%2")
-            .arg(m_date.toString(QStringLiteral("yyyy/MM/dd")), error));
+            .arg(day.toString(QStringLiteral("yyyy/MM/dd")), error));
     return saved;
 }
 
 bool TF_PlanCar::goToDay(const QDate &day) {
-    if (!day.isValid() || day == m_date)
+    if (!day.isValid() || day == date())
         return false;
-    if (!m_history->isClean()) {
+    if (!history()->isClean()) {
         const auto answer = MessageBox::riskyQuestion(
             this,
             QStringLiteral("%1の変更はまだ登録されていません。\n"
@@ -380,7 +384,7 @@ bool TF_PlanCar::goToDay(const QDate &day) {
                            "「はい」 登録して移ります。\n"
                            "「いいえ」 変更を破棄して移ります。\n"
                            "「キャンセル」 移らずにこの日の調整を続けます。")
-                .arg(m_date.toString(QStringLiteral("yyyy/MM/dd")),
+                .arg(date().toString(QStringLiteral("yyyy/MM/dd")),
                      day.toString(QStringLiteral("yyyy/MM/dd"))),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
@@ -390,7 +394,7 @@ bool TF_PlanCar::goToDay(const QDate &day) {
             // Changed elsewhere: the board stays on its day, read anew if
             // the user chooses so.
             if (saved == DaySave::ChangedElsewhere && askAfterChangeElsewhere() &&
-                !buildBoard(m_date))
+                !buildBoard(date()))
                 QDialog::reject();
             if (saved != DaySave::Saved)
                 return false;
@@ -406,84 +410,48 @@ bool TF_PlanCar::goToDay(const QDate &day) {
 }
 
 void TF_PlanCar::copyPreviousWeek() {
-    const QDate from = m_date.addDays(-7);
-    QList<Visit> visits;
-    if (!readDayVisits(from, &visits))
-        return;
-    if (visits.isEmpty()) {
+    if (m_day->copyPreviousWeek() == 0)
         MessageBox::information(this, QStringLiteral("前週の同じ曜日（%1）の予定はありません。")
-                                          .arg(from.toString(QStringLiteral("yyyy/MM/dd"))));
-        return;
-    }
-    m_history->beginMacro(QStringLiteral("前週の同じ曜日から複写"));
-    for (Visit v : std::as_const(visits)) {
-        // New visits of this day: registered with the day like added ones.
-        v.sid = 0;
-        m_history->push(
-            new VisitPresenceCommand(this, VisitPresenceCommand::Adds, m_visits.size(), v));
-    }
-    m_history->endMacro();
+                                          .arg(date().addDays(-7).toString(
+                                              QStringLiteral("yyyy/MM/dd"))));
 }
 
 bool TF_PlanCar::askAfterChangeElsewhere() {
-    QList<Visit> now;
-    for (const TMyPanel *p : std::as_const(m_visits))
-        now.append(p->visit());
     const QString text = changedElsewhereMessage(
-        QStringLiteral("この日（%1）の予定").arg(m_date.toString(QStringLiteral("yyyy/MM/dd"))), {},
-        describeBoardChanges(m_loaded, now, m_carNames));
+        QStringLiteral("この日（%1）の予定").arg(date().toString(QStringLiteral("yyyy/MM/dd"))), {},
+        m_day->changesSinceRead());
     return MessageBox::readAnewQuestion(this, text);
 }
 
 bool TF_PlanCar::buildBoard(const QDate &date) {
-    Dataset *cars = DM->FD_car;
-    if (cars->isOpen())
-        cars->close();
-    DeleteCarPanel();
-    m_history->clear();
-    m_carNames.clear();
-    m_date = date;
     toolBar->showDate(date);
-    if (!cars->open())
-        return false;
     L_DT->setText(date.toString(QStringLiteral("yyyy/MM/dd")));
     L_Holiday->setText(dayMarkText(date));
     L_Holiday->setAccessibleName(L_Holiday->text());
+    return m_day->load(date);
+}
+
+// The day was read: its lanes and a panel per visit, tagged with the
+// visit's place in the day's query.
+void TF_PlanCar::showDay() {
+    DeleteCarPanel();
     // The board has room for eleven cars.
     m_cars.clear();
-    for (cars->first(); !cars->eof() && m_cars.size() < board::kLaneCount; cars->next()) {
-        const int carid = cars->asInt(QStringLiteral("carid"));
-        m_cars.append({carid,
-                       cars->asString(QStringLiteral("carname1")) + kLineBreak +
-                           cars->asString(QStringLiteral("caretc1")),
-                       cars->asBool(QStringLiteral("carunused"))});
-        m_carNames.insert(carid, cars->asString(QStringLiteral("carname1")));
+    for (const DayPlan::Car &car : m_day->cars()) {
+        if (m_cars.size() == board::kLaneCount)
+            break;
+        m_cars.append({car.carid, car.name + kLineBreak + car.note, car.unused});
     }
-    cars->close();
-
-    // What the day is before it is read: registering checks it again.
-    QSqlError unread;
-    m_asRead = fingerprintOf(DM->FDConnection1.database(), dayVisits(date), &unread);
-    if (m_asRead.isEmpty()) {
-        reportError(describeStoreError(unread));
-        return false;
-    }
-    QList<Visit> visits;
-    if (!readDayVisits(date, &visits))
-        return false;
     // A car marked unused keeps its lane only on a day it has visits.
     QSet<int> withVisits;
-    for (const Visit &v : std::as_const(visits))
+    for (const Visit &v : m_day->visits())
         withVisits.insert(v.carid);
     showLanes(withVisits);
-    // Each panel tagged with its row's position in the day's query.
-    for (const Visit &v : std::as_const(visits)) {
-        TMyPanel *p = insertVisitPanel(m_visits.size());
-        p->setTag(int(m_visits.size()) - 1);
-        p->setVisit(v);
+    for (qsizetype i = 0; i < m_day->visits().size(); ++i) {
+        TMyPanel *p = insertVisitPanel(i);
+        p->setTag(m_day->tag(i));
+        p->setVisit(m_day->visits().at(i));
     }
-    m_loaded = visits;
-    return true;
 }
 
 void TF_PlanCar::showLanes(const QSet<int> &withVisits) {
@@ -548,11 +516,15 @@ void TF_PlanCar::changeVisit(TMyPanel *panel, const Visit &before, const Visit &
                              const QString &what) {
     const qsizetype index = m_visits.indexOf(panel);
     if (index >= 0 && after != before)
-        m_history->push(new ChangeVisitCommand(this, index, before, after, what));
+        m_day->change(index, after, what);
 }
 
 // A screen reader reads the focused visit again once it has changed.
-void TF_PlanCar::visitChanged(TMyPanel *panel) {
+void TF_PlanCar::showChangedVisit(qsizetype index) {
+    TMyPanel *panel = m_visits.value(index);
+    if (!panel)
+        return;
+    panel->setVisit(m_day->visits().at(index));
     if (focusWidget() != panel)
         return;
     scrollIntoView(panel); // moved by the keyboard, it stays in view
@@ -578,13 +550,6 @@ void TF_PlanCar::overwrap() {
         return;
     }
     conflictView->mark(m_visits);
-}
-
-QList<Visit> TF_PlanCar::plannedVisits() const {
-    QList<Visit> out;
-    for (const TMyPanel *p : m_visits)
-        out.append(p->visit());
-    return out;
 }
 
 bool TF_PlanCar::eventFilter(QObject *watched, QEvent *event) {
@@ -664,15 +629,14 @@ void TF_PlanCar::editVisit(TMyPanel *panel) {
     QPointer<TMyPanel> p = panel;
     if (!F_YoteiDlg->intiForm())
         return;
-    F_YoteiDlg->setDay(m_date);
+    F_YoteiDlg->setDay(date());
     const Visit before = panel->visit();
     F_YoteiDlg->showVisit(before);
     const int result = F_YoteiDlg->exec();
     if (!p || !m_visits.contains(p))
         return;
     if (result == TF_YoteiDlg::DeleteResult) {
-        m_history->push(new VisitPresenceCommand(this, VisitPresenceCommand::Removes,
-                                                 m_visits.indexOf(p), before));
+        m_day->remove(m_visits.indexOf(p));
     } else if (result == QDialog::Accepted) {
         Visit after = before;
         F_YoteiDlg->readInto(after);
@@ -683,13 +647,14 @@ void TF_PlanCar::editVisit(TMyPanel *panel) {
 void TF_PlanCar::askRemoveVisit(TMyPanel *panel) {
     QPointer<TMyPanel> p = panel;
     if (TF_YoteiDlg::confirmDelete(this) && p && m_visits.contains(p))
-        m_history->push(new VisitPresenceCommand(this, VisitPresenceCommand::Removes,
-                                                 m_visits.indexOf(p), p->visit()));
+        m_day->remove(m_visits.indexOf(p));
 }
 
 // The panel leaves the board at once; it is destroyed once its own mouse
 // handler, which is still running, has returned.
 void TF_PlanCar::removeVisit(TMyPanel *panel) {
+    if (!panel)
+        return;
     m_keyboard->handOnFocus(panel);
     m_visits.removeOne(panel);
     if (m_dragged == panel)
@@ -724,7 +689,7 @@ void TF_PlanCar::B_AddCustClick() {
 
     if (!F_YoteiDlg->intiForm())
         return;
-    F_YoteiDlg->setDay(m_date);
+    F_YoteiDlg->setDay(date());
     F_YoteiDlg->L_cid->setText(QString::number(cid));
     F_YoteiDlg->L_cname->setText(cname1);
     F_YoteiDlg->L_cname2->setText(cname2);
@@ -741,7 +706,7 @@ void TF_PlanCar::B_AddCustClick() {
     F_YoteiDlg->readInto(v);
     v.setc1 = ToFullWidth(F_YoteiDlg->E_setc1->text());
     v.setc2 = ToFullWidth(F_YoteiDlg->E_setc2->text());
-    m_history->push(new VisitPresenceCommand(this, VisitPresenceCommand::Adds, m_visits.size(), v));
+    m_day->add(v);
     m_visits.last()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -753,7 +718,7 @@ bool TF_PlanCar::focusNextPrevChild(bool next) {
 // On a day the office is closed, the one question of the registration says so.
 void TF_PlanCar::B_OkClick() {
     QString text = QStringLiteral("変更を登録します。宜しいですか？");
-    const QString closed = closedDayNotice(m_date);
+    const QString closed = closedDayNotice(date());
     if (!closed.isEmpty() && !plannedVisits().isEmpty())
         text = closed + QStringLiteral("\r\n休業日の予定として登録します。宜しいですか？");
     if (MessageBox::question(this, text, QMessageBox::Ok | QMessageBox::Cancel,
@@ -763,7 +728,7 @@ void TF_PlanCar::B_OkClick() {
 
 // A board without changes closes at once; one with changes asks first.
 void TF_PlanCar::B_CancelClick() {
-    if (m_history->isClean()) {
+    if (history()->isClean()) {
         QDialog::reject();
         return;
     }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "BoardChanges.h"
 #include "BoardGeometry.h"
-#include "BoardSaveDay.h"
 #include "BoardVisits.h"
+#include "DayPlan.h"
 #include "Visit.h"
 
 #include <QDate>
@@ -36,12 +35,13 @@ class TMyPanel;
 // day on a time line from 08:00. Its header (the day, the buttons, the hour
 // scale) and the lane titles stay in view while the lanes scroll; a larger
 // window draws the lanes taller and the hours wider. Visits are dragged in time and between
-// cars, edited, removed and added; overlaps within a car show in red. The
-// panels are the only copy of the day until it is registered as a whole.
+// cars, edited, removed and added; overlaps within a car show in red.
 //
-// Every change is a step of the board's history (undo, redo) from the
-// opening of the day; the board moves from day to day without closing, and
-// works from the keyboard alone (BoardKeyboard, BoardToolBar).
+// The day itself, its history (undo, redo) from the opening of the day and
+// its registering are the DayPlan's; the board shows it as panels, turns
+// the mouse, the keys (BoardKeyboard) and the tool bar (BoardToolBar) into
+// changes of it, and follows its signals. It moves from day to day without
+// closing.
 //
 // The schedule menu opens it with planDay().
 class TF_PlanCar : public QDialog, public BoardVisits {
@@ -77,24 +77,21 @@ public:
     // visits and counts the clashes (BoardConflictView).
     void overwrap();
 
-    QDate date() const { return m_date; }
+    QDate date() const { return m_day->date(); }
+    DayPlan *day() const { return m_day; }
     const QList<TMyPanel *> &visitPanels() const override { return m_visits; }
     // The day as it would be registered now.
-    QList<Visit> plannedVisits() const;
+    const QList<Visit> &plannedVisits() const { return m_day->visits(); }
     // The changes since the day was opened; clean when there are none.
-    QUndoStack *history() const { return m_history; }
+    QUndoStack *history() const { return m_day->history(); }
 
-    // Changes of visits, each one step of the history.
+    // Changes of visits, each one step of the day's history.
     void editVisit(TMyPanel *panel) override;
     void askRemoveVisit(TMyPanel *panel) override;
     void changeVisit(TMyPanel *panel, const Visit &before, const Visit &after,
                      const QString &what) override;
     const QWidget *laneArea() const override { return SB_Right; }
     QString laneTitle(int carid) const override;
-    // What the steps of the history do to the board.
-    TMyPanel *insertVisitPanel(qsizetype index) override;
-    void removeVisit(TMyPanel *panel) override;
-    void visitChanged(TMyPanel *panel) override;
 
     // Where the mouse cursor is on the screen. Drags measure the cursor's
     // travel from the press; tests put in a source of their own.
@@ -163,12 +160,14 @@ private:
     // since it was read. True when the user chose to read it anew.
     bool askAfterChangeElsewhere();
 
-    QDate m_date;
+    // The panels follow the day: one per visit, in the day's order.
+    void showDay();
+    TMyPanel *insertVisitPanel(qsizetype index);
+    void removeVisit(TMyPanel *panel);
+    void showChangedVisit(qsizetype index);
+
+    DayPlan *m_day;
     QList<TMyPanel *> m_visits;
-    // The day as it was read: its fingerprint and visits, and the car names.
-    QByteArray m_asRead;
-    QList<Visit> m_loaded;
-    QHash<int, QString> m_carNames;
     // The day's cars (at most eleven, in their order) and the lanes shown.
     struct Car {
         int carid;
@@ -186,7 +185,6 @@ private:
     QPointer<TMyPanel> m_dragged;
     Visit m_dragFrom;
 
-    QUndoStack *m_history;
     std::unique_ptr<BoardKeyboard> m_keyboard;
     std::function<void()> m_refreshBoldDays;
 };

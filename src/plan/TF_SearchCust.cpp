@@ -1,7 +1,7 @@
 #include "TF_SearchCust.h"
 
-#include "data/Dataset.h"
-#include "data/TDM.h"
+#include "data/records/Dataset.h"
+#include "data/records/TDM.h"
 #include "ui/CustomerSearch.h"
 #include "ui/DatasetGrid.h"
 #include "ui/FixedDialog.h"

@@ -1,11 +1,11 @@
 #include "TF_ShowPlan.h"
-#include "data/Clock.h"
+#include "data/base/Clock.h"
 
 #include "ClosedDayQuestion.h"
 
-#include "data/ServerStore.h"
-#include "data/SearchFold.h"
-#include "data/TDM.h"
+#include "data/records/TDM.h"
+#include "data/server/ServerStore.h"
+#include "data/text/SearchFold.h"
 #include "ui/CustomerSearch.h"
 #include "ui/DBNavigator.h"
 #include "ui/DateInput.h"

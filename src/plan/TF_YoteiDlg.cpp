@@ -3,8 +3,8 @@
 #include "ClosedDayQuestion.h"
 
 #include "Visit.h"
-#include "data/ProgramValues.h"
-#include "data/TDM.h"
+#include "data/base/ProgramValues.h"
+#include "data/records/TDM.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/TextInput.h"

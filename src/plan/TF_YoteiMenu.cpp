@@ -1,10 +1,10 @@
 #include "TF_YoteiMenu.h"
-#include "data/Clock.h"
+#include "data/base/Clock.h"
 
 #include "TF_ShowPlan.h"
 
-#include "data/Holidays.h"
-#include "data/TDM.h"
+#include "data/calendar/Holidays.h"
+#include "data/records/TDM.h"
 #include "ui/DateInput.h"
 #include "ui/Fonts.h"
 #include "ui/HolidayMarks.h"

@@ -1,7 +1,7 @@
 #include "TMyPanel.h"
 
 #include "BoardGeometry.h"
-#include "data/SearchFold.h"
+#include "data/text/SearchFold.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>

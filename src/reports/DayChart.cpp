@@ -4,9 +4,9 @@
 #include "ChartText.h"
 #include "PictureWriter.h"
 
-#include "data/DataHooks.h"
-#include "data/DatabaseFile.h"
-#include "data/Holidays.h"
+#include "data/base/DataHooks.h"
+#include "data/calendar/Holidays.h"
+#include "data/file/DatabaseFile.h"
 #include "ui/Fonts.h"
 
 #include <QDir>

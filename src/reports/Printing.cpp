@@ -1,12 +1,12 @@
 #include "Printing.h"
-#include "data/Clock.h"
+#include "data/base/Clock.h"
 
 #include "DayChart.h"
 #include "ListReports.h"
 #include "ReportData.h"
 #include "ReportPreview.h"
-#include "data/DataHooks.h"
-#include "data/ProgramValues.h"
+#include "data/base/DataHooks.h"
+#include "data/base/ProgramValues.h"
 #include "ui/MessageBox.h"
 
 #include <QProgressDialog>

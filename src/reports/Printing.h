@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ReportModel.h"
-#include "data/Clock.h"
+#include "data/base/Clock.h"
 
 #include <QDate>
 #include <QStringList>

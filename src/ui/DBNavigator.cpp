@@ -2,7 +2,7 @@
 
 #include "MessageBox.h"
 
-#include "data/Dataset.h"
+#include "data/records/Dataset.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

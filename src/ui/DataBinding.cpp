@@ -4,7 +4,7 @@
 #include "NumberInput.h"
 #include "TextInput.h"
 
-#include "data/Dataset.h"
+#include "data/records/Dataset.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "MessageBox.h"
 #include "SearchSortProxy.h"
 
-#include "data/DatasetModel.h"
+#include "data/records/DatasetModel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 #include "DateInput.h"
-#include "data/Clock.h"
+#include "data/base/Clock.h"
 
 #include "MessageBox.h"
 

@@ -1,8 +1,8 @@
 #include "HolidayMarks.h"
 
-#include "data/CalendarStore.h"
-#include "data/Holidays.h"
-#include "data/TDM.h"
+#include "data/calendar/CalendarStore.h"
+#include "data/calendar/Holidays.h"
+#include "data/records/TDM.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Dataset.h"
+#include "data/records/Dataset.h"
 
 #include <QString>
 #include <QVariant>

@@ -2,7 +2,7 @@
 
 #include "TextInput.h"
 
-#include "data/Dataset.h"
+#include "data/records/Dataset.h"
 
 #include <QCheckBox>
 #include <QComboBox>

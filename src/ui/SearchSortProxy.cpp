@@ -1,8 +1,8 @@
 #include "SearchSortProxy.h"
 
-#include "data/Collation.h"
-#include "data/DatasetModel.h"
-#include "data/SearchFold.h"
+#include "data/records/DatasetModel.h"
+#include "data/text/Collation.h"
+#include "data/text/SearchFold.h"
 
 namespace kepo {
 

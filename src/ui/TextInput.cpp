@@ -1,7 +1,7 @@
 #include "TextInput.h"
 
-#include "data/FullWidth.h"
-#include "data/TextCleaning.h"
+#include "data/text/FullWidth.h"
+#include "data/text/TextCleaning.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "Expansion.h"
 
-#include "data/CalendarStore.h"
-#include "data/ChangeCheck.h"
-#include "data/DataHooks.h"
-#include "data/ProgramValues.h"
-#include "data/StoreErrors.h"
-#include "data/TDM.h"
-#include "data/WriteTransaction.h"
+#include "data/base/DataHooks.h"
+#include "data/base/ProgramValues.h"
+#include "data/calendar/CalendarStore.h"
+#include "data/records/TDM.h"
+#include "data/store/ChangeCheck.h"
+#include "data/store/StoreErrors.h"
+#include "data/store/WriteTransaction.h"
 
 #include <QDate>
 #include <QHash>

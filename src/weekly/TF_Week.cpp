@@ -1,11 +1,11 @@
 #include "TF_Week.h"
-#include "data/Clock.h"
+#include "data/base/Clock.h"
 
 #include "WindowParts.h"
 
-#include "data/ColumnCatalogue.h"
-#include "data/TDM.h"
-#include "data/WeekRule.h"
+#include "data/calendar/WeekRule.h"
+#include "data/records/TDM.h"
+#include "data/store/ColumnCatalogue.h"
 #include "ui/CustomerSearch.h"
 #include "ui/DBNavigator.h"
 #include "ui/DatasetGrid.h"

@@ -1,17 +1,17 @@
 // Finding a customer in every window that lists customers, sorting those
 // lists, telling namesakes apart, and working every window from the keyboard.
-#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "StartedProgram.h"
+#include "TestPrograms.h"
 #include "TypeText.h"
 
 #include "app/ErrorDisplay.h"
 #include "app/Program.h"
 #include "app/TF_NyuMain.h"
-#include "data/Dataset.h"
-#include "data/ProgramValues.h"
-#include "data/ServerStore.h"
-#include "data/TDM.h"
+#include "data/base/ProgramValues.h"
+#include "data/records/Dataset.h"
+#include "data/records/TDM.h"
+#include "data/server/ServerStore.h"
 #include "masters/TF_car.h"
 #include "masters/TF_cust.h"
 #include "masters/TF_j.h"

@@ -1,8 +1,8 @@
 // The main menu's data buttons as the office uses them: CSV out and in,
 // backup and restore, through their windows, file choices and messages.
-#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "StartedProgram.h"
+#include "TestPrograms.h"
 #include "TestServer.h"
 
 #include "app/CsvEncodingBox.h"
@@ -11,10 +11,10 @@
 #include "app/TF_CsvExport.h"
 #include "app/TF_CsvImport.h"
 #include "app/TF_NyuMain.h"
-#include "data/AutoBackup.h"
-#include "data/Backup.h"
-#include "data/ProgramValues.h"
-#include "data/TDM.h"
+#include "data/base/ProgramValues.h"
+#include "data/records/TDM.h"
+#include "data/upkeep/AutoBackup.h"
+#include "data/upkeep/Backup.h"
 #include "ui/MessageBox.h"
 
 #include <QDateEdit>

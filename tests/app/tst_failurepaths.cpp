@@ -11,7 +11,7 @@
 #include "TypeText.h"
 
 #include "app/ErrorDisplay.h"
-#include "data/ProgramValues.h"
+#include "data/base/ProgramValues.h"
 #include "masters/TF_Naiyo.h"
 #include "masters/TF_cust.h"
 #include "plan/BoardSaveDay.h"

@@ -2,11 +2,11 @@
 // as writers, wait a bounded time while the window paints, and then either
 // land whole (the other program let go) or leave everything as it was and
 // say so in Japanese.
-#include "TestPrograms.h"
 #include "DamagedDb.h"
 #include "TestDb.h"
+#include "TestPrograms.h"
 
-#include "data/ProgramValues.h"
+#include "data/base/ProgramValues.h"
 #include "plan/BoardSaveDay.h"
 #include "weekly/Expansion.h"
 

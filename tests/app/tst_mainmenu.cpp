@@ -1,14 +1,14 @@
 // The main menu opens each window of the program, as the office uses it.
-#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "StartedProgram.h"
 #include "TestDataFolder.h"
+#include "TestPrograms.h"
 
 #include "app/ErrorDisplay.h"
 #include "app/Program.h"
 #include "app/TF_NyuMain.h"
-#include "data/ProgramValues.h"
-#include "data/TDM.h"
+#include "data/base/ProgramValues.h"
+#include "data/records/TDM.h"
 #include "ui/MessageBox.h"
 
 #include <QAccessible>

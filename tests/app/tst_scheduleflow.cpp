@@ -1,14 +1,14 @@
 // The schedule menu, opened from the main menu, reaches the day board and
 // the printing: the wiring the program makes between its subsystems.
-#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "StartedProgram.h"
+#include "TestPrograms.h"
 
 #include "app/ErrorDisplay.h"
 #include "app/Program.h"
 #include "app/TF_NyuMain.h"
-#include "data/ProgramValues.h"
-#include "data/TDM.h"
+#include "data/base/ProgramValues.h"
+#include "data/records/TDM.h"
 #include "plan/TF_PlanCar.h"
 #include "plan/TF_YoteiMenu.h"
 #include "ui/MessageBox.h"

@@ -7,16 +7,16 @@
 // The screen is set when the platform starts, so each screen runs in a child
 // copy of this test started with the offscreen platform's screen file and
 // the scale factor.
-#include "TestPrograms.h"
 #include "StartedProgram.h"
+#include "TestPrograms.h"
 
 #include "app/ErrorDisplay.h"
 #include "app/Program.h"
 #include "app/TF_NyuMain.h"
 #include "app/TF_ServerMove.h"
 #include "app/TF_ServerSetup.h"
-#include "data/ProgramValues.h"
-#include "data/TDM.h"
+#include "data/base/ProgramValues.h"
+#include "data/records/TDM.h"
 #include "plan/BoardConflictView.h"
 #include "plan/BoardGeometry.h"
 #include "plan/BoardToolBar.h"

@@ -3,18 +3,18 @@
 // time the user is told in Japanese what happened and what to do, nothing
 // is half written, and once the server is back the next action works
 // without starting the program again.
-#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "TestDataFolder.h"
 #include "TestDb.h"
+#include "TestPrograms.h"
 #include "TestServer.h"
 #include "TypeText.h"
 
 #include "app/ErrorDisplay.h"
 #include "app/Program.h"
 #include "app/TF_NyuMain.h"
-#include "data/ProgramValues.h"
-#include "data/TDM.h"
+#include "data/base/ProgramValues.h"
+#include "data/records/TDM.h"
 #include "masters/TF_cust.h"
 #include "plan/TF_PlanCar.h"
 #include "plan/TMyPanel.h"

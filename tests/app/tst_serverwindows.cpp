@@ -1,8 +1,8 @@
 // The windows of the server: the connection dialog, the main menu on a
 // server, and the move of the file to a server, driven as the office does.
-#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "TestDataFolder.h"
+#include "TestPrograms.h"
 #include "TestServer.h"
 #include "TypeText.h"
 
@@ -14,10 +14,10 @@
 #include "app/TF_NyuMain.h"
 #include "app/TF_ServerMove.h"
 #include "app/TF_ServerSetup.h"
-#include "data/Backup.h"
-#include "data/Compaction.h"
-#include "data/ProgramValues.h"
-#include "data/TDM.h"
+#include "data/base/ProgramValues.h"
+#include "data/records/TDM.h"
+#include "data/upkeep/Backup.h"
+#include "data/upkeep/Compaction.h"
 #include "ui/MessageBox.h"
 
 #include <QAbstractButton>

@@ -1,17 +1,17 @@
 // Start-up and the main menu's care of the database file: first start,
 // second start, files that are not ours, a folder that cannot be written,
 // compaction.
-#include "TestPrograms.h"
 #include "DamagedDb.h"
 #include "TestDataFolder.h"
+#include "TestPrograms.h"
 
 #include "app/ErrorDisplay.h"
 #include "app/TF_NyuMain.h"
-#include "data/Connection.h"
-#include "data/DatabaseFile.h"
-#include "data/InUseMarks.h"
-#include "data/ProgramValues.h"
-#include "data/TDM.h"
+#include "data/base/ProgramValues.h"
+#include "data/file/DatabaseFile.h"
+#include "data/file/InUseMarks.h"
+#include "data/records/Connection.h"
+#include "data/records/TDM.h"
 #include "ui/MessageBox.h"
 #include "ui/Theme.h"
 

@@ -1,14 +1,14 @@
 // The program's "today" is one clock that a test can set: the windows'
 // first days and ranges and the backup taken at start all follow it.
-#include "TestPrograms.h"
 #include "StartedProgram.h"
+#include "TestPrograms.h"
 
 #include "app/ErrorDisplay.h"
 #include "app/Program.h"
 #include "app/TF_CsvExport.h"
-#include "data/AutoBackup.h"
-#include "data/BackupKeeping.h"
-#include "data/Clock.h"
+#include "data/base/Clock.h"
+#include "data/upkeep/AutoBackup.h"
+#include "data/upkeep/BackupKeeping.h"
 #include "plan/TF_YoteiMenu.h"
 
 #include <QDateEdit>

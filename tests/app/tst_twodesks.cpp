@@ -5,22 +5,22 @@
 // them. The desks are two data modules in one process (the windows, with
 // their message boxes answered) and two processes (this test program started
 // again as the second desk, in step with this one through its pipes).
-#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "SecondDesk.h"
 #include "TestDataFolder.h"
 #include "TestDb.h"
+#include "TestPrograms.h"
 #include "TestServer.h"
 
 #include "app/ErrorDisplay.h"
 #include "app/Program.h"
 #include "app/TF_NyuMain.h"
 #include "app/ThisCopy.h"
-#include "data/ChangeCheck.h"
-#include "data/DataHooks.h"
-#include "data/DataLocation.h"
-#include "data/InUseMarks.h"
-#include "data/ServerSettings.h"
+#include "data/base/DataHooks.h"
+#include "data/file/DataLocation.h"
+#include "data/file/InUseMarks.h"
+#include "data/server/ServerSettings.h"
+#include "data/store/ChangeCheck.h"
 #include "plan/TF_PlanCar.h"
 #include "plan/TF_ShowPlan.h"
 #include "plan/TMyPanel.h"

@@ -4,7 +4,7 @@
 #include "TestDb.h"
 
 #include "app/TF_NyuMain.h"
-#include "data/ProgramValues.h"
+#include "data/base/ProgramValues.h"
 #include "masters/TF_j.h"
 #include "ui/MessageBox.h"
 

@@ -1,9 +1,9 @@
 // Clashes on the day board: the same-customer rule and the lane strips
 // against plain checks over random days, and the board window showing them:
 // strips that never cover each other, frames, the count line and its click.
-#include "TestPrograms.h"
 #include "BoardFixture.h"
 #include "BoardSteps.h"
+#include "TestPrograms.h"
 
 #include "plan/BoardConflictView.h"
 #include "plan/BoardConflicts.h"

@@ -1,10 +1,10 @@
 // Moving the day board from day to day without closing it: 前日 / 翌日, Alt+←
 // / Alt+→ and the date field, the question about unregistered changes, and
 // copying the same weekday of the week before.
-#include "TestPrograms.h"
 #include "BoardSteps.h"
+#include "TestPrograms.h"
 
-#include "data/ProgramValues.h"
+#include "data/base/ProgramValues.h"
 
 #include <QDateEdit>
 

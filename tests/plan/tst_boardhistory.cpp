@@ -1,10 +1,10 @@
 // The day board's history: every kind of change, undone with Ctrl+Z back to
 // the day as it was opened and redone with Ctrl+Y / Ctrl+Shift+Z, with the
 // overlap marking following each step, then registered and read back.
-#include "TestPrograms.h"
 #include "BoardSteps.h"
+#include "TestPrograms.h"
 
-#include "data/ProgramValues.h"
+#include "data/base/ProgramValues.h"
 
 #include <QMap>
 

@@ -1,11 +1,11 @@
 // The day board from the keyboard alone: the focus through the visits in
 // time order, moves by the arrow keys within the bounds of a drag, Enter,
 // Delete and Insert, the focus frame, and what a screen reader is told.
-#include "TestPrograms.h"
 #include "BoardSteps.h"
 #include "DragCases.h"
+#include "TestPrograms.h"
 
-#include "data/ProgramValues.h"
+#include "data/base/ProgramValues.h"
 #include "plan/BoardKeyboard.h"
 
 #include <QAccessible>

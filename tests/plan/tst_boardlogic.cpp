@@ -1,6 +1,6 @@
-#include "TestPrograms.h"
 #include "DragCases.h"
 #include "OverlapCases.h"
+#include "TestPrograms.h"
 
 #include "plan/BoardDrag.h"
 #include "plan/BoardGeometry.h"

@@ -1,10 +1,10 @@
 // The office's closed days on the schedule menu's calendar and the day
 // board: red with the reason as tool tip, the board's title names them, and
 // registering a closed day says so in its one question.
-#include "TestPrograms.h"
 #include "BoardFixture.h"
+#include "TestPrograms.h"
 
-#include "data/OfficeCalendar.h"
+#include "data/calendar/OfficeCalendar.h"
 #include "plan/TF_ShowPlan.h"
 #include "plan/TF_YoteiDlg.h"
 #include "plan/TF_YoteiMenu.h"

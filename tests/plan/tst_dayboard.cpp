@@ -1,13 +1,13 @@
 // The day board on a real database: lanes and panels as loaded, overlap
 // marking, dragging with exact cursor travel, and the visit dialog and the
 // customer picker driven through their buttons.
-#include "TestPrograms.h"
 #include "BoardFixture.h"
 #include "DragCases.h"
 #include "OverlapCases.h"
 #include "PartlyVisibleRow.h"
+#include "TestPrograms.h"
 
-#include "data/ProgramValues.h"
+#include "data/base/ProgramValues.h"
 #include "plan/BoardGeometry.h"
 #include "plan/TF_SearchCust.h"
 #include "plan/TF_YoteiDlg.h"

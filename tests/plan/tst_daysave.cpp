@@ -4,7 +4,7 @@
 #include "RefusingTrigger.h"
 #include "TestPrograms.h"
 
-#include "data/ProgramValues.h"
+#include "data/base/ProgramValues.h"
 #include "plan/BoardSaveDay.h"
 #include "plan/TF_YoteiDlg.h"
 #include "ui/MessageBox.h"

@@ -1,9 +1,9 @@
 // The schedule menu: bold days of the plan calendar (shown months and their
 // neighbours, refreshed after every change made from here), the masking
 // switch, the print range and the hooks of the board and the printing.
-#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "TestDb.h"
+#include "TestPrograms.h"
 
 #include "plan/TF_ShowPlan.h"
 #include "plan/TF_YoteiMenu.h"

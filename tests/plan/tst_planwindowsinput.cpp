@@ -2,10 +2,10 @@
 // a user meets them: lists with no row say why nothing can be typed, a
 // question that would throw a day away does not do so on Enter, and the
 // visit dialog's customer is announced as itself.
-#include "TestPrograms.h"
 #include "BoardFixture.h"
 #include "BoardSteps.h"
 #include "ModalSteps.h"
+#include "TestPrograms.h"
 #include "TypeText.h"
 
 #include "plan/TF_ShowPlan.h"

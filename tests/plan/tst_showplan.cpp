@@ -1,9 +1,9 @@
 // The plan list editor: the month filter's bounds, panel counts from the
 // window's height, a new visit's defaults, saving on close, and a visit
 // moved to another month leaving the list.
-#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "TestDb.h"
+#include "TestPrograms.h"
 
 #include "plan/TF_ShowPlan.h"
 #include "ui/RecordPanelList.h"

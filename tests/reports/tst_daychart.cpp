@@ -1,6 +1,6 @@
-#include "TestPrograms.h"
 #include "ReportSamples.h"
-#include "data/DataHooks.h"
+#include "TestPrograms.h"
+#include "data/base/DataHooks.h"
 #include "reports/ChartText.h"
 #include "reports/DayChart.h"
 #include "reports/PictureWriter.h"

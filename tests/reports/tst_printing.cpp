@@ -1,6 +1,6 @@
-#include "TestPrograms.h"
 #include "TestDb.h"
-#include "data/ProgramValues.h"
+#include "TestPrograms.h"
+#include "data/base/ProgramValues.h"
 #include "reports/Printing.h"
 #include "reports/ReportData.h"
 #include "reports/ReportPainter.h"

@@ -2,8 +2,8 @@
 // own, in a temporary folder, with one queue that discards what it prints.
 // A job the queue takes must be in it; a job it refuses, or a server that
 // is down, must be told to the user.
-#include "TestPrograms.h"
 #include "ReportSamples.h"
+#include "TestPrograms.h"
 #include "reports/DayChart.h"
 #include "reports/ListReports.h"
 #include "reports/PrintJob.h"

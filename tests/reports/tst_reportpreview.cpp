@@ -1,5 +1,5 @@
-#include "TestPrograms.h"
 #include "ReportSamples.h"
+#include "TestPrograms.h"
 #include "reports/ListReports.h"
 #include "reports/ReportPainter.h"
 #include "reports/ReportPreview.h"

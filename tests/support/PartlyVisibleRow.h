@@ -4,7 +4,7 @@
 // at the bottom of a list does, and checking that the grid, its dataset
 // and the window agree on the row afterwards.
 
-#include "data/Dataset.h"
+#include "data/records/Dataset.h"
 #include "ui/DatasetGrid.h"
 
 #include <QHeaderView>

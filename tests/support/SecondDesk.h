@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/ProgramValues.h"
-#include "data/TDM.h"
+#include "data/base/ProgramValues.h"
+#include "data/records/TDM.h"
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 
 #include "app/Program.h"
 #include "app/TF_NyuMain.h"
-#include "data/ProgramValues.h"
-#include "data/TDM.h"
+#include "data/base/ProgramValues.h"
+#include "data/records/TDM.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "TestDataFolder.h"
 
-#include "data/DataLocation.h"
+#include "data/file/DataLocation.h"
 
 TestDataFolder::TestDataFolder() : m_oldXdg(qgetenv("XDG_DATA_HOME")) {
     qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());

@@ -2,8 +2,8 @@
 
 #include "TestServer.h"
 
-#include "data/DataHooks.h"
-#include "data/ProgramValues.h"
+#include "data/base/DataHooks.h"
+#include "data/base/ProgramValues.h"
 
 #include <QRandomGenerator>
 #include <QSqlError>

@@ -2,9 +2,9 @@
 
 #include "TestDataFolder.h"
 
-#include "data/ServerSettings.h"
+#include "data/server/ServerSettings.h"
 
-#include "data/TDM.h"
+#include "data/records/TDM.h"
 
 #include <QSqlQuery>
 #include <QStringList>

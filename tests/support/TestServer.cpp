@@ -1,7 +1,7 @@
-#include "TestServer.h"
 #include "TestPrograms.h"
+#include "TestServer.h"
 
-#include "data/ServerStore.h"
+#include "data/server/ServerStore.h"
 
 #include <QCoreApplication>
 #include <QFile>

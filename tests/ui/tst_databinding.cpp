@@ -1,8 +1,8 @@
 // Field controls, grid and navigator bound to a real dataset: what the user
 // types reaches the row, moving to another row saves it, a refused save
 // keeps the user where they were.
-#include "TestPrograms.h"
 #include "TestDb.h"
+#include "TestPrograms.h"
 #include "TypeText.h"
 
 #include "ui/DBNavigator.h"

@@ -1,8 +1,8 @@
 // Text typed or pasted into a bound edit reaches the file as it is seen:
 // cut only between whole characters, without control characters, and
 // within the field's length counted as the store counts it.
-#include "TestPrograms.h"
 #include "TestDb.h"
+#include "TestPrograms.h"
 #include "TypeText.h"
 
 #include "ui/DataBinding.h"

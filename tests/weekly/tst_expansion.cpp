@@ -1,10 +1,10 @@
 // The month expansion without windows: candidates, the visits made from the
 // weekly rows, the month's bounds, repeat runs and a failing insert.
-#include "TestPrograms.h"
 #include "RefusingTrigger.h"
 #include "TestDb.h"
+#include "TestPrograms.h"
 
-#include "data/ProgramValues.h"
+#include "data/base/ProgramValues.h"
 #include "weekly/Expansion.h"
 
 #include <QtTest>

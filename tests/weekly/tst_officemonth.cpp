@@ -1,10 +1,10 @@
 // The month's expansion against the office's real calendar: closed days,
 // holidays, customers' pauses, week rules, the confirmation's counts and the
 // choice that replaces the ticked customers' visits only.
-#include "TestPrograms.h"
 #include "TestDb.h"
+#include "TestPrograms.h"
 
-#include "data/ProgramValues.h"
+#include "data/base/ProgramValues.h"
 #include "weekly/Expansion.h"
 
 #include <QtTest>

@@ -1,9 +1,9 @@
 // The expansion window: confirmation, cancel, ticks edited in the grid,
 // Ctrl+Delete of a candidate, and the chosen month kept between runs.
-#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "PartlyVisibleRow.h"
 #include "TestDb.h"
+#include "TestPrograms.h"
 
 #include "ui/DatasetGrid.h"
 #include "ui/MessageBox.h"

@@ -1,12 +1,12 @@
 // The weekly pattern register through its real window: opening refusal,
 // the defaults of a new row, panels bound to their own rows, saving.
-#include "TestPrograms.h"
 #include "ModalSteps.h"
 #include "PartlyVisibleRow.h"
 #include "TestDb.h"
+#include "TestPrograms.h"
 #include "TypeText.h"
 
-#include "data/ProgramValues.h"
+#include "data/base/ProgramValues.h"
 #include "ui/DatasetGrid.h"
 #include "ui/MessageBox.h"
 #include "ui/RecordPanelList.h"

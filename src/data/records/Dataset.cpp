@@ -1,0 +1,829 @@
+#include "Dataset.h"
+
+#include "Connection.h"
+#include "data/base/DataHooks.h"
+#include "data/server/ServerStore.h"
+#include "data/store/ChangeCheck.h"
+#include "data/store/StoreErrors.h"
+#include "data/store/WriteTransaction.h"
+
+#include <QScopedValueRollback>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace kepo {
+
+namespace {
+
+const QString kMasterParam = QStringLiteral("__master");
+
+QString readFailedMessage(const QSqlError &error) {
+    return QStringLiteral("データを読み込めなかったため、表示を中止しました。\n%1")
+        .arg(describeStoreError(error));
+}
+
+QString keptOnScreen(const QString &message) {
+    return message + QStringLiteral("\n入力した内容は画面に残っています。");
+}
+const QString kKeyParam = QStringLiteral("__key");
+
+QVariant toStore(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return v.toDateTime().date().toString(Qt::ISODate);
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v;
+    }
+}
+
+} // namespace
+
+Dataset::Dataset(const QString &name, Connection *connection, QObject *parent)
+    : QObject(parent), m_name(name), m_connection(connection) {
+    setObjectName(name);
+}
+
+Dataset::~Dataset() = default;
+
+// --- configuration -------------------------------------------------------
+
+void Dataset::setSql(const QString &select, const QString &orderBy) {
+    m_select = select;
+    m_orderBy = orderBy;
+}
+
+void Dataset::setTable(const QString &table, const QString &key, bool autoIncKey) {
+    m_table = table;
+    m_key = key;
+    m_autoIncKey = autoIncKey;
+}
+
+void Dataset::setFields(const QList<FieldDef> &fields) {
+    m_defs = fields;
+    for (const FieldDef &f : fields)
+        if (f.defaultValue.isValid())
+            m_defaults.insert(f.name, f.defaultValue);
+}
+
+const FieldDef *Dataset::fieldDef(const QString &name) const {
+    for (const FieldDef &f : m_defs)
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+void Dataset::setDefault(const QString &field, const QVariant &value) {
+    m_defaults.insert(field, value);
+}
+
+QVariant Dataset::defaultValue(const QString &field) const {
+    return m_defaults.value(field);
+}
+
+void Dataset::refused(const QSqlError &error) {
+    reportError(keptOnScreen(describeStoreError(error)));
+    const QString field = refusedColumn(error);
+    if (fieldIndex(field) >= 0)
+        emit fieldRefused(field);
+}
+
+QVariant Dataset::originalValue(const QString &field) const {
+    const int i = fieldIndex(field);
+    return m_state == Insert || i < 0 || i >= m_original.size() ? QVariant() : m_original.at(i);
+}
+
+void Dataset::setBeforePost(std::function<bool(Dataset &)> check) {
+    m_beforePost = std::move(check);
+}
+
+void Dataset::setMaster(Dataset *master, const QString &masterField, const QString &detailField) {
+    m_master = master;
+    m_masterField = masterField;
+    m_detailField = detailField;
+    master->m_details.append(this);
+    connect(master, &Dataset::currentChanged, this, &Dataset::masterMoved);
+    connect(master, &Dataset::valueChanged, this, [this](const QString &field) {
+        if (field.compare(m_masterField, Qt::CaseInsensitive) == 0)
+            masterMoved();
+    });
+    connect(master, &Dataset::closed, this, &Dataset::masterMoved);
+}
+
+void Dataset::setCalcFields(const QStringList &names, std::function<void(QVariantMap &)> calc) {
+    m_calcNames = names;
+    m_calc = std::move(calc);
+}
+
+void Dataset::setParam(const QString &name, const QVariant &value) {
+    m_params.insert(name.toLower(), value);
+}
+
+QVariant Dataset::param(const QString &name) const {
+    return m_params.value(name.toLower());
+}
+
+void Dataset::setFilter(const QString &condition, const QVariantMap &params) {
+    m_filter = condition;
+    m_filterParams.clear();
+    for (auto it = params.begin(); it != params.end(); ++it)
+        m_filterParams.insert(it.key().toLower(), it.value());
+    if (m_filtered && isOpen())
+        refresh();
+}
+
+void Dataset::setFiltered(bool on) {
+    if (m_filtered == on)
+        return;
+    m_filtered = on;
+    if (isOpen())
+        refresh();
+}
+
+// --- statements -------------------------------------------------------------
+
+QString Dataset::composedSql() const {
+    QStringList conditions;
+    if (m_master)
+        conditions << QStringLiteral("%1 = :%2").arg(m_detailField, kMasterParam);
+    if (m_filtered && !m_filter.isEmpty())
+        conditions << QStringLiteral("(%1)").arg(m_filter);
+    QString sql = m_select;
+    if (!conditions.isEmpty())
+        sql = QStringLiteral("SELECT * FROM (%1) AS q WHERE %2")
+                  .arg(m_select, conditions.join(" AND "));
+    if (!m_orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + m_orderBy;
+    return sql;
+}
+
+void Dataset::bindAll(QSqlQuery &q, const QString &sql) const {
+    static const QRegularExpression names(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QSet<QString> done;
+    for (auto it = names.globalMatch(sql); it.hasNext();) {
+        const QString n = it.next().captured(1);
+        const QString key = n.toLower();
+        if (done.contains(key))
+            continue;
+        done.insert(key);
+        QVariant v;
+        if (key == kMasterParam)
+            v = masterValue();
+        else if (m_filterParams.contains(key))
+            v = m_filterParams.value(key);
+        else
+            v = m_params.value(key);
+        q.bindValue(QLatin1Char(':') + n, toStore(v));
+    }
+}
+
+QVariant Dataset::masterValue() const {
+    if (!m_master || !m_master->isOpen() || m_master->isEmpty())
+        return QVariant(QMetaType(QMetaType::Int)); // null: matches no row
+    return m_master->value(m_masterField);
+}
+
+int Dataset::fieldIndex(const QString &name) const {
+    for (int i = 0; i < m_fieldNames.size(); ++i)
+        if (m_fieldNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Dataset::convertIn(const QString &field, const QVariant &v) const {
+    const FieldDef *def = fieldDef(field);
+    if (!def || v.isNull())
+        return v;
+    switch (def->type) {
+    case FieldDef::Integer:
+        return v.toString().isEmpty() ? QVariant() : QVariant(v.toInt());
+    case FieldDef::Float:
+        return v.toString().isEmpty() ? QVariant() : QVariant(v.toDouble());
+    case FieldDef::Boolean:
+        return QVariant(v.toBool());
+    case FieldDef::Date: {
+        if (v.typeId() == QMetaType::QDate)
+            return v;
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().date();
+        QString s = v.toString().trimmed();
+        s.replace(QLatin1Char('/'), QLatin1Char('-'));
+        return QDate::fromString(s.left(10), Qt::ISODate);
+    }
+    case FieldDef::Text:
+        return QVariant(v.toString());
+    }
+    return v;
+}
+
+bool Dataset::readRows() {
+    if (!m_connection->ensureOpen())
+        return false;
+    BusyScope busy;
+    const QString sql = composedSql();
+    QSqlQuery q(m_connection->database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        reportError(describeStoreError(q.lastError()));
+        return false;
+    }
+    bindAll(q, sql);
+    if (!q.exec()) {
+        reportError(readFailedMessage(q.lastError()));
+        return false;
+    }
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    const int stored = names.size();
+    names += m_calcNames;
+
+    QVector<const FieldDef *> defs(stored);
+    for (int i = 0; i < stored; ++i)
+        defs[i] = fieldDef(names.at(i));
+
+    // Rows go into a list of their own: a read that fails part-way leaves
+    // what the dataset held before, never a part of the table.
+    QVector<QVector<QVariant>> rows;
+    while (q.next()) {
+        QVector<QVariant> row(names.size());
+        for (int i = 0; i < stored; ++i) {
+            const QVariant v = storedValue(q, i);
+            row[i] = defs[i] ? convertIn(names.at(i), v) : v;
+        }
+        if (m_calc) {
+            QVariantMap map;
+            for (int i = 0; i < stored; ++i)
+                map.insert(names.at(i), row.at(i));
+            m_calc(map);
+            for (int i = stored; i < names.size(); ++i)
+                row[i] = map.value(names.at(i));
+        }
+        rows.append(std::move(row));
+    }
+    // next() also ends when a row cannot be read (a damaged page, a disk
+    // error): only a read that reached the end without an error counts.
+    if (q.lastError().isValid()) {
+        reportError(readFailedMessage(q.lastError()));
+        return false;
+    }
+    m_fieldNames = names;
+    m_rows = std::move(rows);
+    return true;
+}
+
+Dataset::RowRead Dataset::readRow(const QVariant &key, QVector<QVariant> *row) {
+    const QString sql =
+        QStringLiteral("SELECT * FROM (%1) AS q WHERE %2 = :%3").arg(m_select, m_key, kKeyParam);
+    QSqlQuery q(m_connection->database());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    bindAll(q, sql);
+    q.bindValue(QLatin1Char(':') + kKeyParam, toStore(key));
+    if (!q.exec() || !q.next()) {
+        if (q.lastError().isValid()) {
+            reportError(readFailedMessage(q.lastError()));
+            return RowRead::Failed;
+        }
+        return RowRead::Missing;
+    }
+    for (int i = 0; i < m_fieldNames.size(); ++i) {
+        const int col = q.record().indexOf(m_fieldNames.at(i));
+        if (col >= 0)
+            (*row)[i] = convertIn(m_fieldNames.at(i), storedValue(q, col));
+    }
+    return RowRead::Found;
+}
+
+QStringList Dataset::differences(const QVector<QVariant> &before,
+                                 const QVector<QVariant> &after) const {
+    auto shown = [](const QVariant &v) {
+        if (v.isNull())
+            return QStringLiteral("（空）");
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+        if (v.typeId() == QMetaType::Bool)
+            return v.toBool() ? QStringLiteral("はい") : QStringLiteral("いいえ");
+        return v.toString();
+    };
+    QStringList lines;
+    for (int i = 0; i < m_fieldNames.size() && i < before.size() && i < after.size(); ++i) {
+        if (m_calcNames.contains(m_fieldNames.at(i)))
+            continue;
+        const QVariant &a = before.at(i);
+        const QVariant &b = after.at(i);
+        if (a == b && a.isNull() == b.isNull())
+            continue;
+        lines << QStringLiteral("%1：%2 → %3")
+                     .arg(columnCaption(m_fieldNames.at(i)), shown(a), shown(b));
+    }
+    return lines;
+}
+
+bool Dataset::storedAsRead(const QVariant &key, const QVector<QVariant> &asRead,
+                           const QString &notDone) {
+    QSqlDatabase db = m_connection->database();
+    QVector<QVariant> now = asRead;
+    const RowRead read = readRow(key, &now);
+    if (read == RowRead::Found && differences(asRead, now).isEmpty())
+        return true;
+    db.rollback();
+    if (read == RowRead::Missing)
+        reportError(rowGoneMessage(m_table));
+    if (read != RowRead::Found)
+        return false;
+    const QString what = QStringLiteral("この%1のデータ").arg(tableCaption(m_table));
+    const QStringList ours =
+        m_state == Edit ? differences(asRead, m_rows.at(m_current)) : QStringList();
+    if (!askReadAnew(changedElsewhereMessage(what, differences(asRead, now), ours, notDone)))
+        return false;
+    m_rows[m_current] = now;
+    m_original.clear();
+    m_modified = false;
+    setState(Browse);
+    for (const QString &n : std::as_const(m_fieldNames))
+        emit valueChanged(n);
+    emit rowsReset();
+    emit currentChanged(m_current);
+    return false;
+}
+
+// Ends the write transaction: commits when `ok`, otherwise rolls back.
+bool Dataset::finishWrite(bool ok) {
+    QSqlDatabase db = m_connection->database();
+    if (ok && db.commit())
+        return true;
+    if (ok)
+        reportError(keptOnScreen(describeStoreError(db.lastError())));
+    db.rollback();
+    return false;
+}
+
+bool Dataset::execSql() {
+    if (!m_connection->ensureOpen())
+        return false;
+    BusyScope busy;
+    QSqlQuery q(m_connection->database());
+    if (!q.prepare(m_select)) {
+        reportError(describeStoreError(q.lastError()));
+        return false;
+    }
+    bindAll(q, m_select);
+    if (!q.exec()) {
+        reportError(describeStoreError(q.lastError()));
+        return false;
+    }
+    return true;
+}
+
+// --- life ----------------------------------------------------------------
+
+bool Dataset::open() {
+    if (isOpen())
+        return true;
+    if (!readRows())
+        return false;
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    m_modified = false;
+    setState(Browse);
+    emit opened();
+    emit rowsReset();
+    emit currentChanged(m_current);
+    return true;
+}
+
+void Dataset::close() {
+    if (!isOpen())
+        return;
+    m_rows.clear();
+    m_original.clear();
+    m_current = -1;
+    m_eof = m_bof = true;
+    m_modified = false;
+    setState(Inactive);
+    emit rowsReset();
+    emit closed();
+}
+
+bool Dataset::refresh() {
+    if (!isOpen())
+        return open();
+    // Details follow the current row when it is read again: their pending
+    // changes are saved first, as when the row moves.
+    for (Dataset *d : std::as_const(m_details))
+        if (!d->checkBrowseMode())
+            return false;
+    if (!checkBrowseMode())
+        return false;
+    const QVariant key = (!m_key.isEmpty() && m_current >= 0) ? value(m_key) : QVariant();
+    const int oldRow = m_current;
+    if (!readRows())
+        return false;
+    int row = m_rows.isEmpty() ? -1 : qBound(0, oldRow, int(m_rows.size()) - 1);
+    const int k = fieldIndex(m_key);
+    if (key.isValid() && k >= 0)
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_rows.at(i).at(k) == key) {
+                row = i;
+                break;
+            }
+    m_current = row;
+    m_bof = row <= 0;
+    m_eof = m_rows.isEmpty();
+    emit rowsReset();
+    emit currentChanged(m_current);
+    return true;
+}
+
+// --- moving ----------------------------------------------------------------
+
+bool Dataset::setRecNo(int row) {
+    if (!isOpen() || row == m_current)
+        return isOpen();
+    for (Dataset *d : std::as_const(m_details))
+        if (!d->checkBrowseMode())
+            return false;
+    const int count = int(m_rows.size());
+    if (!checkBrowseMode())
+        return false;
+    // An untouched appended row was dropped: the rows after it did not move.
+    if (m_rows.size() < count && row >= m_rows.size())
+        row = int(m_rows.size()) - 1;
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    moveTo(row);
+    return true;
+}
+
+void Dataset::moveTo(int row) {
+    m_current = row;
+    m_bof = row <= 0;
+    m_eof = m_rows.isEmpty();
+    emit currentChanged(row);
+}
+
+bool Dataset::first() {
+    if (m_rows.isEmpty()) {
+        m_eof = m_bof = true;
+        return false;
+    }
+    if (!setRecNo(0))
+        return false;
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    return true;
+}
+
+bool Dataset::last() {
+    if (m_rows.isEmpty())
+        return false;
+    if (!setRecNo(int(m_rows.size()) - 1))
+        return false;
+    m_eof = true;
+    return true;
+}
+
+bool Dataset::next() {
+    if (m_current + 1 >= m_rows.size()) {
+        m_eof = true;
+        return false;
+    }
+    if (!setRecNo(m_current + 1))
+        return false;
+    m_bof = false;
+    return true;
+}
+
+bool Dataset::prior() {
+    if (m_current <= 0) {
+        m_bof = true;
+        return false;
+    }
+    if (!setRecNo(m_current - 1))
+        return false;
+    m_eof = false;
+    return true;
+}
+
+// --- fields -------------------------------------------------------------------
+
+QVariant Dataset::valueAt(int row, const QString &field) const {
+    const int i = fieldIndex(field);
+    if (row < 0 || row >= m_rows.size() || i < 0)
+        return {};
+    return m_rows.at(row).at(i);
+}
+
+QVariant Dataset::value(const QString &field) const {
+    return valueAt(m_current, field);
+}
+
+QString Dataset::asString(const QString &field) const {
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    return v.toString();
+}
+
+int Dataset::asInt(const QString &field) const {
+    return value(field).toInt();
+}
+bool Dataset::asBool(const QString &field) const {
+    return value(field).toBool();
+}
+
+QDate Dataset::asDate(const QString &field) const {
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10).replace('/', '-'), Qt::ISODate);
+}
+
+bool Dataset::setValue(const QString &field, const QVariant &v) {
+    const int i = fieldIndex(field);
+    if (i < 0 || m_current < 0)
+        return false;
+    if (m_state == Browse && !edit())
+        return false;
+    if (!isEditing())
+        return false;
+    const QVariant converted = convertIn(field, v);
+    QVariant &slot = m_rows[m_current][i];
+    if (slot == converted && slot.isNull() == converted.isNull())
+        return true;
+    slot = converted;
+    m_modified = true;
+    emit valueChanged(m_fieldNames.at(i));
+    return true;
+}
+
+// --- editing -----------------------------------------------------------------
+
+void Dataset::setState(State s) {
+    if (m_state == s)
+        return;
+    m_state = s;
+    emit stateChanged(s);
+}
+
+bool Dataset::edit() {
+    if (isEditing())
+        return true;
+    if (m_state != Browse || m_current < 0 || m_table.isEmpty())
+        return false;
+    m_original = m_rows.at(m_current);
+    m_modified = false;
+    setState(Edit);
+    return true;
+}
+
+bool Dataset::append() {
+    if (!isOpen() || m_table.isEmpty())
+        return false;
+    for (Dataset *d : std::as_const(m_details))
+        if (!d->checkBrowseMode())
+            return false;
+    if (!checkBrowseMode())
+        return false;
+    if (m_master && (!m_master->isOpen() || m_master->isEmpty()))
+        return false;
+    if (m_fieldNames.isEmpty())
+        return false;
+    QVector<QVariant> row(m_fieldNames.size());
+    for (int i = 0; i < m_fieldNames.size(); ++i) {
+        const QString &n = m_fieldNames.at(i);
+        for (auto it = m_defaults.begin(); it != m_defaults.end(); ++it)
+            if (it.key().compare(n, Qt::CaseInsensitive) == 0)
+                row[i] = convertIn(n, it.value());
+    }
+    if (m_master) {
+        const int d = fieldIndex(m_detailField);
+        if (d >= 0)
+            row[d] = masterValue();
+    }
+    m_rowBeforeInsert = m_current;
+    m_rows.append(row);
+    m_current = int(m_rows.size()) - 1;
+    m_eof = false;
+    m_modified = false;
+    setState(Insert);
+    emit rowsReset();
+    emit currentChanged(m_current);
+    return true;
+}
+
+bool Dataset::post() {
+    if (!isEditing())
+        return isOpen();
+    // A window that posts when it loses the focus would post again while the
+    // check before posting asks its question: that post waits for this one.
+    if (m_posting)
+        return false;
+    const QScopedValueRollback<bool> posting(m_posting, true);
+    if (m_beforePost && !m_beforePost(*this))
+        return false;
+    if (!m_connection->ensureOpen())
+        return false;
+    BusyScope busy;
+    QSqlQuery q(m_connection->database());
+    const QVector<QVariant> &row = m_rows.at(m_current);
+    const QSet<QString> calc(m_calcNames.begin(), m_calcNames.end());
+    QVariant key;
+    if (m_state == Insert) {
+        QStringList cols, marks;
+        QVariantList values;
+        for (int i = 0; i < m_fieldNames.size(); ++i) {
+            const QString &n = m_fieldNames.at(i);
+            if (calc.contains(n) || row.at(i).isNull())
+                continue;
+            if (m_autoIncKey && n.compare(m_key, Qt::CaseInsensitive) == 0)
+                continue;
+            cols << n;
+            marks << QStringLiteral("?");
+            values << toStore(row.at(i));
+        }
+        // The new key comes back from the statement itself, on either store.
+        QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
+                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                           .arg(m_table, cols.join(','), marks.join(','));
+        if (m_autoIncKey)
+            sql += QStringLiteral(" RETURNING ") + m_key;
+        // As a writer, so it never lands inside another desk's check and write.
+        QSqlError begun;
+        QSqlDatabase db = m_connection->database();
+        if (!beginWrite(db, &begun)) {
+            reportError(keptOnScreen(describeStoreError(begun)));
+            return false;
+        }
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!q.exec()) {
+            refused(q.lastError());
+            return finishWrite(false);
+        }
+        key = m_autoIncKey ? (q.next() ? q.value(0) : QVariant()) : row.at(fieldIndex(m_key));
+        q.finish();
+        if (!finishWrite(true))
+            return false;
+    } else {
+        QStringList sets;
+        QVariantList values;
+        for (int i = 0; i < m_fieldNames.size(); ++i) {
+            const QString &n = m_fieldNames.at(i);
+            if (calc.contains(n) || n.compare(m_key, Qt::CaseInsensitive) == 0)
+                continue;
+            if (i < m_original.size() && m_original.at(i) == row.at(i) &&
+                m_original.at(i).isNull() == row.at(i).isNull())
+                continue;
+            sets << n + QStringLiteral(" = ?");
+            values << toStore(row.at(i));
+        }
+        key = m_original.value(fieldIndex(m_key));
+        if (!sets.isEmpty()) {
+            // The row is written only as it was read: a change made elsewhere
+            // in between is never overwritten unseen.
+            QSqlError begun;
+            QSqlDatabase db = m_connection->database();
+            if (!beginWrite(db, &begun)) {
+                reportError(keptOnScreen(describeStoreError(begun)));
+                return false;
+            }
+            if (!storedAsRead(key, m_original, {}))
+                return false;
+            q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                          .arg(m_table, sets.join(','), m_key));
+            for (const QVariant &v : values)
+                q.addBindValue(v);
+            q.addBindValue(toStore(key));
+            if (!q.exec()) {
+                refused(q.lastError());
+                return finishWrite(false);
+            }
+            if (!finishWrite(true))
+                return false;
+        }
+    }
+    // Read back what the store made of the row (its number, its defaults).
+    QVector<QVariant> stored = m_rows.at(m_current);
+    if (readRow(key, &stored) == RowRead::Found)
+        m_rows[m_current] = stored;
+    m_original.clear();
+    m_modified = false;
+    setState(Browse);
+    for (const QString &n : std::as_const(m_fieldNames))
+        emit valueChanged(n);
+    return true;
+}
+
+void Dataset::cancel() {
+    if (m_state == Edit) {
+        m_rows[m_current] = m_original;
+        m_original.clear();
+        m_modified = false;
+        setState(Browse);
+        for (const QString &n : std::as_const(m_fieldNames))
+            emit valueChanged(n);
+    } else if (m_state == Insert) {
+        m_rows.removeAt(m_current);
+        m_modified = false;
+        m_current = m_rows.isEmpty() ? -1 : qBound(0, m_rowBeforeInsert, int(m_rows.size()) - 1);
+        m_eof = m_rows.isEmpty();
+        setState(Browse);
+        emit rowsReset();
+        emit currentChanged(m_current);
+    }
+}
+
+bool Dataset::deleteRecord() {
+    if (m_state == Insert) {
+        cancel();
+        return true;
+    }
+    if (!isOpen() || m_current < 0 || m_table.isEmpty())
+        return false;
+    if (m_state == Edit)
+        cancel();
+    if (!m_connection->ensureOpen())
+        return false;
+    BusyScope busy;
+    QSqlDatabase db = m_connection->database();
+    QSqlError begun;
+    if (!beginWrite(db, &begun)) {
+        reportError(describeStoreError(begun));
+        return false;
+    }
+    // Only the row as it was read is deleted; a row someone else deleted
+    // first is gone either way, but the user hears that it was not this delete.
+    const QVariant key = value(m_key);
+    QVector<QVariant> now = m_rows.at(m_current);
+    const RowRead read = readRow(key, &now);
+    if (read == RowRead::Failed)
+        return finishWrite(false);
+    if (read == RowRead::Found &&
+        !storedAsRead(key, m_rows.at(m_current), QStringLiteral("削除していません。")))
+        return false;
+    // The row, then the rows that belong to it, in the same transaction.
+    const QList<QPair<QString, QString>> deletes =
+        QList<QPair<QString, QString>>{{m_table, m_key}} + m_dependents;
+    for (const auto &[table, column] : deletes) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column));
+        q.addBindValue(toStore(key));
+        if (!q.exec()) {
+            reportError(describeStoreError(q.lastError()));
+            return finishWrite(false);
+        }
+    }
+    if (!finishWrite(true))
+        return false;
+    if (read == RowRead::Missing)
+        reportError(QStringLiteral("この%1のデータは、別の画面か別のパソコンで既に削除されて"
+                                   "いました。一覧から外します。")
+                        .arg(tableCaption(m_table)));
+    m_rows.removeAt(m_current);
+    m_current = m_rows.isEmpty() ? -1 : qMin(m_current, int(m_rows.size()) - 1);
+    m_eof = m_rows.isEmpty();
+    emit rowsReset();
+    emit currentChanged(m_current);
+    return true;
+}
+
+bool Dataset::checkBrowseMode() {
+    if (m_state == Insert && !m_modified) {
+        cancel();
+        return true;
+    }
+    if (isEditing())
+        return post();
+    return true;
+}
+
+// --- master / detail ----------------------------------------------------------
+
+void Dataset::masterMoved() {
+    if (!isOpen())
+        return;
+    if (isEditing())
+        cancel(); // the master has already asked us to post; what is left was refused
+    if (!readRows()) {
+        // The rows of the previous master must not stand under the new one.
+        close();
+        return;
+    }
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    emit rowsReset();
+    emit currentChanged(m_current);
+}
+
+} // namespace kepo

@@ -1,0 +1,100 @@
+#include "CsvExport.h"
+
+#include "CsvValues.h"
+#include "data/store/StoreErrors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace kepo {
+
+namespace {
+
+// Why a file could not be written, in the user's words: a full disk, a
+// folder that cannot be written, or the system's own text.
+QString writeFailure(const QString &path, const QFileDevice &file, qint64 bytes) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < bytes + 4096)
+        return QStringLiteral("ディスクの空きが足りないため、CSVファイルを書けませんでした。\n%1\n"
+                              "不要なファイルを削除して空きを作るか、別の場所を選んでください。")
+            .arg(QDir::toNativeSeparators(path));
+    const QFileInfo where(folder);
+    if (!where.isDir())
+        return QStringLiteral("CSVファイルを書くフォルダーがありません。\n%1")
+            .arg(QDir::toNativeSeparators(folder));
+    if (!where.isWritable())
+        return QStringLiteral("このフォルダーには書き込めません（読み取り専用です）。\n%1\n"
+                              "書き込めるフォルダーを選んでください。")
+            .arg(QDir::toNativeSeparators(folder));
+    return QStringLiteral("CSVファイルを書けませんでした。\n%1\n（%2）\n"
+                          "書き込めるフォルダーか、ほかのソフトがそのファイルを開いていないか"
+                          "確かめてください。")
+        .arg(QDir::toNativeSeparators(path), file.errorString());
+}
+
+} // namespace
+
+CsvExportResult exportCsv(const QSqlDatabase &db, CsvKind kind, CsvEncoding encoding,
+                          const QString &path, const QDate &from, const QDate &to) {
+    CsvExportResult result;
+    const CsvTable &table = csvTable(kind);
+    // A name from another table is a text like any other.
+    static const ColumnRule kShownName{{}, {}, {}, ValueKind::Text, 0, 0, 0, false, false, {}, {}};
+    QStringList selects;
+    for (const CsvColumn &c : table.columns)
+        selects << c.select;
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selects.join(u", "), table.from);
+    if (kind == CsvKind::Visits)
+        sql += QStringLiteral(" WHERE x.sdate BETWEEN ? AND ?");
+    sql += QStringLiteral(" ORDER BY ") + table.orderBy;
+
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    if (kind == CsvKind::Visits) {
+        q.addBindValue(from.toString(Qt::ISODate));
+        q.addBindValue(to.toString(Qt::ISODate));
+    }
+    const QString nothingMade = QStringLiteral("\nCSVファイルは作っていません。");
+    if (!q.exec()) {
+        result.error = describeStoreError(q.lastError()) + nothingMade;
+        return result;
+    }
+    CsvWriter writer(encoding);
+    if (!writer.addHeader(table.captions(), &result.error))
+        return result;
+    const qsizetype count = table.columns.size();
+    QStringList fields;
+    while (q.next()) {
+        fields.clear();
+        for (qsizetype i = 0; i < count; ++i) {
+            const CsvColumn &c = table.columns.at(i);
+            fields << csvFieldText(q.value(int(i)), c.rule ? *c.rule : kShownName);
+        }
+        if (!writer.addRow(fields, &result.error))
+            return result;
+    }
+    if (q.lastError().isValid()) {
+        result.error = describeStoreError(q.lastError()) + nothingMade;
+        return result;
+    }
+    q.finish();
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(writer.bytes()) != writer.bytes().size() ||
+        !file.commit()) {
+        result.error = writeFailure(path, file, writer.bytes().size()) + nothingMade;
+        file.cancelWriting();
+        return result;
+    }
+    result.rows = writer.rowsWritten() - 1;
+    return result;
+}
+
+} // namespace kepo

@@ -1,0 +1,612 @@
+// The database file and its faults: damaged, cut off, foreign, a folder in
+// its place, read-only, linked, locked, of an earlier version; creating it,
+// compacting it, clearing what an interrupted run left.
+#include "DamagedDb.h"
+#include "TestDataFolder.h"
+#include "TestPrograms.h"
+
+#include "data/base/DataHooks.h"
+#include "data/base/ProgramValues.h"
+#include "data/file/DatabaseFile.h"
+#include "data/records/Connection.h"
+#include "data/store/SchemaMigration.h"
+#include "data/store/StoreErrors.h"
+#include "data/upkeep/Compaction.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace kepo;
+
+namespace {
+
+// A template database in a fresh data folder, with an office's rows.
+struct Folder {
+    TestDataFolder folder;
+    Folder(int visits = 0) {
+        QVERIFY(folder.layOut());
+        if (visits > 0)
+            QVERIFY(damaged::runOn(
+                DbFileName,
+                QStringLiteral("INSERT INTO t_c (cname1, cname2) VALUES ('山田', '山田太郎');"
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < %1) INSERT INTO t_s (sdate, cid, carid, nid, setc2) "
+                               "SELECT '2024-02-01', 1, 1 + i % 11, 1, 'ZQ' || printf('%04d', i) "
+                               "FROM n;")
+                    .arg(visits)));
+    }
+};
+
+quint64 inodeOf(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+QString scalar(Connection &c, const QString &sql) {
+    QSqlQuery q(c.database());
+    return q.exec(sql) && q.next() ? q.value(0).toString() : QStringLiteral("<error>");
+}
+
+// Every row of every table and every counter, as text.
+QStringList allRows(const QSqlDatabase &db) {
+    QStringList out;
+    for (const char *t :
+         {"t_c", "t_w", "t_s", "tm_n", "tm_car", "t_j", "t_createplan", "sqlite_sequence"}) {
+        QSqlQuery q(db);
+        // The file's own tables (a connection of the program has its own t_createplan).
+        if (!q.exec(QString("select * from main.%1 order by 1").arg(t)))
+            out << QString(t) + ": <error>";
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            out << QString(t) + ": " + cells.join('|');
+        }
+    }
+    return out;
+}
+
+// The rows of a migrated file without the columns later versions added:
+// the weekly rows' week rule (the last three columns), which must say
+// "every week" on every weekly row, and the cars' "使用しない" mark, which
+// must be off.
+QStringList withoutEveryWeekRule(const QStringList &rows) {
+    QStringList out;
+    for (const QString &line : rows) {
+        if (line.startsWith("tm_car: ")) {
+            out << (line.endsWith("|0") ? line.chopped(2) : line + " <car marked unused>");
+            continue;
+        }
+        if (!line.startsWith("t_w: ")) {
+            out << line;
+            continue;
+        }
+        const QStringList cells = line.split('|');
+        out << (cells.mid(cells.size() - 3).join('|') == "0||0"
+                    ? cells.mid(0, cells.size() - 3).join('|')
+                    : line + " <week rule is not every week>");
+    }
+    return out;
+}
+
+QStringList tableDefinitions(Connection &c) {
+    QSqlQuery q(c.database());
+    q.exec("select type || ' ' || name || ': ' || sql from sqlite_master where name not like "
+           "'sqlite_%' order by type, name");
+    QStringList out;
+    // Spacing (a column added by ALTER TABLE is spaced as SQLite writes it),
+    // and the quotes SQLite puts around a renamed table's name, aside.
+    static const QRegularExpression spacing(QStringLiteral("\\s+"));
+    while (q.next())
+        out << q.value(0).toString().remove(spacing).remove('"');
+    return out;
+}
+
+} // namespace
+
+class TestDatabaseFile : public QObject {
+    Q_OBJECT
+    QStringList errors, warnings;
+private slots:
+    void init() {
+        errors.clear();
+        warnings.clear();
+        setErrorHandler([this](const QString &m) { errors << m; });
+        setWarningHandler([this](const QString &m) { warnings << m; });
+        Connection::setBusyWait(300);
+    }
+    void cleanup() {
+        setErrorHandler({});
+        setWarningHandler({});
+        Connection::setBusyWait(10000);
+    }
+    void damagedFileIsRefused_data();
+    void damagedFileIsRefused();
+    void refusedFiles_data();
+    void refusedFiles();
+    void creationFailures_data();
+    void creationFailures();
+    void leftoversAreRemoved();
+    void writeProtection_data();
+    void writeProtection();
+    void compactionKeepsWhatTheFileIs_data();
+    void compactionKeepsWhatTheFileIs();
+    void compactionRefuses_data();
+    void compactionRefuses();
+    void migrationFromFirstVersion();
+    void migrationKeepsFileWhenRowsBreakRules();
+    void migrationFromSecondVersion();
+    void readOnlyOldFileIsToldAsOld();
+};
+
+void TestDatabaseFile::damagedFileIsRefused_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("cut in half") << "half";
+    QTest::newRow("header only") << "header";
+    QTest::newRow("a table missing") << "DROP TABLE t_j";
+    QTest::newRow("a column missing") << "ALTER TABLE t_c DROP COLUMN ckana";
+    QTest::newRow("a damaged page") << "page";
+}
+
+void TestDatabaseFile::damagedFileIsRefused() {
+    QFETCH(QString, damage);
+    Folder f(1315);
+    if (damage == "half")
+        QVERIFY(damaged::truncateFile(DbFileName, QFileInfo(DbFileName).size() / 2));
+    else if (damage == "header")
+        QVERIFY(damaged::truncateFile(DbFileName, 100));
+    else if (damage == "page")
+        QVERIFY(damaged::breakPageHolding(DbFileName, "ZQ0700"));
+    else
+        QVERIFY(damaged::runOn(DbFileName, damage));
+    const QByteArray before = damaged::digest(DbFileName);
+
+    Connection c;
+    c.setFileName(DbFileName);
+    QVERIFY(!c.ensureOpen());
+    QCOMPARE(c.lastFailure(), Connection::Failure::Refused);
+    QCOMPARE(errors.size(), 1);
+    const QString m = errors.first();
+    QVERIFY2(m.contains("データベースファイルが壊れています"), qPrintable(m));
+    QVERIFY(m.contains(QDir::toNativeSeparators(DbFileName)));
+    QVERIFY(m.contains("バックアップ"));
+    QVERIFY(m.contains(QDir::toNativeSeparators(DataFolder) + "\n"));
+    QCOMPARE(damaged::digest(DbFileName), before);
+    QVERIFY(!QFileInfo::exists(DbFileName + "-journal"));
+}
+
+void TestDatabaseFile::refusedFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a folder in its place") << "folder"
+                                           << "同じ名前のフォルダがあります";
+    QTest::newRow("a file that cannot be read") << "socket"
+                                                << "読み込めません";
+    QTest::newRow("another program's database with a pending journal")
+        << "foreign"
+        << "このプログラムのデータベースではありません";
+}
+
+void TestDatabaseFile::refusedFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    TestDataFolder folder;
+    const QString dir = folder.root() + "/kepo/vezadud";
+    QVERIFY(QDir().mkpath(dir));
+    const QString file = dir + "/tovesta.mdb";
+    std::unique_ptr<damaged::SocketFile> socket;
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(file + "/inside"));
+    } else if (kind == "socket") {
+        socket = std::make_unique<damaged::SocketFile>(file);
+        QVERIFY(socket->made());
+    } else {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        QSqlQuery(other).exec("create table invoices (id integer primary key, note text)");
+        QSqlQuery(other).exec("insert into invoices (note) select hex(randomblob(500)) from "
+                              "(with recursive n(i) as (select 1 union all select i + 1 from n "
+                              "where i < 2000) select i from n)");
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("other");
+        QFile journal(file + "-journal");
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray(4096, '\x5a'));
+    }
+    const QByteArray before = damaged::digest(file);
+    const QByteArray journalBefore = damaged::digest(file + "-journal");
+
+    Connection c;
+    c.setFileName(file);
+    QVERIFY(!c.ensureOpen());
+    QCOMPARE(c.lastFailure(), Connection::Failure::Refused);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(said), qPrintable(errors.first()));
+    QVERIFY(errors.first().contains(QDir::toNativeSeparators(file)));
+    QCOMPARE(damaged::digest(file), before);
+    QCOMPARE(damaged::digest(file + "-journal"), journalBefore);
+    if (kind == "folder")
+        QCOMPARE(fileSizeOf(file), -1);
+}
+
+void TestDatabaseFile::creationFailures_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a file already there") << "exists"
+                                          << "既に存在します";
+    QTest::newRow("the folder is missing") << "no folder"
+                                           << "フォルダにファイルを作成できません";
+}
+
+void TestDatabaseFile::creationFailures() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QString path = dir.path() + "/tovesta.mdb";
+    if (kind == "exists") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    } else {
+        path = dir.path() + "/missing/tovesta.mdb";
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QString error;
+    QVERIFY(!createDatabaseFile(path, &error));
+    QVERIFY2(error.contains(said), qPrintable(error));
+    // Nothing was made or replaced, and no temporary file stays behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    if (kind == "exists")
+        QCOMPARE(damaged::digest(path),
+                 QCryptographicHash::hash("keep me", QCryptographicHash::Sha256));
+}
+
+void TestDatabaseFile::leftoversAreRemoved() {
+    Folder f;
+    QTemporaryDir backups;
+    // What an interrupted compaction of an earlier version, a half-made new
+    // file and half-written copies (backup, kept copy, a restore's working
+    // copy, a cleaned copy) leave: only names the program writes go.
+    const QStringList leftovers = {"tovesta.mdb.compact",
+                                   "tovesta.mdb.compact-journal",
+                                   "tovesta.mdb.Ab12Cd.new",
+                                   "tovesta.mdb.Ab12Cd.new-journal",
+                                   "tovesta_復元前_20261213_153005.mdb.part",
+                                   "tovesta_復元前_20261213_153005_2.mdb.part-journal",
+                                   "tovesta_復元中_20261213_153005.mdb.part",
+                                   "tovesta_整理済み_20261214_101500.mdb.part"};
+    const QStringList kept = {"tovesta.mdb-journal", "notes.txt", "tovesta_復元前_20261213_153005.mdb",
+                              "report.part", "other_20261213_153005.mdb.part",
+                              "tovesta_最新_20261213_153005.mdb.part"};
+    for (const QString &name : leftovers + kept) {
+        QFile file(DataFolder + "/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    const QStringList backupLeftovers = {"tovesta_20261213_153005.mdb.part",
+                                         "tovesta_20261213_153005_3.mdb.part-journal"};
+    const QStringList backupKept = {"tovesta_20261213_153005.mdb", "tovesta_20261212_090000.mdb"};
+    for (const QString &name : backupLeftovers + backupKept) {
+        QFile file(backups.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    QStringList removed = removeLeftovers(DbFileName, {backups.path(), "/no/such/folder"});
+    removed.sort();
+    QStringList expected;
+    for (const QString &name : leftovers)
+        expected << QDir::toNativeSeparators(DataFolder + "/" + name);
+    for (const QString &name : backupLeftovers)
+        expected << QDir::toNativeSeparators(backups.filePath(name));
+    expected.sort();
+    QCOMPARE(removed, expected);
+    // The database's own journal (a write to undo), finished copies and
+    // other files stay.
+    for (const QString &name : kept)
+        QVERIFY2(QFileInfo::exists(DataFolder + "/" + name), qPrintable(name));
+    for (const QString &name : backupKept)
+        QVERIFY(QFileInfo::exists(backups.filePath(name)));
+    QVERIFY(QFileInfo::exists(DbFileName));
+}
+
+void TestDatabaseFile::writeProtection_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("file read-only") << "file"
+                                    << "が読み取り専用です";
+    QTest::newRow("folder read-only") << "folder"
+                                      << "に書き込めません";
+    QTest::newRow("link to a read-only file") << "link"
+                                              << "が読み取り専用です";
+}
+
+void TestDatabaseFile::writeProtection() {
+    QFETCH(QString, what);
+    QFETCH(QString, said);
+    Folder f;
+    QString opened = DbFileName;
+    QTemporaryDir elsewhere;
+    if (what == "file") {
+        QVERIFY(QFile::setPermissions(DbFileName, QFile::ReadOwner | QFile::ReadGroup));
+    } else if (what == "folder") {
+        QVERIFY(QFile::setPermissions(DataFolder, QFile::ReadOwner | QFile::ExeOwner));
+    } else {
+        opened = elsewhere.path() + "/link.mdb";
+        QVERIFY(QFile::link(DbFileName, opened));
+        QVERIFY(QFile::setPermissions(DbFileName, QFile::ReadOwner));
+    }
+    const QByteArray before = damaged::digest(DbFileName);
+    {
+        Connection c;
+        c.setFileName(opened);
+        QVERIFY(c.ensureOpen());
+        QVERIFY2(c.readOnlyReason().contains(said), qPrintable(c.readOnlyReason()));
+        QSqlQuery q(c.database());
+        QVERIFY(q.exec("select count(*) from tm_car") && q.next());
+        QCOMPARE(q.value(0).toInt(), 11);
+        QVERIFY(!q.exec("update t_j set jtime = 60"));
+        QCOMPARE(q.lastError().nativeErrorCode(), QString::number(8)); // SQLITE_READONLY
+    }
+    QFile::setPermissions(DataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(damaged::digest(DbFileName), before);
+}
+
+void TestDatabaseFile::compactionKeepsWhatTheFileIs_data() {
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("the file") << false;
+    QTest::newRow("a link to the file") << true;
+}
+
+void TestDatabaseFile::compactionKeepsWhatTheFileIs() {
+    QFETCH(bool, throughLink);
+    Folder f(20000);
+    QVERIFY(damaged::runOn(DbFileName, "DELETE FROM t_s WHERE sid > 10"));
+    QVERIFY(QFile::setPermissions(DbFileName, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ReadGroup | QFile::ReadOther));
+    QTemporaryDir elsewhere;
+    const QString opened = throughLink ? elsewhere.path() + "/link.mdb" : DbFileName;
+    if (throughLink)
+        QVERIFY(QFile::link(DbFileName, opened));
+    const quint64 inode = inodeOf(DbFileName);
+    const auto permissions = QFile::permissions(DbFileName);
+    const qint64 before = QFileInfo(DbFileName).size();
+
+    Connection c;
+    c.setFileName(opened);
+    QString error;
+    QVERIFY2(compactDatabase(c, &error), qPrintable(error));
+    QVERIFY(QFileInfo(DbFileName).size() < before / 4);
+    QCOMPARE(inodeOf(DbFileName), inode);
+    QCOMPARE(QFile::permissions(DbFileName), permissions);
+    if (throughLink)
+        QCOMPARE(QFileInfo(opened).symLinkTarget(), DbFileName);
+    QCOMPARE(scalar(c, "select count(*) from t_s"), QString("10"));
+    QCOMPARE(scalar(c, "pragma application_id"), QString("1262833743"));
+    QCOMPARE(scalar(c, "select seq from sqlite_sequence where name = 'tm_n'"), QString("4"));
+    QVERIFY(errors.isEmpty());
+}
+
+void TestDatabaseFile::compactionRefuses_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("another program's database") << "foreign"
+                                                << "このプログラムのデータベースではありません";
+    QTest::newRow("damaged") << "damaged"
+                             << "壊れています";
+    QTest::newRow("read-only") << "readonly"
+                               << "読み取り専用";
+    QTest::newRow("open in another copy") << "elsewhere"
+                                          << "このプログラムが開いています";
+    QTest::newRow("locked by another program") << "locked"
+                                               << "使用中";
+}
+
+void TestDatabaseFile::compactionRefuses() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    Folder f(3000);
+    QVERIFY(damaged::runOn(DbFileName, "DELETE FROM t_s WHERE sid > 10"));
+    Connection other;
+    std::unique_ptr<FileHolder> holder;
+    if (kind == "foreign") {
+        QVERIFY(damaged::runOn(DbFileName, "PRAGMA application_id = 7"));
+        QFile journal(DbFileName + "-journal");
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray(4096, '\x5a'));
+    } else if (kind == "damaged") {
+        QVERIFY(damaged::runOn(DbFileName, "DROP TABLE t_createplan"));
+    } else if (kind == "readonly") {
+        QVERIFY(QFile::setPermissions(DbFileName, QFile::ReadOwner | QFile::ReadGroup));
+    } else if (kind == "elsewhere") {
+        other.setFileName(DbFileName);
+        QVERIFY(other.ensureOpen());
+    } else {
+        holder = std::make_unique<FileHolder>(DbFileName, false);
+        QVERIFY(holder->holds());
+    }
+    const QByteArray before = damaged::digest(DbFileName);
+    const QByteArray journalBefore = damaged::digest(DbFileName + "-journal");
+    const auto permissions = QFile::permissions(DbFileName);
+
+    Connection c;
+    c.setFileName(DbFileName);
+    QString error;
+    QVERIFY(!compactDatabase(c, &error));
+    QVERIFY2(error.contains(said), qPrintable(error));
+    QVERIFY2(error.contains("変更していません") || error.contains("元のまま"), qPrintable(error));
+    holder.reset();
+    other.close();
+    QCOMPARE(damaged::digest(DbFileName), before);
+    QCOMPARE(damaged::digest(DbFileName + "-journal"), journalBefore);
+    QCOMPARE(QFile::permissions(DbFileName), permissions);
+}
+
+void TestDatabaseFile::migrationFromFirstVersion() {
+    TestDataFolder folder;
+    QVERIFY(folder.layOut());
+    QVERIFY(QFile::remove(DbFileName));
+    QVERIFY(damaged::writeVersion1Database(DbFileName));
+    // An office's rows; deleted rows leave the counters ahead of the keys.
+    QVERIFY(damaged::runOn(
+        DbFileName,
+        "INSERT INTO t_c (cname1, cname2, ckana) VALUES ('山田', '山田太郎', 'ヤマダ'), "
+        "('佐藤', '佐藤花子', 'サトウ'), ('鈴木', '鈴木一郎', NULL);"
+        "DELETE FROM t_c WHERE cid = 3;"
+        "INSERT INTO t_w (cid, wno2, wss) VALUES (1, 1, 60);"
+        "INSERT INTO t_s (sdate, cid, carid, setc2) VALUES ('2016-02-29', 1, 3, 'うるう日'), "
+        "('2024-12-31', 2, 11, NULL);"
+        "INSERT INTO t_createplan (cid, cname1, cname2) VALUES (1, '山田', '山田太郎');"
+        "UPDATE t_j SET jtime = 50;"));
+    QStringList rowsBefore;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v1");
+        db.setDatabaseName(DbFileName);
+        QVERIFY(db.open());
+        rowsBefore = allRows(db);
+        QVERIFY(rowsBefore.size() > 20);
+        QCOMPARE(QSqlQuery("pragma user_version", db).next(), true);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("v1");
+
+    Connection c;
+    c.setFileName(DbFileName);
+    QVERIFY2(c.ensureOpen(), qPrintable(errors.join('\n')));
+    QVERIFY(warnings.isEmpty());
+    QCOMPARE(scalar(c, "pragma user_version"), QString::number(kSchemaVersion));
+    QCOMPARE(scalar(c, "pragma application_id"), QString("1262833743"));
+    QCOMPARE(withoutEveryWeekRule(allRows(c.database())), rowsBefore);
+    // The counters stand where they stood: the next customer is 4, the next
+    // service content 5.
+    QSqlQuery q(c.database());
+    QVERIFY(q.exec("insert into t_c (cname1, cname2) values ('田中', '田中')"));
+    QCOMPARE(q.lastInsertId().toInt(), 4);
+    QVERIFY(q.exec("insert into tm_n (nname1) values ('x')"));
+    QCOMPARE(q.lastInsertId().toInt(), 5);
+    // The new rules hold.
+    QVERIFY(!q.exec("insert into t_s (sdate, cid) values ('2016-02-30', 1)"));
+    QVERIFY(!q.exec("update t_w set wss = 'abc'"));
+    // The migrated file has the template's tables, columns, rules and indexes.
+    TestDataFolder fresh;
+    QVERIFY(fresh.layOut());
+    Connection t("template");
+    t.setFileName(DbFileName);
+    QVERIFY(t.ensureOpen());
+    QCOMPARE(tableDefinitions(c), tableDefinitions(t));
+}
+
+void TestDatabaseFile::migrationKeepsFileWhenRowsBreakRules() {
+    TestDataFolder folder;
+    QVERIFY(folder.layOut());
+    QVERIFY(QFile::remove(DbFileName));
+    QVERIFY(damaged::writeVersion1Database(DbFileName));
+    // Rows another tool wrote: a day that does not exist, a number as text.
+    QVERIFY(damaged::runOn(DbFileName,
+                           "INSERT INTO t_c (cname1, cname2) VALUES ('山田', '山田太郎');"
+                           "INSERT INTO t_s (sdate, cid) VALUES ('2016-02-29', 1), "
+                           "('2016-02-30', 1), ('2016-03-01', 1);"
+                           "INSERT INTO t_w (cid, wss) VALUES (1, 'abc');"));
+    const QByteArray before = damaged::digest(DbFileName);
+
+    // The file cannot be brought to this version (it lacks the office
+    // calendar's tables), so it is refused, as an old file rather than a
+    // damaged one, naming the rows to correct.
+    Connection c;
+    c.setFileName(DbFileName);
+    QVERIFY(!c.ensureOpen());
+    QVERIFY(warnings.isEmpty());
+    QCOMPARE(errors.size(), 1);
+    const QString m = errors.first();
+    QVERIFY2(m.contains("予定 番号2: 「日付」の日付が正しくありません"), qPrintable(m));
+    QVERIFY2(m.contains("週間予定 番号1: 「サービス提供時間」"), qPrintable(m));
+    QVERIFY(!m.contains("番号1: 「日付」"));
+    QVERIFY(!m.contains("番号3"));
+    QVERIFY(m.contains(QDir::toNativeSeparators(DbFileName)));
+    QVERIFY2(m.contains("前の版のプログラムの形式") && !m.contains("壊れています"), qPrintable(m));
+    c.close();
+    QCOMPARE(damaged::digest(DbFileName), before);
+    QVERIFY(!QFileInfo::exists(DbFileName + "-journal"));
+}
+
+// A file of the second version gets the office calendar: every weekly row
+// keeps its values and visits every week, the new tables are there and
+// empty, "祝日は休業日とする" is off and the whole month is replaced, as before.
+void TestDatabaseFile::migrationFromSecondVersion() {
+    TestDataFolder folder;
+    QVERIFY(folder.layOut());
+    QVERIFY(QFile::remove(DbFileName));
+    QVERIFY(damaged::writeVersion2Database(DbFileName));
+    QVERIFY(damaged::runOn(
+        DbFileName,
+        "INSERT INTO t_c (cname1, cname2) VALUES ('山田', '山田太郎'), ('佐藤', '佐藤花子');"
+        "INSERT INTO t_w (cid, wno2, wno5, wss, wetc2) VALUES (1, 1, 1, 60, '玄関は裏'), "
+        "(2, 0, 0, 45, NULL), (1, 1, 0, 90, NULL);"
+        "DELETE FROM t_w WHERE wid = 3;"
+        "INSERT INTO t_s (sdate, cid, carid) VALUES ('2027-01-04', 1, 3);"));
+    QStringList rowsBefore;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v2");
+        db.setDatabaseName(DbFileName);
+        QVERIFY(db.open());
+        rowsBefore = allRows(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("v2");
+
+    Connection c;
+    c.setFileName(DbFileName);
+    QVERIFY2(c.ensureOpen(), qPrintable(errors.join('\n')));
+    QVERIFY(warnings.isEmpty());
+    QCOMPARE(scalar(c, "pragma user_version"), QString::number(kSchemaVersion));
+    QCOMPARE(scalar(c, "pragma application_id"), QString("1262833743"));
+    QCOMPARE(withoutEveryWeekRule(allRows(c.database())), rowsBefore);
+    QCOMPARE(scalar(c, "select jholiday || ',' || jkeepothers from t_jcal where jid = 1"),
+             QString("0,0"));
+    for (const char *t : {"t_closedrange", "t_closeddate", "t_pause"})
+        QCOMPARE(scalar(c, QString("select count(*) from %1").arg(t)), QString("0"));
+    // The counter of t_w stands where it stood: the next weekly row is 4.
+    QSqlQuery q(c.database());
+    QVERIFY(q.exec("insert into t_w (cid) values (2)"));
+    QCOMPARE(q.lastInsertId().toInt(), 4);
+    // The new rules hold, and are told in Japanese.
+    QVERIFY(!q.exec("update t_w set wrule = 3 where wid = 1"));
+    QCOMPARE(describeConstraint(q.lastError().databaseText()),
+             QString("「週の指定」の値が正しくありません。"));
+    TestDataFolder fresh;
+    QVERIFY(fresh.layOut());
+    Connection t("template");
+    t.setFileName(DbFileName);
+    QVERIFY(t.ensureOpen());
+    QCOMPARE(tableDefinitions(c), tableDefinitions(t));
+}
+
+// A read-only file of the second version cannot get the new tables: the user
+// learns that it is old and cannot be written, not that it is damaged.
+void TestDatabaseFile::readOnlyOldFileIsToldAsOld() {
+    TestDataFolder folder;
+    QVERIFY(folder.layOut());
+    QVERIFY(QFile::remove(DbFileName));
+    QVERIFY(damaged::writeVersion2Database(DbFileName));
+    QVERIFY(QFile::setPermissions(DbFileName, QFile::ReadOwner | QFile::ReadGroup));
+    const QByteArray before = damaged::digest(DbFileName);
+    Connection c;
+    c.setFileName(DbFileName);
+    QVERIFY(!c.ensureOpen());
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains("前の版のプログラムの形式で、書き込めない") &&
+                 errors.first().contains("読み取り専用") &&
+                 !errors.first().contains("壊れています"),
+             qPrintable(errors.first()));
+    QCOMPARE(damaged::digest(DbFileName), before);
+    QFile::setPermissions(DbFileName, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+KEPO_TEST_GUILESS_MAIN(TestDatabaseFile)
+#include "tst_databasefile.moc"

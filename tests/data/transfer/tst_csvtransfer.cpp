@@ -1,0 +1,569 @@
+// Customers, weekly patterns and visits out to CSV files and back, through
+// real files and the real database, in both encodings.
+#include "TestDb.h"
+#include "TestPrograms.h"
+
+#include "data/transfer/CsvExport.h"
+#include "data/transfer/CsvImport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unicode/ucnv.h>
+
+using namespace kepo;
+
+Q_DECLARE_METATYPE(kepo::CsvEncoding)
+Q_DECLARE_METATYPE(kepo::CsvKind)
+
+namespace {
+
+// Every row of a table, every column as text (null as NULL), in key order.
+QList<QVariantList> rowsOf(TestDb &db, const QString &table, const QString &key) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, key));
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << (q.value(i).isNull() ? QVariant(QStringLiteral("NULL"))
+                                        : QVariant(q.value(i).toString()));
+        rows << row;
+    }
+    return rows;
+}
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Every character Shift_JIS (code page 932) holds both ways: one and two
+// byte codes that decode to one character which encodes back to the same bytes.
+QString everythingCp932Holds() {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *c = ucnv_open("windows-31j", &status);
+    ucnv_setFromUCallBack(c, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setToUCallBack(c, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    QString all;
+    auto tryBytes = [&](const QByteArray &bytes) {
+        UChar u[4];
+        UErrorCode s = U_ZERO_ERROR;
+        const int32_t n = ucnv_toUChars(c, u, 4, bytes.constData(), int32_t(bytes.size()), &s);
+        ucnv_reset(c);
+        if (U_FAILURE(s) || n != 1)
+            return;
+        char back[4];
+        s = U_ZERO_ERROR;
+        const int32_t m = ucnv_fromUChars(c, back, 4, u, 1, &s);
+        ucnv_reset(c);
+        if (U_SUCCESS(s) && QByteArray(back, m) == bytes)
+            all += QChar(u[0]);
+    };
+    for (int b = 0x20; b <= 0xDF; ++b)
+        if (b < 0x7F || b >= 0xA1)
+            tryBytes(QByteArray(1, char(b)));
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead > 0x9F && lead < 0xE0)
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail)
+            if (trail != 0x7F)
+                tryBytes(QByteArray().append(char(lead)).append(char(trail)));
+    }
+    ucnv_close(c);
+    return all;
+}
+
+} // namespace
+
+class TestCsvTransfer : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTripOfEveryColumn_data();
+    void roundTripOfEveryColumn();
+    void visitsOfARangeWithTheirCaptions();
+    void characterShiftJisCannotHoldStopsTheExport_data();
+    void characterShiftJisCannotHoldStopsTheExport();
+    void refusedRowsAreNamedAndNothingIsWritten_data();
+    void refusedRowsAreNamedAndNothingIsWritten();
+    void filesThatCannotBeReadAreRefused_data();
+    void filesThatCannotBeReadAreRefused();
+    void importChangesRowsByTheirNumberAndAddsTheRest();
+    void dataFromElsewhereKeepsTheWindowsRules_data();
+    void dataFromElsewhereKeepsTheWindowsRules();
+    void exportThatFailsLeavesTheEarlierFileAsItWas();
+    void exportToAFullDiskSaysSo();
+};
+
+void TestCsvTransfer::roundTripOfEveryColumn_data() {
+    QTest::addColumn<CsvEncoding>("encoding");
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("UTF-8: quotes, commas, formulas, emoji")
+        << CsvEncoding::Utf8Bom
+        << QStringList{QStringLiteral("\"玄関\",裏口"),
+                       QStringLiteral("=cmd|' /C calc'!A0"),
+                       QStringLiteral("🛁入浴😀👨‍👩‍👧"),
+                       QStringLiteral(" 前後に空白 "),
+                       QStringLiteral(""),
+                       QString(),
+                       QStringLiteral("\""),
+                       QStringLiteral("=1+1"),
+                       QStringLiteral("+81-3"),
+                       QStringLiteral("-"),
+                       QStringLiteral("@SUM(A1)"),
+                       QStringLiteral("'=前から印"),
+                       QStringLiteral("''+二つ"),
+                       QStringLiteral("'ただの引用符")};
+    // Every character of code page 932, twenty to a note.
+    const QString all = everythingCp932Holds();
+    QStringList chunks;
+    for (qsizetype i = 0; i < all.size(); i += 20)
+        chunks << all.mid(i, 20);
+    chunks << QStringLiteral("\"引用\", 改行なし");
+    QTest::newRow("Shift_JIS: everything it holds") << CsvEncoding::ShiftJis << chunks;
+}
+
+void TestCsvTransfer::roundTripOfEveryColumn() {
+    QFETCH(CsvEncoding, encoding);
+    QFETCH(QStringList, notes);
+    QVERIFY(notes.size() >
+            (encoding == CsvEncoding::ShiftJis ? 350 : 12)); // 7,000 and more characters
+    TestDb db;
+    QTemporaryDir dir;
+    db.exec("BEGIN");
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        const QString n = notes.at(i);
+        const QString shortNote = n.isNull() ? QString() : n.left(4);
+        db.exec("INSERT INTO t_c (cid, cname1, cname2, ckana, cetc1, cflag, cetc2) "
+                "VALUES (?,?,?,?,?,?,?)",
+                {int(10 + 3 * i), n.isEmpty() ? QStringLiteral("空") : n.left(4),
+                 n.isEmpty() ? QStringLiteral("空欄") : n.left(10),
+                 n.isNull() ? QVariant() : n.left(12), shortNote, int(i % 2), n});
+        // Every week rule, with and without its start and its weeks.
+        const int rule = int(i % 3);
+        const QVariant start = rule == 1 || i % 4 == 0
+                                   ? QVariant(QDate(2026, 1, 1).addDays(i).toString(Qt::ISODate))
+                                   : QVariant();
+        db.exec("INSERT INTO t_w (wid, cid, carid, wno1, wno2, wno3, wno4, wno5, wno6, wno7, "
+                "nid, ws1, ws2, wss, wetc1, wetc2, wrule, wstart, wweeks) "
+                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                {int(100 + i), int(10 + 3 * i), int(1 + i % 11), int(i % 2), int((i + 1) % 2),
+                 int(i % 3 == 0), int(i % 5 == 0), 1, 0, int(i % 7 == 0), int(1 + i % 3),
+                 int(i % 24), int(5 * (i % 12)), int(1 + (i * 97) % 1440), shortNote, n, rule,
+                 start, int(i % 32)});
+    }
+    db.exec("COMMIT");
+    const QList<QVariantList> customers = rowsOf(db, "t_c", "cid");
+    const QList<QVariantList> weekly = rowsOf(db, "t_w", "wid");
+    const QString customersFile = dir.filePath("顧客情報.csv");
+    const QString weeklyFile = dir.filePath("週間予定.csv");
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+    CsvExportResult out = exportCsv(sql, CsvKind::Customers, encoding, customersFile);
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(out.rows, int(notes.size()));
+    out = exportCsv(sql, CsvKind::WeeklyPatterns, encoding, weeklyFile);
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    const QByteArray bytes = readAll(customersFile);
+    QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), encoding == CsvEncoding::Utf8Bom);
+    if (encoding == CsvEncoding::ShiftJis) { // 顧 in code page 932
+        QVERIFY(bytes.startsWith("\x8C\xDA"));
+    } else {
+        // No text cell starts as a formula a spreadsheet would run; the mark
+        // comes off again on the way in.
+        QVERIFY(bytes.contains(",'=cmd|' /C calc'!A0"));
+        QVERIFY(bytes.contains(",'=1+1"));
+        QVERIFY(bytes.contains(",'@SUM(A1)"));
+        QVERIFY(bytes.contains(",''=前から印"));
+        QVERIFY(bytes.contains(",'ただの引用符"));
+        QVERIFY(!bytes.contains(",=") && !bytes.contains(",@") && !bytes.contains(",+"));
+    }
+
+    db.exec("DELETE FROM t_w");
+    db.exec("DELETE FROM t_c");
+    for (const auto &[kind, path] : {std::pair{CsvKind::Customers, customersFile},
+                                     std::pair{CsvKind::WeeklyPatterns, weeklyFile}}) {
+        CsvImport import = checkCsvImport(sql, kind, readAll(path), encoding);
+        QVERIFY2(import.ok(), qPrintable(import.problemText()));
+        QCOMPARE(import.adds, int(notes.size()));
+        QString error;
+        QVERIFY2(applyCsvImport(sql, import, &error), qPrintable(error));
+    }
+    QCOMPARE(rowsOf(db, "t_c", "cid"), customers);
+    QCOMPARE(rowsOf(db, "t_w", "wid"), weekly);
+}
+
+void TestCsvTransfer::visitsOfARangeWithTheirCaptions() {
+    TestDb db;
+    QTemporaryDir dir;
+    const int cid = db.addCustomer("山田", "山田太郎");
+    db.addVisit(QDate(2026, 11, 30), cid, 1, 1, 9, 0, 45, "前", "範囲の前");
+    const int first = db.addVisit(QDate(2026, 12, 1), cid, 2, 2, 10, 30, 60, "短", "a,\"b\"\nc");
+    const int second = db.addVisit(QDate(2026, 12, 31), 999, 11, 3, 20, 55, 90);
+    db.addVisit(QDate(2027, 1, 1), cid, 1, 1, 9, 0, 45);
+    const QString path = dir.filePath("予定.csv");
+    const CsvExportResult out =
+        exportCsv(db.dm()->FDConnection1.database(), CsvKind::Visits, CsvEncoding::Utf8Bom, path,
+                  QDate(2026, 12, 1), QDate(2026, 12, 31));
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(out.rows, 2);
+    const CsvRows rows = parseCsv(readAll(path), CsvEncoding::ShiftJis); // the BOM says UTF-8
+    QVERIFY2(rows.ok(), qPrintable(rows.error));
+    QCOMPARE(rows.rows.size(), 3);
+    QCOMPARE(rows.rows.at(0).join(u'|'),
+             QStringLiteral("予定番号|日付|顧客番号|顧客名略称|車両番号|車両|サービス内容番号|"
+                            "サービス内容|開始時|開始分|サービス提供時間|備考略|備考"));
+    QCOMPARE(rows.rows.at(1),
+             (QStringList{QString::number(first), "2026-12-01", QString::number(cid), "山田", "2",
+                          "入浴車両２", "2", "清拭", "10", "30", "60", "短", "a,\"b\"\nc"}));
+    // A visit whose customer is gone is still written, its name empty.
+    QCOMPARE(rows.rows.at(2),
+             (QStringList{QString::number(second), "2026-12-31", "999", QString(), "11",
+                          "未割り当て", "3", "訪問", "20", "55", "90", "", ""}));
+}
+
+void TestCsvTransfer::characterShiftJisCannotHoldStopsTheExport_data() {
+    QTest::addColumn<CsvKind>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("customers") << CsvKind::Customers
+                               << "3行目の「備考」に、Shift_JISで書けない文字「😀」";
+    QTest::newRow("weekly") << CsvKind::WeeklyPatterns
+                            << "3行目の「備考」に、Shift_JISで書けない文字「😀」";
+    QTest::newRow("visits") << CsvKind::Visits
+                            << "3行目の「備考略」に、Shift_JISで書けない文字「😀」";
+}
+
+void TestCsvTransfer::characterShiftJisCannotHoldStopsTheExport() {
+    QFETCH(CsvKind, kind);
+    QFETCH(QString, message);
+    TestDb db;
+    QTemporaryDir dir;
+    const int a = db.addCustomer("青木", "青木一郎");
+    const int b = db.addCustomer("井上", "井上二郎");
+    db.exec("UPDATE t_c SET cetc2 = '笑顔😀' WHERE cid = ?", {b});
+    db.exec("INSERT INTO t_w (cid, wetc2) VALUES (?, '普通'), (?, '笑顔😀')", {a, b});
+    db.addVisit(QDate(2026, 12, 1), a, 1, 1, 9, 0, 45, "普通");
+    db.addVisit(QDate(2026, 12, 2), b, 1, 1, 9, 0, 45, "😀");
+    const QString path = dir.filePath("out.csv");
+    const CsvExportResult out =
+        exportCsv(db.dm()->FDConnection1.database(), kind, CsvEncoding::ShiftJis, path,
+                  QDate(2026, 12, 1), QDate(2026, 12, 31));
+    QVERIFY(!out.ok());
+    QVERIFY2(out.error.contains(message), qPrintable(out.error));
+    QVERIFY(out.error.contains("CSVファイルは作っていません"));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestCsvTransfer::refusedRowsAreNamedAndNothingIsWritten_data() {
+    QTest::addColumn<CsvKind>("kind");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("problems");
+    const QByteArray customers = "顧客番号,顧客名略称,顧客名,顧客名カナ,備考略,削除フラグ,備考\r\n";
+    QTest::newRow("too long, empty, not a number, not yes/no")
+        << CsvKind::Customers
+        << customers + ",良い,良い行,,,0,\r\n"
+                       ",長すぎる名前,山田,,,0,\r\n"
+                       ",,空の略称,,,0,\r\n"
+                       "abc,番号,番号違い,,,0,\r\n"
+                       ",旗,旗違い,,,はい,\r\n"
+                       ",少ない,列\r\n"
+        << QStringList{"3行目：", "顧客名略称", "4行目：", "5行目：",    "整数",
+                       "6行目：", "1 か 0",     "7行目：", "列の数（3）"};
+    QTest::newRow("the same number twice")
+        << CsvKind::Customers << customers + "5,一,一郎,,,0,\r\n5,二,二郎,,,0,\r\n"
+        << QStringList{"3行目：「顧客番号」5 が、この行より前にもあります。"};
+    const QByteArray weekly = "週間予定番号,顧客番号,車両番号,サービス内容番号,月,開始時,備考\r\n";
+    QTest::newRow("weekly rows of no customer, car or service")
+        << CsvKind::WeeklyPatterns
+        << weekly +
+               ",1,1,1,1,9,良い\r\n,77,1,1,1,9,\r\n,1,12,1,1,9,\r\n,1,1,9,1,9,\r\n"
+               ",1,1,1,1,99999999999,\r\n,1,1,1,1,9,二十一文字の備考は長すぎるのでだめですよね\r\n"
+               ",,1,1,1,9,顧客なし\r\n"
+        << QStringList{"3行目：顧客番号 77 の顧客が登録されていません。",
+                       "4行目：車両番号 12 の車両が登録されていません。",
+                       "5行目：サービス内容番号 9 のサービス内容が登録されていません。",
+                       "6行目：「開始時」には 0 から 23 までの整数",
+                       "7行目：「備考」に入力できるのは20文字まで",
+                       "8行目：新しい行には「顧客番号」が要ります。"};
+    QTest::newRow("weekly rows without the customer's column")
+        << CsvKind::WeeklyPatterns << QByteArray("週間予定番号,月,開始時\r\n,1,9\r\n")
+        << QStringList{"2行目：新しい行には「顧客番号」が要ります。"};
+}
+
+void TestCsvTransfer::refusedRowsAreNamedAndNothingIsWritten() {
+    QFETCH(CsvKind, kind);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, problems);
+    TestDb db;
+    db.addCustomer("既存", "既存の顧客");
+    const auto before = std::pair{rowsOf(db, "t_c", "cid"), rowsOf(db, "t_w", "wid")};
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+    CsvImport import = checkCsvImport(sql, kind, file, CsvEncoding::Utf8Bom);
+    QVERIFY(!import.ok());
+    const QString text = import.problemText();
+    qsizetype at = 0;
+    for (const QString &p : problems) {
+        const qsizetype found = text.indexOf(p, at);
+        QVERIFY2(found >= 0, qPrintable(QStringLiteral("「%1」がない:\n%2").arg(p, text)));
+        at = found + p.size();
+    }
+    if (!problems.first().startsWith("2行目"))
+        QVERIFY(!text.contains("2行目"));
+    QString error;
+    QVERIFY(!applyCsvImport(sql, import, &error));
+    QVERIFY(error.contains("何も書き込んでいません"));
+    QCOMPARE(std::pair(rowsOf(db, "t_c", "cid"), rowsOf(db, "t_w", "wid")), before);
+}
+
+void TestCsvTransfer::filesThatCannotBeReadAreRefused_data() {
+    QTest::addColumn<CsvKind>("kind");
+    QTest::addColumn<CsvEncoding>("encoding");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    const QByteArray header = "顧客番号,顧客名略称,顧客名\r\n";
+    QTest::newRow("empty") << CsvKind::Customers << CsvEncoding::Utf8Bom << QByteArray()
+                           << "ファイルが空です";
+    QTest::newRow("header only") << CsvKind::Customers << CsvEncoding::Utf8Bom << header
+                                 << "取り込む行がありません";
+    QTest::newRow("cut inside a quoted field")
+        << CsvKind::Customers << CsvEncoding::Utf8Bom << header + ",山田,\"山田\r\n太"
+        << "2行目でCSVの形が崩れています";
+    QTest::newRow("a quote inside an unquoted field")
+        << CsvKind::Customers << CsvEncoding::Utf8Bom << header + ",山\"田,山田\r\n"
+        << "2行目でCSVの形が崩れています";
+    QTest::newRow("Shift_JIS read as UTF-8")
+        << CsvKind::Customers << CsvEncoding::Utf8Bom
+        << QByteArray("\x8C\xDA\x8B\x71\x94\xD4\x8D\x86,a\r\n")
+        << "1行目に、UTF-8（BOM付き）として読めない文字があります";
+    QTest::newRow("a weekly file read as customers")
+        << CsvKind::Customers << CsvEncoding::Utf8Bom
+        << QByteArray("週間予定番号,顧客番号,月\r\n1,1,1\r\n")
+        << "このファイルは顧客情報のCSVではありません（1行目の見出し「週間予定番号」「月」";
+    QTest::newRow("another program's file") << CsvKind::WeeklyPatterns << CsvEncoding::ShiftJis
+                                            << QByteArray("date,amount\r\n2026-01-01,100\r\n")
+                                            << "このファイルは週間予定のCSVではありません";
+    QTest::newRow("a caption twice")
+        << CsvKind::Customers << CsvEncoding::Utf8Bom << QByteArray("顧客名,顧客名\r\na,b\r\n")
+        << "1行目の見出し「顧客名」が二つあります";
+}
+
+void TestCsvTransfer::filesThatCannotBeReadAreRefused() {
+    QFETCH(CsvKind, kind);
+    QFETCH(CsvEncoding, encoding);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    TestDb db;
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+    db.exec("SELECT 1");
+    CsvImport import = checkCsvImport(sql, kind, file, encoding);
+    QVERIFY(!import.ok());
+    QVERIFY2(import.fileError.contains(message), qPrintable(import.fileError));
+    QString error;
+    QVERIFY(!applyCsvImport(sql, import, &error));
+    QCOMPARE(db.scalar("SELECT count(*) FROM t_c").toInt(), 0);
+}
+
+void TestCsvTransfer::importChangesRowsByTheirNumberAndAddsTheRest() {
+    TestDb db;
+    const int kept = db.addCustomer("残る", "残る顧客", "ノコル");
+    const int changed = db.addCustomer("変更", "変更前", "ヘンコウ");
+    // A file of fewer columns, as an office trims it in a spreadsheet: the
+    // missing ones keep their values.
+    const QByteArray file = QByteArray("\xEF\xBB\xBF") +
+                            QStringLiteral("顧客番号,顧客名,備考\r\n%1,変更後,\"メモ, です\"\r\n"
+                                           ",新規,\r\n50,番号付き,\r\n")
+                                .arg(changed)
+                                .toUtf8();
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+    // Added rows need a short name: without the column they are refused.
+    CsvImport import = checkCsvImport(sql, CsvKind::Customers, file, CsvEncoding::ShiftJis);
+    QVERIFY(!import.ok());
+    QVERIFY2(import.problemText().contains("3行目：新しい行には「顧客名略称」が要ります"),
+             qPrintable(import.problemText()));
+    QVERIFY(!import.problemText().contains("2行目"));
+
+    const QByteArray full =
+        QByteArray("\xEF\xBB\xBF") + QStringLiteral("顧客番号,顧客名略称,顧客名,備考\r\n"
+                                                    "%1,変更,変更後,\"メモ, です\"\r\n"
+                                                    ",新規,新規の顧客,\r\n50,番号,番号付き,\r\n")
+                                         .arg(changed)
+                                         .toUtf8();
+    import = checkCsvImport(sql, CsvKind::Customers, full, CsvEncoding::ShiftJis);
+    QVERIFY2(import.ok(), qPrintable(import.problemText()));
+    QCOMPARE(import.changes, 1);
+    QCOMPARE(import.adds, 2);
+    QString error;
+    QVERIFY2(applyCsvImport(sql, import, &error), qPrintable(error));
+    QCOMPARE(
+        rowsOf(db, "t_c", "cid"),
+        (QList<QVariantList>{
+            {QString::number(kept), "残る", "残る顧客", "ノコル", "NULL", "0", "NULL"},
+            {QString::number(changed), "変更", "変更後", "ヘンコウ", "NULL", "0", "メモ, です"},
+            {QString::number(changed + 1), "新規", "新規の顧客", "NULL", "NULL", "0", "NULL"},
+            {"50", "番号", "番号付き", "NULL", "NULL", "0", "NULL"}}));
+    // The counter stands after the highest number.
+    QCOMPARE(db.addCustomer("次", "次の顧客"), 51);
+}
+
+void TestCsvTransfer::dataFromElsewhereKeepsTheWindowsRules_data() {
+    QTest::addColumn<CsvKind>("kind");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("problem"); // empty: taken
+    QTest::addColumn<QString>("query");   // what is stored then
+    QTest::addColumn<QString>("stored");
+    const auto customer = CsvKind::Customers;
+    const auto weekly = CsvKind::WeeklyPatterns;
+    const QString name = "SELECT cname1 || '|' || cname2 || '|' || coalesce(cetc2, '-') FROM t_c "
+                         "WHERE cid = 2";
+    const QString times = "SELECT ws1 || ':' || ws2 || '+' || wss || '|' || wrule || '|' || "
+                          "coalesce(wstart, '-') || '|' || wweeks FROM t_w";
+    // Texts are cleaned as an edit cleans what is pasted: nothing invisible
+    // or on a second line reaches the database.
+    QTest::newRow("a NUL inside a name") << customer << QStringLiteral("2,山%1田,山田太郎,,0,").arg(QChar(0))
+                                         << "" << name << "山田|山田太郎|-";
+    QTest::newRow("ESC and a right-to-left override")
+        << customer << QStringLiteral("2,山田,%1[31m山田%2太郎,,0,").arg(QChar(0x1b), QChar(0x202e))
+        << "" << name << "山田|[31m山田太郎|-";
+    QTest::newRow("line breaks in a one-line field")
+        << customer << "2,山田,山田太郎,,0,\"玄関\r\n裏口\nから\"" << "" << name
+        << "山田|山田太郎|玄関 裏口 から";
+    QTest::newRow("a byte-order mark inside a field")
+        << customer << QStringLiteral("2,山田,%1山田太郎,,0,").arg(QChar(0xfeff)) << "" << name
+        << "山田|山田太郎|-";
+    QTest::newRow("a name that only becomes short enough once cleaned")
+        << customer << QStringLiteral("2,山%1%1%1%1田,山田太郎,,0,").arg(QChar(0)) << "" << name
+        << "山田|山田太郎|-";
+    // An empty yes/no never flips what is stored.
+    QTest::newRow("an empty deletion mark keeps the customer's")
+        << customer << "1,既存,既存の顧客,,,"
+        << "" << "SELECT cflag FROM t_c WHERE cid = 1" << "1";
+    QTest::newRow("a deletion mark of 0 clears it")
+        << customer << "1,既存,既存の顧客,,0," << "" << "SELECT cflag FROM t_c WHERE cid = 1"
+        << "0";
+    // Keys that would leave no number for the next row, or none the program makes.
+    QTest::newRow("the largest key") << customer << "2147483647,山田,山田太郎,,0,"
+                                     << "「顧客番号」2147483647 は番号の上限です" << "" << "";
+    QTest::newRow("a key of 0") << customer << "0,山田,山田太郎,,0,"
+                                << "「顧客番号」には 1 から 2147483646 までの整数" << "" << "";
+    QTest::newRow("a key past 32 bits") << customer << "4294967297,山田,山田太郎,,0,"
+                                        << "「顧客番号」には 1 から 2147483646 までの整数" << ""
+                                        << "";
+    // Times the board and the chart can draw.
+    QTest::newRow("hour 99") << weekly << ",1,99,0,45,,毎週," << "「開始時」には 0 から 23 までの整数"
+                             << "" << "";
+    QTest::newRow("minute 75") << weekly << ",1,9,75,45,,毎週,"
+                               << "「開始分」には 0 から 59 までの整数" << "" << "";
+    QTest::newRow("a negative duration") << weekly << ",1,9,0,-45,,毎週,"
+                                         << "「サービス提供時間」には 1 から 1440 までの整数"
+                                         << "" << "";
+    QTest::newRow("a duration of 2147483647")
+        << weekly << ",1,9,0,2147483647,,毎週," << "「サービス提供時間」には 1 から 1440 までの整数"
+        << "" << "";
+    QTest::newRow("a lone minus") << weekly << ",1,9,-,45,,毎週," << "「開始分」の「-」は整数ではありません"
+                                  << "" << "";
+    QTest::newRow("the longest visit the windows offer and more")
+        << weekly << ",1,23,55,1440,,毎週," << "" << times << "23:55+1440|0|-|0";
+    // Week rules in words or numbers; dates of two-digit years as POSIX %y.
+    QTest::newRow("every other week from a date of 99")
+        << weekly << ",1,9,0,45,12/31/99 00:00:00,隔週," << "" << times
+        << "9:0+45|1|1999-12-31|0";
+    QTest::newRow("weeks of the month, a year of 68")
+        << weekly << ",1,9,0,45,01/02/68,2,第1週・第3週" << "" << times
+        << "9:0+45|2|2068-01-02|5";
+    QTest::newRow("a year of 69") << weekly << ",1,9,0,45,01/02/69,1," << "" << times
+                                  << "9:0+45|1|1969-01-02|0";
+    QTest::newRow("a week of the month that does not exist")
+        << weekly << ",1,9,0,45,,第n週,6" << "「第何週」の「6」は 1 から 5 までの週の番号" << ""
+        << "";
+    QTest::newRow("a rule of no kind") << weekly << ",1,9,0,45,,毎月,"
+                                       << "「週の指定」の「毎月」は 毎週・隔週・第n週 のどれでもありません"
+                                       << "" << "";
+}
+
+void TestCsvTransfer::dataFromElsewhereKeepsTheWindowsRules() {
+    QFETCH(CsvKind, kind);
+    QFETCH(QString, row);
+    QFETCH(QString, problem);
+    QFETCH(QString, query);
+    QFETCH(QString, stored);
+    TestDb db;
+    db.addCustomer("既存", "既存の顧客", {}, true);
+    const QString header = kind == CsvKind::Customers
+                               ? "顧客番号,顧客名略称,顧客名,顧客名カナ,削除フラグ,備考"
+                               : "週間予定番号,顧客番号,開始時,開始分,サービス提供時間,"
+                                 "隔週の開始日,週の指定,第何週";
+    const QByteArray file = (header + "\r\n" + row + "\r\n").toUtf8();
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+    const QString before = db.joined("SELECT cid || cname2 || cflag FROM t_c") + "/" +
+                           db.joined("SELECT wid FROM t_w");
+    CsvImport import = checkCsvImport(sql, kind, file, CsvEncoding::Utf8Bom);
+    QString error;
+    if (!problem.isEmpty()) {
+        QVERIFY(!import.ok());
+        QVERIFY2(import.problemText().startsWith("2行目：" + problem), qPrintable(import.problemText()));
+        QVERIFY(!applyCsvImport(sql, import, &error));
+        QCOMPARE(db.joined("SELECT cid || cname2 || cflag FROM t_c") + "/" +
+                     db.joined("SELECT wid FROM t_w"),
+                 before);
+        return;
+    }
+    QVERIFY2(import.ok(), qPrintable(import.problemText()));
+    QVERIFY2(applyCsvImport(sql, import, &error), qPrintable(error));
+    QCOMPARE(db.scalar(query).toString(), stored);
+    QCOMPARE(db.scalar("SELECT count(*) FROM t_c WHERE cid >= 2147483647").toInt(), 0);
+}
+
+void TestCsvTransfer::exportThatFailsLeavesTheEarlierFileAsItWas() {
+    TestDb db;
+    db.addCustomer("山田", "山田太郎");
+    QTemporaryDir dir;
+    // A file stands where the folder should be: nothing can be written there.
+    QVERIFY(writeFile(dir.filePath("書類"), "not a folder"));
+    const QString nowhere = dir.filePath("書類/顧客.csv");
+    CsvExportResult out = exportCsv(db.dm()->FDConnection1.database(), CsvKind::Customers,
+                                    CsvEncoding::Utf8Bom, nowhere);
+    QVERIFY(!out.ok());
+    QVERIFY2(out.error.contains("CSVファイルを書くフォルダーがありません"), qPrintable(out.error));
+    // An export refused half-way leaves the file of the last export as it was.
+    const QString earlier = dir.filePath("顧客.csv");
+    QVERIFY(writeFile(earlier, "earlier export"));
+    db.exec("UPDATE t_c SET cetc2 = '🛁'");
+    out = exportCsv(db.dm()->FDConnection1.database(), CsvKind::Customers, CsvEncoding::ShiftJis,
+                    earlier);
+    QVERIFY(!out.ok());
+    QCOMPARE(readAll(earlier), QByteArray("earlier export"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A disk with room for a few kilobytes only: a small file system mounted for
+// the test (the system's administrator may mount one; otherwise the case is
+// left out).
+void TestCsvTransfer::exportToAFullDiskSaysSo() {
+    QTemporaryDir dir;
+    const QString mount = dir.filePath("small");
+    QVERIFY(QDir().mkpath(mount));
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=8k", "tmpfs", mount}) != 0)
+        QSKIP("no small file system can be mounted here");
+    auto unmount = qScopeGuard([&] { QProcess::execute("umount", {mount}); });
+    TestDb db;
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+            "INSERT INTO t_c (cname1, cname2, ckana) SELECT '山田', '山田太郎', 'ヤマダタロウ' FROM n");
+    const QString path = mount + "/顧客.csv";
+    const CsvExportResult out = exportCsv(db.dm()->FDConnection1.database(), CsvKind::Customers,
+                                          CsvEncoding::Utf8Bom, path);
+    QVERIFY(!out.ok());
+    QVERIFY2(out.error.contains("ディスクの空きが足りないため") && out.error.contains("作っていません"),
+             qPrintable(out.error));
+    QCOMPARE(QDir(mount).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+KEPO_TEST_GUILESS_MAIN(TestCsvTransfer)
+#include "tst_csvtransfer.moc"

@@ -1,0 +1,179 @@
+// The day's model on its own, with no window: reading a day, its changes as
+// steps of the history with a signal each, registering it and copying the
+// week before, on a real database.
+#include "TestDb.h"
+#include "TestPrograms.h"
+
+#include "plan/DayPlan.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QUndoStack>
+
+using kepo::DayPlan;
+using kepo::Visit;
+
+namespace {
+
+QList<int> sidsOf(const QList<Visit> &visits) {
+    QList<int> sids;
+    for (const Visit &v : visits)
+        sids << v.sid;
+    return sids;
+}
+
+} // namespace
+
+class TestDayPlan : public QObject {
+    Q_OBJECT
+private slots:
+    void changesAreStepsWithSignals();
+    void registeringKeepsKeysAndStartsAnew();
+    void anotherDeskWinsAndIsDescribed();
+    void copiesThePreviousWeekAsOneStep();
+};
+
+// Every change is one step that undo takes back and redo makes again, and
+// each step says what it did to the list with its index; the tag of a
+// visit put back is its place in the query as read.
+void TestDayPlan::changesAreStepsWithSignals() {
+    TestDb db;
+    const QDate day(2027, 1, 13);
+    const int a = db.addCustomer(QStringLiteral("青木"), QStringLiteral("青木様"));
+    const int b = db.addCustomer(QStringLiteral("馬場"), QStringLiteral("馬場様"));
+    db.addVisit(day, a, 1, 1, 9);
+    db.addVisit(day, b, 2, 1, 13);
+    DayPlan plan;
+    QSignalSpy reset(&plan, &DayPlan::reset);
+    QVERIFY(plan.load(day));
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(plan.visits().size(), 2);
+    QCOMPARE(plan.tag(1), 1);
+    QVERIFY(plan.history()->isClean());
+    QVERIFY(plan.cars().size() >= 2);
+    const QList<Visit> read = plan.visits();
+
+    QSignalSpy changed(&plan, &DayPlan::visitChanged);
+    QSignalSpy inserted(&plan, &DayPlan::visitInserted);
+    QSignalSpy removed(&plan, &DayPlan::visitRemoved);
+    Visit moved = read[0];
+    moved.ss1 = 10;
+    moved.carid = 3;
+    plan.change(0, moved, QStringLiteral("移動"));
+    plan.change(0, moved, QStringLiteral("移動")); // the same again: no step
+    Visit added;
+    added.cid = b;
+    added.cname1 = QStringLiteral("馬場");
+    added.carid = 1;
+    added.ss1 = 15;
+    added.sss = 45;
+    plan.add(added);
+    plan.remove(1);
+    QCOMPARE(plan.history()->count(), 3);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.last().at(0).value<qsizetype>(), 0);
+    QCOMPARE(inserted.last().at(0).value<qsizetype>(), 2);
+    QCOMPARE(removed.last().at(0).value<qsizetype>(), 1);
+    const QList<Visit> after{moved, added};
+    QCOMPARE(plan.visits(), after);
+    QCOMPARE(plan.tag(1), 0);
+
+    plan.history()->undo(); // the removed visit is back in its place with its tag
+    QCOMPARE(plan.visits().at(1), read[1]);
+    QCOMPARE(plan.tag(1), 1);
+    QCOMPARE(inserted.last().at(0).value<qsizetype>(), 1);
+    plan.history()->setIndex(0);
+    QCOMPARE(plan.visits(), read);
+    QVERIFY(plan.history()->isClean());
+    plan.history()->setIndex(3);
+    QCOMPARE(plan.visits(), after);
+    QCOMPARE(plan.changesSinceRead().size(), 3);
+}
+
+// Registered, the day is read again: the moved visit keeps its key, the
+// added one has one of its own, the removed one is gone, and nothing is
+// left to register.
+void TestDayPlan::registeringKeepsKeysAndStartsAnew() {
+    TestDb db;
+    const QDate day(2027, 1, 13);
+    const int a = db.addCustomer(QStringLiteral("青木"), QStringLiteral("青木様"));
+    const int kept = db.addVisit(day, a, 1, 1, 9);
+    const int gone = db.addVisit(day, a, 2, 1, 13);
+    DayPlan plan;
+    QVERIFY(plan.load(day));
+    Visit moved = plan.visits().at(0);
+    moved.ss1 = 11;
+    plan.change(0, moved, QStringLiteral("移動"));
+    plan.remove(1);
+    Visit added = moved;
+    added.sid = 0;
+    added.ss1 = 16;
+    plan.add(added);
+    QSignalSpy reset(&plan, &DayPlan::reset);
+    QString error;
+    QCOMPARE(plan.save(&error), kepo::DaySave::Saved);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(reset.count(), 1);
+    QVERIFY(plan.history()->isClean());
+    QCOMPARE(plan.history()->count(), 0);
+    QVERIFY(plan.changesSinceRead().isEmpty());
+    const QList<int> sids = sidsOf(plan.visits());
+    QCOMPARE(sids.size(), 2);
+    QCOMPARE(sids[0], kept);
+    QVERIFY(sids[1] != 0 && sids[1] != kept && sids[1] != gone);
+    QCOMPARE(plan.visits().at(0).ss1, 11);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM t_s WHERE sid = ?"), {gone}).toInt(),
+             0);
+}
+
+// Another desk registered the day after it was read: nothing is written,
+// and the user's own changes are listed to be made again.
+void TestDayPlan::anotherDeskWinsAndIsDescribed() {
+    TestDb db;
+    const QDate day(2027, 1, 13);
+    const int a = db.addCustomer(QStringLiteral("青木"), QStringLiteral("青木様"));
+    const int sid = db.addVisit(day, a, 1, 1, 9);
+    DayPlan plan;
+    QVERIFY(plan.load(day));
+    Visit moved = plan.visits().at(0);
+    moved.ss1 = 14;
+    plan.change(0, moved, QStringLiteral("移動"));
+    db.exec(QStringLiteral("UPDATE t_s SET ss2 = 30 WHERE sid = ?"), {sid});
+    QString error;
+    QCOMPARE(plan.save(&error), kepo::DaySave::ChangedElsewhere);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT ss1 || ':' || ss2 FROM t_s WHERE sid = ?"), {sid})
+                 .toString(),
+             QStringLiteral("9:30"));
+    QVERIFY(!plan.history()->isClean());
+    const QStringList lines = plan.changesSinceRead();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("変更：")), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains(QStringLiteral("14:00")), qPrintable(lines[0]));
+}
+
+// The week before's visits come as new visits of the day in one step; a
+// week before without visits adds nothing.
+void TestDayPlan::copiesThePreviousWeekAsOneStep() {
+    TestDb db;
+    const QDate day(2027, 1, 13);
+    const int a = db.addCustomer(QStringLiteral("青木"), QStringLiteral("青木様"));
+    db.addVisit(day.addDays(-7), a, 1, 1, 9);
+    db.addVisit(day.addDays(-7), a, 2, 1, 14);
+    db.addVisit(day, a, 3, 1, 10);
+    DayPlan plan;
+    QVERIFY(plan.load(day));
+    QCOMPARE(plan.copyPreviousWeek(), 2);
+    QCOMPARE(plan.history()->count(), 1);
+    QCOMPARE(plan.visits().size(), 3);
+    QCOMPARE(sidsOf(plan.visits().mid(1)), (QList<int>{0, 0}));
+    QCOMPARE(plan.visits().at(2).ss1, 14);
+    plan.history()->undo();
+    QCOMPARE(plan.visits().size(), 1);
+
+    QVERIFY(plan.load(day.addDays(1)));
+    QCOMPARE(plan.copyPreviousWeek(), 0);
+    QCOMPARE(plan.history()->count(), 0);
+}
+
+KEPO_TEST_GUILESS_MAIN(TestDayPlan)
+#include "tst_dayplan.moc"
