@@ -2,6 +2,7 @@
 #include "data/base/Clock.h"
 
 #include "data/base/DataHooks.h"
+#include "data/store/ColumnCatalogue.h"
 
 #include <QDate>
 
@@ -9,20 +10,46 @@ namespace kepo {
 
 namespace {
 
-FieldDef text(const char *name, int size) {
-    return {QString::fromLatin1(name), FieldDef::Text, size, {}, false};
+// A field of a dataset as the catalogue describes its column: the kind of
+// value, the edit's width, whether the store numbers it. `byDefault` is
+// what a row appended in a window takes (none when null).
+FieldDef field(const char *table, const char *column, QVariant byDefault = {}) {
+    const ColumnRule *rule = columnRule(QLatin1String(table), QLatin1String(column));
+    Q_ASSERT_X(rule, "field", column);
+    FieldDef f{QString::fromLatin1(column), FieldDef::Text, 0, std::move(byDefault), false};
+    if (!rule)
+        return f;
+    switch (rule->kind) {
+    case ValueKind::Integer:
+    case ValueKind::WeekRule:
+    case ValueKind::WeekSet:
+        f.type = FieldDef::Integer;
+        break;
+    case ValueKind::YesNo:
+        f.type = FieldDef::Boolean;
+        break;
+    case ValueKind::Real:
+        f.type = FieldDef::Float;
+        break;
+    case ValueKind::Date:
+        f.type = FieldDef::Date;
+        break;
+    case ValueKind::Text:
+    case ValueKind::MonthDay:
+        f.size = rule->editLimit();
+        break;
+    }
+    f.readOnly = rule->key;
+    return f;
 }
-FieldDef integer(const char *name, QVariant def = {}) {
-    return {QString::fromLatin1(name), FieldDef::Integer, 0, std::move(def), false};
-}
-FieldDef real(const char *name, QVariant def = {}) {
-    return {QString::fromLatin1(name), FieldDef::Float, 0, std::move(def), false};
-}
-FieldDef boolean(const char *name, QVariant def = {}) {
-    return {QString::fromLatin1(name), FieldDef::Boolean, 0, std::move(def), false};
-}
-FieldDef autoInc(const char *name, QVariant def = {}) {
-    return {QString::fromLatin1(name), FieldDef::Integer, 0, std::move(def), true};
+
+// The fields of `table`'s dataset, each with the default a new row takes.
+QList<FieldDef> fieldsOf(const char *table,
+                         std::initializer_list<std::pair<const char *, QVariant>> columns) {
+    QList<FieldDef> fields;
+    for (const auto &[column, byDefault] : columns)
+        fields << field(table, column, byDefault);
+    return fields;
 }
 
 // Two digits for an hour or a minute, as printf('%02d') would write them,
@@ -71,8 +98,8 @@ void TDM::createDatasets() {
     FD_jigyo = new Dataset(QStringLiteral("FD_jigyo"), c, this);
     FD_jigyo->setSql(QStringLiteral("select * from t_j"), QStringLiteral("jid"));
     FD_jigyo->setTable(QStringLiteral("t_j"), QStringLiteral("jid"));
-    FD_jigyo->setFields({autoInc("jid"), text("jname", 50), text("jadd", 100), text("jtel", 20),
-                         text("jfax", 20), integer("jtime")});
+    FD_jigyo->setFields(fieldsOf(
+        "t_j", {{"jid", {}}, {"jname", {}}, {"jadd", {}}, {"jtel", {}}, {"jfax", {}}, {"jtime", {}}}));
 
     // Yes/No is 0/1 here, so ascending cflag lists the customers still served first.
     FD_cust = new Dataset(QStringLiteral("FD_cust"), c, this);
@@ -81,26 +108,43 @@ void TDM::createDatasets() {
     FD_cust->setTable(QStringLiteral("t_c"), QStringLiteral("cid"));
     // A customer's pauses are of no use without the customer.
     FD_cust->setDependents({{QStringLiteral("t_pause"), QStringLiteral("cid")}});
-    FD_cust->setFields({autoInc("cid", 0), text("cname1", 4), text("cname2", 10), text("ckana", 12),
-                        text("cetc1", 4), text("cetc2", 40), boolean("cflag", false)});
+    FD_cust->setFields(fieldsOf("t_c", {{"cid", 0},
+                                        {"cname1", {}},
+                                        {"cname2", {}},
+                                        {"ckana", {}},
+                                        {"cetc1", {}},
+                                        {"cetc2", {}},
+                                        {"cflag", false}}));
 
     FD_w = new Dataset(QStringLiteral("FD_w"), c, this);
     FD_w->setSql(QStringLiteral("select * from t_w"), QStringLiteral("wid"));
     FD_w->setTable(QStringLiteral("t_w"), QStringLiteral("wid"));
-    QList<FieldDef> w = {autoInc("wid"), integer("cid")};
+    QList<FieldDef> w = fieldsOf("t_w", {{"wid", {}}, {"cid", {}}});
     for (const char *day : {"wno1", "wno2", "wno3", "wno4", "wno5", "wno6", "wno7"})
-        w << boolean(day, false);
-    w << integer("nid", 1) << integer("ws1", 8) << integer("ws2", 0) << integer("wss", 45)
-      << text("wetc1", 4) << text("wetc2", 50) << integer("carid", 1);
+        w << field("t_w", day, false);
+    w << fieldsOf("t_w", {{"nid", 1},
+                          {"ws1", 8},
+                          {"ws2", 0},
+                          {"wss", 45},
+                          {"wetc1", {}},
+                          {"wetc2", {}},
+                          {"carid", 1}});
     FD_w->setFields(w);
     FD_w->setMaster(FD_cust, QStringLiteral("cid"), QStringLiteral("cid"));
 
     FD_n = new Dataset(QStringLiteral("FD_n"), c, this);
     FD_n->setSql(QStringLiteral("select * from tm_n"), QStringLiteral("nid"));
     FD_n->setTable(QStringLiteral("tm_n"), QStringLiteral("nid"));
-    FD_n->setFields({autoInc("nid", 0), text("nname1", 4), text("nname2", 10), text("netc", 50),
-                     integer("netcn1", 0), integer("netcn2", 0), real("netcd1", 0),
-                     real("netcd2", 0), text("netcc1", 4), text("netcc2", 50)});
+    FD_n->setFields(fieldsOf("tm_n", {{"nid", 0},
+                                      {"nname1", {}},
+                                      {"nname2", {}},
+                                      {"netc", {}},
+                                      {"netcn1", 0},
+                                      {"netcn2", 0},
+                                      {"netcd1", 0},
+                                      {"netcd2", 0},
+                                      {"netcc1", {}},
+                                      {"netcc2", {}}}));
     FD_n->setBeforePost([this](Dataset &) {
         if (!FD_n->asString(QStringLiteral("nname1")).isEmpty())
             return true;
@@ -113,8 +157,12 @@ void TDM::createDatasets() {
                        "select\n carid,carname1,carname2,caretc1,caretc2,carunused\nfrom\n tm_car"),
                    QStringLiteral("carid"));
     FD_car->setTable(QStringLiteral("tm_car"), QStringLiteral("carid"));
-    FD_car->setFields({autoInc("carid"), text("carname1", 6), text("carname2", 10),
-                       text("caretc1", 4), text("caretc2", 10), boolean("carunused", false)});
+    FD_car->setFields(fieldsOf("tm_car", {{"carid", {}},
+                                          {"carname1", {}},
+                                          {"carname2", {}},
+                                          {"caretc1", {}},
+                                          {"caretc2", {}},
+                                          {"carunused", false}}));
 
     FD_Plan = new Dataset(QStringLiteral("FD_Plan"), c, this);
     FD_Plan->setSql(
@@ -123,16 +171,16 @@ void TDM::createDatasets() {
     FD_Plan->setTable(QStringLiteral("t_s"), QStringLiteral("sid"));
     // New visits take the date on which the program started; it does not
     // move when the program runs past midnight.
-    FD_Plan->setFields({autoInc("sid"),
-                        {QStringLiteral("sdate"), FieldDef::Date, 0, currentDate(), false},
-                        integer("cid"),
-                        integer("carid", 11),
-                        integer("nid", 1),
-                        integer("ss1", 9),
-                        integer("ss2", 0),
-                        integer("sss", 45),
-                        text("setc1", 50),
-                        text("setc2", 50)});
+    FD_Plan->setFields(fieldsOf("t_s", {{"sid", {}},
+                                        {"sdate", currentDate()},
+                                        {"cid", {}},
+                                        {"carid", 11},
+                                        {"nid", 1},
+                                        {"ss1", 9},
+                                        {"ss2", 0},
+                                        {"sss", 45},
+                                        {"setc1", {}},
+                                        {"setc2", {}}}));
 
     FD_createplan = new Dataset(QStringLiteral("FD_createplan"), c, this);
     // The reading comes along so that a candidate is found by it too.
@@ -140,8 +188,12 @@ void TDM::createDatasets() {
                                          "t_c.cid = t_createplan.cid) as ckana from t_createplan"),
                           QStringLiteral("cid"));
     FD_createplan->setTable(QStringLiteral("t_createplan"), QStringLiteral("cid"), false);
-    FD_createplan->setFields(
-        {integer("cid"), text("cname1", 4), text("cname2", 10), boolean("ccheck")});
+    // A candidate (the program's own list, not a table of the office's data)
+    // is a customer's number and names, and the tick.
+    FD_createplan->setFields({{QStringLiteral("cid"), FieldDef::Integer, 0, {}, false},
+                              field("t_c", "cname1"),
+                              field("t_c", "cname2"),
+                              {QStringLiteral("ccheck"), FieldDef::Boolean, 0, {}, false}});
 
     FD_WeekToPlanCheck = new Dataset(QStringLiteral("FD_WeekToPlanCheck"), c, this);
     FD_iPlan = new Dataset(QStringLiteral("FD_iPlan"), c, this);

@@ -51,6 +51,11 @@ struct Builder {
                             byDefault};
         return *this;
     }
+    // The window's edit accepts `width` characters of the column just added.
+    Builder &edits(int width) {
+        rules.last().editWidth = width;
+        return *this;
+    }
     Builder &other(const char *column, const char *caption, ValueKind kind,
                    bool required = false, QVariant byDefault = {}) {
         rules << ColumnRule{table, QLatin1String(column), QString::fromUtf8(caption), kind,
@@ -68,7 +73,8 @@ QList<ColumnRule> build() {
         .text("ckana", "顧客名カナ", 12)
         .text("cetc1", "備考略", 4)
         .other("cflag", "削除フラグ", ValueKind::YesNo, true, 0)
-        .text("cetc2", "備考", 20);
+        .text("cetc2", "備考", 20)
+        .edits(40);
     b.of("t_w")
         .key("wid", "週間予定番号")
         .reference("cid", "顧客番号", "t_c", 0, true)
@@ -92,6 +98,7 @@ QList<ColumnRule> build() {
         .integer("wss", "サービス提供時間", 45, 1, 1440)
         .text("wetc1", "備考略", 4)
         .text("wetc2", "備考", 20)
+        .edits(50)
         .other("wrule", "週の指定", ValueKind::WeekRule, true, 0)
         .other("wstart", "隔週の開始日", ValueKind::Date)
         .other("wweeks", "第何週", ValueKind::WeekSet, true, 0);
@@ -105,7 +112,9 @@ QList<ColumnRule> build() {
         .integer("ss2", "開始分", 0, 0, 59, true)
         .integer("sss", "サービス提供時間", 45, 1, 1440, true)
         .text("setc1", "備考略", 4)
-        .text("setc2", "備考", 20);
+        .edits(50)
+        .text("setc2", "備考", 20)
+        .edits(50);
     b.of("tm_n")
         .key("nid", "サービス内容番号")
         .text("nname1", "サービス内容略", 4, true)

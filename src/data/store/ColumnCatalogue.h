@@ -36,12 +36,17 @@ struct ColumnRule {
     bool key = false;      // the table's key, numbered by the store
     QString references;    // Integer: the table whose key it names ("t_c"), if any
     QVariant defaultValue; // what a new row holds when nothing is given (null: nothing)
+    // Text: what the window's edit accepts, where that is more than `width`
+    // (the store refuses the longer text when the row is saved); 0: `width`.
+    int editWidth = 0;
+    int editLimit() const { return editWidth > 0 ? editWidth : width; }
 };
 
 // Every column of the office's tables, table by table in the schema's order.
 const QList<ColumnRule> &columnCatalogue();
 
 // The rule of one column; null when the catalogue has none.
+// (The datasets of the data module declare their fields from it too.)
 const ColumnRule *columnRule(const QString &table, const QString &column);
 
 // The rule of a column by its name alone (the same name means the same
