@@ -1,5 +1,6 @@
 #include "ServerMove.h"
 
+#include "data/file/ChosenDatabase.h"
 #include "data/file/DatabaseFile.h"
 #include "data/file/SchemaObjects.h"
 #include "data/file/SqliteOpen.h"
@@ -33,67 +34,23 @@ const char *const kWorkTables[] = {"t_c", "t_w", "t_s", "t_pause", "t_closedrang
 // The file, opened read-only for reading alone.
 class SourceFile {
 public:
-    ~SourceFile() { sqlite3_close_v2(m_db); }
-
     bool open(const QString &path, QString *error) {
-        const QString name = QDir::toNativeSeparators(path);
-        const DbFileState state = checkDatabaseFile(path);
-        if (state != DbFileState::Ok) {
-            *error = describeChosenFileState(state, path);
+        if (!m_chosen.open(path, error))
+            return false;
+        if (m_chosen.version() < kSchemaVersion) {
+            *error = QStringLiteral("%1\nこのファイルは、このプログラムの前の版のデータベース"
+                                    "です。一度このプログラムで開いて（今の版に直して）から"
+                                    "移行してください。")
+                         .arg(QDir::toNativeSeparators(path));
+            m_chosen.close();
             return false;
         }
-        const int rc = openSqlite(path, SQLITE_OPEN_READONLY, &m_db);
-        if (rc != SQLITE_OK) {
-            *error = describeFileFault(rc, path);
-            return false;
-        }
-        sqlite3_busy_timeout(m_db, 5000);
-        // One read transaction for the whole move: every table as of one moment,
-        // even while another copy of the program writes.
-        if (!exec("BEGIN", error) || !exec("SELECT count(*) FROM sqlite_master", error)) {
-            *error = QStringLiteral("ファイルを読み込めません。\n%1\n(%2)").arg(name, *error);
-            return false;
-        }
-        DbCheck check = quickCheck(m_db);
-        if (check.passed()) {
-            const int version = schemaVersion(m_db);
-            if (version != kSchemaVersion) {
-                *error =
-                    version > kSchemaVersion
-                        ? QStringLiteral("%1\nこのファイルは、このプログラムより新しい版で作られて"
-                                         "います。新しい版のプログラムで移行してください。")
-                              .arg(QDir::toNativeSeparators(path))
-                        : QStringLiteral("%1\nこのファイルは、このプログラムの前の版のデータベース"
-                                         "です。一度このプログラムで開いて（今の版に直して）から"
-                                         "移行してください。")
-                              .arg(QDir::toNativeSeparators(path));
-                return false;
-            }
-            QString unreadable;
-            m_foreign = foreignObjects(m_db, version, &unreadable);
-            if (!unreadable.isEmpty())
-                check = {SQLITE_CORRUPT, unreadable};
-            else if (!m_foreign.isEmpty()) {
-                *error = describeForeignObjects(path, m_foreign);
-                return false;
-            } else
-                check = schemaCheck(m_db);
-        }
-        if (!check.passed()) {
-            const int primary = check.code & 0xff;
-            *error =
-                primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR
-                    ? QStringLiteral("ファイルが壊れています。\n%1\n最後にとったバックアップの"
-                                     "コピーを移行してください。\n(%2)")
-                          .arg(name, check.detail)
-                    : describeFileFault(check.code, path);
-            return false;
-        }
+        m_db = m_chosen.handle();
         return true;
     }
 
     // Objects of the file its template lacks (the file was refused for them).
-    QStringList foreign() const { return m_foreign; }
+    QStringList foreign() const { return m_chosen.foreign(); }
 
     bool exec(const char *sql, QString *error) {
         char *message = nullptr;
@@ -176,9 +133,9 @@ private:
         }
     }
 
+    ChosenDatabase m_chosen;
     sqlite3 *m_db = nullptr;
     int m_unstorableColumn = -1;
-    QStringList m_foreign;
 };
 
 // The server's connection for the move alone, removed when the move ends.

@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "Compaction.h"
+#include "data/file/ChosenDatabase.h"
 #include "data/file/DatabaseFile.h"
 #include "data/file/SchemaObjects.h"
 #include "data/file/SqliteOpen.h"
@@ -223,31 +224,14 @@ bool restoreDatabase(Connection &connection, const QString &source, const QDateT
         return refuse(describeChosenFileState(state, source));
 
     // The copy is read, never written: its pages, version and objects.
-    sqlite3 *from = nullptr;
-    int rc = openSqlite(source, SQLITE_OPEN_READONLY, &from);
-    auto closeSource = qScopeGuard([&] { sqlite3_close(from); });
-    if (rc != SQLITE_OK)
-        return refuse(QStringLiteral("選んだファイルを開けません。\n%1\n%2")
-                          .arg(chosen, sqliteMessage(nullptr, rc)));
-    const DbCheck pages = quickCheck(from);
-    if (!pages.passed())
-        return refuse(QStringLiteral("選んだファイルは壊れています。\n%1\n(%2)")
-                          .arg(chosen, pages.detail));
-    const int version = schemaVersion(from);
-    if (version > kSchemaVersion)
-        return refuse(QStringLiteral("選んだファイルは、このプログラムより新しい版で作られた"
-                                     "データベースです。\n%1")
-                          .arg(chosen));
-    QString unreadable;
-    const QStringList others = foreignObjects(from, std::max(version, 1), &unreadable);
-    if (!unreadable.isEmpty())
-        return refuse(QStringLiteral("選んだファイルは壊れています。\n%1\n(%2)")
-                          .arg(chosen, unreadable));
-    if (!others.isEmpty()) {
+    ChosenDatabase from;
+    QString refusal;
+    if (!from.open(source, &refusal)) {
         if (foreign)
-            *foreign = others;
-        return refuse(describeForeignObjects(source, others));
+            *foreign = from.foreign();
+        return refuse(refusal);
     }
+    const int version = from.version();
 
     const QString protection = describeWriteProtection(database);
     if (!protection.isEmpty())
@@ -273,10 +257,9 @@ bool restoreDatabase(Connection &connection, const QString &source, const QDateT
         QStringLiteral("%1_復元中_%2.%3").arg(db.completeBaseName(), stamp, db.suffix()));
     auto removeWorking = qScopeGuard([&] { removeWithJournal(working); });
     QString copyError;
-    if (!writeCopy(from, working, &copyError))
+    if (!writeCopy(from.handle(), working, &copyError))
         return refuse(QStringLiteral("選んだファイルを写すための") + copyError);
-    sqlite3_close(from);
-    from = nullptr;
+    from.close();
     if (version < kSchemaVersion && !bringUp(working, source, &copyError))
         return refuse(copyError);
 
@@ -286,7 +269,7 @@ bool restoreDatabase(Connection &connection, const QString &source, const QDateT
     if (!writeCopy(connection.handle(), keep, &copyError))
         return refuse(QStringLiteral("今のデータベースを残しておくための") + copyError);
     sqlite3 *brought = nullptr;
-    rc = openSqlite(working, SQLITE_OPEN_READONLY, &brought);
+    int rc = openSqlite(working, SQLITE_OPEN_READONLY, &brought);
     if (rc == SQLITE_OK)
         rc = copyPages(connection.handle(), brought);
     const QString failure = sqliteMessage(rc == SQLITE_OK ? nullptr : connection.handle(), rc);
