@@ -447,11 +447,14 @@ void TF_PlanCar::showDay() {
     for (const Visit &v : m_day->visits())
         withVisits.insert(v.carid);
     showLanes(withVisits);
+    // Placed one by one without marking; the day is marked once, at the end.
     for (qsizetype i = 0; i < m_day->visits().size(); ++i) {
         TMyPanel *p = insertVisitPanel(i);
         p->setTag(m_day->tag(i));
+        QSignalBlocker quiet(p);
         p->setVisit(m_day->visits().at(i));
     }
+    conflictView->mark(m_visits);
 }
 
 void TF_PlanCar::showLanes(const QSet<int> &withVisits) {
