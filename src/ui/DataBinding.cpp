@@ -1,5 +1,6 @@
 #include "DataBinding.h"
 
+#include "BoundControls.h"
 #include "MessageBox.h"
 #include "NumberInput.h"
 #include "TextInput.h"
@@ -71,6 +72,12 @@ bool store(Dataset *ds, const QString &field, const QVariant &value, bool *busy)
     return ok;
 }
 
+// The dataset's current row, as the bound controls see it.
+BoundRow currentRow(Dataset *ds, const QString &field) {
+    return {[ds, field] { return ds->value(field); },
+            [ds, field](const QVariant &v) { return ensureInputRow(ds) && ds->setValue(field, v); }};
+}
+
 } // namespace
 
 void setInputStartsRow(Dataset *dataset) {
@@ -100,25 +107,12 @@ QString formatNumber(const QVariant &value) {
 void bindEdit(QLineEdit *edit, Dataset *dataset, const QString &field) {
     const FieldDef *def = dataset->fieldDef(field);
     limitInput(edit, def ? def->size : 0);
-    auto typing = std::make_shared<bool>(false);
-    auto show = [edit, dataset, field, typing] {
-        if (*typing)
-            return;
-        const QString text = dataset->asString(field);
-        if (edit->text() != text) {
-            QSignalBlocker block(edit);
-            edit->setText(text);
-        }
+    const ShowRow show = bindTextControl(edit, currentRow(dataset, field));
+    follow(edit, dataset, field, [edit, show] {
+        show();
         showWidthReached(edit);
-    };
-    follow(edit, dataset, field, show);
-    followRow(edit, dataset);
-    QObject::connect(edit, &QLineEdit::textEdited, dataset, [edit, dataset, field, typing, show] {
-        const QString t = edit->text(); // as the input limit left it
-        const QVariant v = t.isEmpty() && dataset->value(field).isNull() ? QVariant() : QVariant(t);
-        if (!store(dataset, field, v, typing.get()))
-            show();
     });
+    followRow(edit, dataset);
 }
 
 void bindNumber(QLineEdit *edit, Dataset *dataset, const QString &field) {
@@ -183,37 +177,13 @@ void bindLabel(QLabel *label, Dataset *dataset, const QString &field) {
 }
 
 void bindCheck(QCheckBox *check, Dataset *dataset, const QString &field) {
-    auto typing = std::make_shared<bool>(false);
-    auto show = [check, dataset, field, typing] {
-        if (*typing)
-            return;
-        QSignalBlocker block(check);
-        check->setChecked(dataset->asBool(field));
-    };
-    follow(check, dataset, field, show);
+    follow(check, dataset, field, bindCheckControl(check, currentRow(dataset, field)));
     followRow(check, dataset);
-    QObject::connect(check, &QCheckBox::toggled, dataset, [dataset, field, typing, show](bool on) {
-        if (!store(dataset, field, on, typing.get()))
-            show();
-    });
 }
 
 void bindCombo(QComboBox *combo, Dataset *dataset, const QString &field) {
-    auto show = [combo, dataset, field] {
-        const QVariant v = dataset->value(field);
-        const int i = v.isNull() ? -1 : combo->findData(v.toInt());
-        QSignalBlocker block(combo);
-        combo->setCurrentIndex(i);
-    };
-    follow(combo, dataset, field, show);
+    follow(combo, dataset, field, bindComboControl(combo, currentRow(dataset, field)));
     followRow(combo, dataset);
-    // Entries may be filled after binding (on every opening of a window).
-    QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, combo, show);
-    QObject::connect(combo->model(), &QAbstractItemModel::modelReset, combo, show);
-    QObject::connect(combo, &QComboBox::activated, dataset, [combo, dataset, field, show](int i) {
-        if (i >= 0 && !(ensureInputRow(dataset) && dataset->setValue(field, combo->itemData(i))))
-            show();
-    });
 }
 
 } // namespace kepo

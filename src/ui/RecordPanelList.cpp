@@ -1,5 +1,6 @@
 #include "RecordPanelList.h"
 
+#include "BoundControls.h"
 #include "TextInput.h"
 
 #include "data/records/Dataset.h"
@@ -14,22 +15,6 @@
 #include <QWheelEvent>
 
 namespace kepo {
-
-namespace {
-
-QDate toDate(const QVariant &v) {
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10).replace('/', '-'), Qt::ISODate);
-}
-
-QString toText(const QVariant &v) {
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
-    return v.toString();
-}
-
-} // namespace
 
 // --- RecordPanel -------------------------------------------------------------
 
@@ -61,11 +46,12 @@ bool RecordPanel::makeCurrent() {
     return m_dataset->setRecNo(m_row);
 }
 
-void RecordPanel::store(const QString &field, const QVariant &value) {
-    if (m_showing)
-        return;
-    if (!makeCurrent() || !m_dataset->setValue(field, value))
-        showAll();
+BoundRow RecordPanel::boundRow(const QString &field) {
+    return {[this, field] { return rowValue(field); },
+            [this, field](const QVariant &value) {
+                // The panel showing its row is no input into it.
+                return m_showing || (makeCurrent() && m_dataset->setValue(field, value));
+            }};
 }
 
 bool RecordPanel::eventFilter(QObject *watched, QEvent *event) {
@@ -142,60 +128,22 @@ void RecordPanel::showField(const QString &field) {
 void RecordPanel::bindEdit(QLineEdit *edit, const QString &field) {
     const FieldDef *def = m_dataset->fieldDef(field);
     limitInput(edit, def ? def->size : 0);
-    m_bindings.append({edit, field, [this, edit, field] {
-                           const QString text = toText(rowValue(field));
-                           if (edit->text() != text)
-                               edit->setText(text);
-                       }});
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, field] {
-        const QString t = edit->text(); // as the input limit left it
-        store(field, t.isEmpty() && rowValue(field).isNull() ? QVariant() : QVariant(t));
-    });
+    m_bindings.append({edit, field, bindTextControl(edit, boundRow(field))});
     watch(edit);
 }
 
 void RecordPanel::bindCheck(QCheckBox *check, const QString &field) {
-    m_bindings.append(
-        {check, field, [this, check, field] { check->setChecked(rowValue(field).toBool()); }});
-    // Every change is stored, however it came: a click, the keyboard, a
-    // screen reader's toggle.
-    connect(check, &QCheckBox::toggled, this, [this, field](bool on) { store(field, on); });
+    m_bindings.append({check, field, bindCheckControl(check, boundRow(field))});
     watch(check);
 }
 
 void RecordPanel::bindCombo(QComboBox *combo, const QString &field) {
-    auto show = [this, combo, field] {
-        const QVariant v = rowValue(field);
-        combo->setCurrentIndex(v.isNull() ? -1 : combo->findData(v.toInt()));
-    };
-    m_bindings.append({combo, field, show});
-    // Entries are filled after binding, on every opening of a window.
-    auto refill = [this, show] {
-        if (m_row < 0)
-            return;
-        const bool was = m_showing;
-        m_showing = true;
-        show();
-        m_showing = was;
-    };
-    connect(combo->model(), &QAbstractItemModel::rowsInserted, this, refill);
-    connect(combo->model(), &QAbstractItemModel::modelReset, this, refill);
-    connect(combo, &QComboBox::activated, this, [this, combo, field](int i) {
-        if (i >= 0)
-            store(field, combo->itemData(i));
-    });
+    m_bindings.append({combo, field, bindComboControl(combo, boundRow(field))});
     watch(combo);
 }
 
 void RecordPanel::bindDate(QDateEdit *edit, const QString &field) {
-    m_bindings.append({edit, field, [this, edit, field] {
-                           const QDate d = toDate(rowValue(field));
-                           edit->setDate(d.isValid() ? d : edit->minimumDate());
-                       }});
-    connect(edit, &QDateEdit::dateChanged, this, [this, field](const QDate &d) {
-        if (d.isValid())
-            store(field, d);
-    });
+    m_bindings.append({edit, field, bindDateControl(edit, boundRow(field))});
     watch(edit);
 }
 

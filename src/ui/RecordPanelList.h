@@ -17,6 +17,7 @@ class QScrollBar;
 
 namespace kepo {
 
+struct BoundRow;
 class Dataset;
 class RecordPanelList;
 
@@ -58,8 +59,9 @@ private:
     void showField(const QString &field);
     // Makes this panel's row current; false when the move was refused.
     bool makeCurrent();
-    // Writes a user's input into this panel's row, or shows the row again.
-    void store(const QString &field, const QVariant &value);
+    // This panel's row as its controls see it: what they show, and where
+    // the user's input goes (the row is made current first).
+    BoundRow boundRow(const QString &field);
     QVariant rowValue(const QString &field) const;
 
     RecordPanelList *m_list;
