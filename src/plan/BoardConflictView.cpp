@@ -92,6 +92,17 @@ void BoardConflictView::mark(const QList<TMyPanel *> &visits) {
         day.append({p->carid, p->cid, p->ss1 * 60 + p->ss2, p->sss});
     m_day = board::findConflicts(day);
     markNamesakes();
+    // Each visit's clash group, and each group's lines, made once.
+    QList<qsizetype> groupOfVisit(visits.size(), -1);
+    QStringList groupLines;
+    for (const board::Conflict &c : std::as_const(m_day.conflicts)) {
+        if (c.kind != board::Conflict::CarOverlap)
+            continue;
+        for (int i : c.visits)
+            if (i >= 0 && i < visits.size() && groupOfVisit[i] < 0)
+                groupOfVisit[i] = groupLines.size();
+        groupLines << groupText(c.visits);
+    }
     for (qsizetype i = 0; i < visits.size(); ++i) {
         TMyPanel *p = visits[i];
         p->setColor(m_day.carOverlap[i] ? TMyPanel::overlapColor() : TMyPanel::normalColor());
@@ -100,12 +111,12 @@ void BoardConflictView::mark(const QList<TMyPanel *> &visits) {
             setSameCustomer(p, m_day.sameCustomer[i]);
         p->installEventFilter(this);
         // A screen reader hears the visit's hint, and the group it clashes in.
-        const QList<int> group = groupOf(p);
-        const QString hint =
+        QString description =
             QString(p->hint()).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        p->setAccessibleDescription(
-            group.isEmpty() ? hint
-                            : hint + QStringLiteral("\n重複している予定：\n") + groupText(group));
+        if (groupOfVisit[i] >= 0)
+            description += QStringLiteral("\n重複している予定：\n") + groupLines[groupOfVisit[i]];
+        if (p->accessibleDescription() != description)
+            p->setAccessibleDescription(description);
     }
     showGroup();
     const QString text = QStringLiteral("重複 %1件 / 同一顧客 %2件")
@@ -124,11 +135,20 @@ bool BoardConflictView::sameCustomerMarked(const TMyPanel *panel) {
 }
 
 void BoardConflictView::markNamesakes() {
-    QHash<QString, QSet<int>> customersByName;
-    for (const TMyPanel *p : std::as_const(m_visits))
-        customersByName[p->cname1].insert(p->cid);
+    // A name two customers share: the first customer seen with each name,
+    // and the names seen with another.
+    QHash<QString, int> firstCustomer;
+    firstCustomer.reserve(m_visits.size());
+    QSet<QString> shared;
+    for (const TMyPanel *p : std::as_const(m_visits)) {
+        const auto seen = firstCustomer.constFind(p->cname1);
+        if (seen == firstCustomer.cend())
+            firstCustomer.insert(p->cname1, p->cid);
+        else if (*seen != p->cid)
+            shared.insert(p->cname1);
+    }
     for (TMyPanel *p : std::as_const(m_visits))
-        p->setNumberShown(customersByName.value(p->cname1).size() > 1);
+        p->setNumberShown(!shared.isEmpty() && shared.contains(p->cname1));
 }
 
 QList<int> BoardConflictView::groupOf(const TMyPanel *panel) const {
