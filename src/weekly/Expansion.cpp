@@ -4,12 +4,17 @@
 #include "data/base/ProgramValues.h"
 #include "data/calendar/CalendarStore.h"
 #include "data/records/TDM.h"
+#include "data/server/ServerStore.h"
 #include "data/store/ChangeCheck.h"
 #include "data/store/StoreErrors.h"
+#include "data/store/StoreIdentity.h"
 #include "data/store/WriteTransaction.h"
 
 #include <QDate>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -224,10 +229,9 @@ bool readAndPlan(QSqlDatabase db, const QDate &first, ExpansionScope scope, QLis
     return true;
 }
 
-// The month's visits go in as statements of up to kVisitsPerInsert rows
-// each, in the plan's order (so keys follow it): a server answers each
-// statement with a round trip, which costs more than the rows. Two prepared
-// statements serve the whole month: a full batch and the rest.
+// On the file, the month's visits go in as statements of up to
+// kVisitsPerInsert rows each, in the plan's order (so keys follow it); two
+// prepared statements serve the whole month: a full batch and the rest.
 constexpr int kVisitsPerInsert = 100; // 900 bound values, far below either store's limit
 
 QString insertVisitsSql(qsizetype rows) {
@@ -239,7 +243,43 @@ QString insertVisitsSql(qsizetype rows) {
     return sql;
 }
 
+// On a server, where every statement is a round trip, the month's visits go
+// in as one JSON array bound as one value (json_populate_recordset gives
+// each value its column's type), in the plan's order.
+bool insertVisitsAsJson(QSqlDatabase &db, const MonthPlan &plan, QSqlError *error) {
+    static const QStringList columns = {"sdate", "cid", "carid", "nid",  "ss1",
+                                        "ss2",   "sss", "setc1", "setc2"};
+    QJsonArray rows;
+    for (const MonthPlan::Visit &v : plan.visits) {
+        QJsonObject row;
+        row.insert(columns[0], plan.dates.at(v.day));
+        for (qsizetype i = 0; i < v.row->values.size(); ++i) {
+            const QVariant &value = v.row->values.at(i);
+            row.insert(columns[i + 1], value.isNull() ? QJsonValue(QJsonValue::Null)
+                                                      : QJsonValue::fromVariant(value));
+        }
+        rows.append(row);
+    }
+    QSqlQuery ins(db);
+    if (!ins.prepare(
+            QStringLiteral("insert into t_s (%1) select %2 from %3 with ordinality as v "
+                           "order by v.ordinality")
+                .arg(columns.join(u','), QStringLiteral("v.") + columns.join(u",v."),
+                     rowsOfJsonArray(db, QStringLiteral("t_s"), columns, QStringLiteral("?"))))) {
+        *error = ins.lastError();
+        return false;
+    }
+    ins.addBindValue(QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
+    if (!ins.exec()) {
+        *error = ins.lastError();
+        return false;
+    }
+    return true;
+}
+
 bool insertVisits(QSqlDatabase &db, const MonthPlan &plan, QSqlError *error) {
+    if (isServer(db))
+        return plan.visits.isEmpty() || insertVisitsAsJson(db, plan, error);
     const QList<MonthPlan::Visit> &visits = plan.visits;
     QSqlQuery full(db);
     QSqlQuery rest(db);
