@@ -1,4 +1,4 @@
--- The database of the office: eleven tables and the initial rows.
+-- The database of the office: fifteen tables and the initial rows.
 -- Every rule is written so that any SQLite tool can read and write the file:
 -- widths, required columns and "no empty text" are CHECK and NOT NULL
 -- constraints whose names say what was refused; the Japanese sort order is a
@@ -9,8 +9,12 @@
 -- minutes and durations their ranges (0-23, 0-59, 1-1440).
 
 PRAGMA application_id = 1262833743; -- 'KEPO'
-PRAGMA user_version = 5; -- the schema's version: see src/data/SchemaMigration
+PRAGMA user_version = 6; -- the schema's version: see src/data/store/SchemaMigration
 
+-- Customers. ccare is the level of care (要介護度: 0 not entered, 1 要支援1,
+-- 2 要支援2, 3 要介護1 ... 7 要介護5); cdoctor the physician's word that care
+-- workers alone may bathe the customer (医師の意見により介護職員のみで可),
+-- given on cdoctordate.
 CREATE TABLE t_c (
   cid    INTEGER PRIMARY KEY AUTOINCREMENT
          CONSTRAINT cid_is_integer CHECK (cid BETWEEN -2147483648 AND 2147483647),
@@ -21,7 +25,11 @@ CREATE TABLE t_c (
   ckana  TEXT CONSTRAINT ckana_max_12 CHECK (length(ckana) <= 12),
   cetc1  TEXT CONSTRAINT cetc1_max_4 CHECK (length(cetc1) <= 4),
   cflag  INTEGER NOT NULL DEFAULT 0 CONSTRAINT cflag_yes_no CHECK (cflag IN (0, 1)),
-  cetc2  TEXT CONSTRAINT cetc2_max_20 CHECK (length(cetc2) <= 20)
+  cetc2  TEXT CONSTRAINT cetc2_max_20 CHECK (length(cetc2) <= 20),
+  ccare  INTEGER NOT NULL DEFAULT 0
+         CONSTRAINT ccare_in_range CHECK (typeof(ccare) = 'integer' AND ccare BETWEEN 0 AND 7),
+  cdoctor INTEGER NOT NULL DEFAULT 0 CONSTRAINT cdoctor_yes_no CHECK (cdoctor IN (0, 1)),
+  cdoctordate TEXT CONSTRAINT cdoctordate_is_date CHECK (date(cdoctordate, '+0 days') IS cdoctordate)
 );
 
 CREATE TABLE t_w (
@@ -203,6 +211,77 @@ CREATE TABLE t_pause (
   pnote TEXT CONSTRAINT pnote_max_20 CHECK (length(pnote) <= 20)
 );
 CREATE INDEX t_pause_cid ON t_pause (cid);
+
+-- The office's staff (スタッフ): who rides the cars. stjob is the job
+-- (0 看護師, 1 准看護師, 2 介護職員, 3 その他); stdaysoff the weekdays the
+-- person never works as bits (bit 0 Sunday ... bit 6 Saturday); stactive
+-- whether the person is with the office (在籍).
+CREATE TABLE t_staff (
+  stid      INTEGER PRIMARY KEY AUTOINCREMENT
+            CONSTRAINT stid_is_integer CHECK (stid BETWEEN -2147483648 AND 2147483647),
+  stname    TEXT NOT NULL CONSTRAINT stname_not_empty CHECK (stname <> '')
+                          CONSTRAINT stname_max_10 CHECK (length(stname) <= 10),
+  stkana    TEXT CONSTRAINT stkana_max_20 CHECK (length(stkana) <= 20),
+  stjob     INTEGER NOT NULL DEFAULT 2 CONSTRAINT stjob_in_range CHECK (stjob IN (0, 1, 2, 3)),
+  stdrive   INTEGER NOT NULL DEFAULT 0 CONSTRAINT stdrive_yes_no CHECK (stdrive IN (0, 1)),
+  stactive  INTEGER NOT NULL DEFAULT 1 CONSTRAINT stactive_yes_no CHECK (stactive IN (0, 1)),
+  stdaysoff INTEGER NOT NULL DEFAULT 0
+            CONSTRAINT stdaysoff_in_range
+            CHECK (typeof(stdaysoff) = 'integer' AND stdaysoff BETWEEN 0 AND 127),
+  stnote    TEXT CONSTRAINT stnote_max_50 CHECK (length(stnote) <= 50)
+);
+
+-- A person's dated leave: from and to both included; lkind 0 休暇, 1 研修,
+-- 2 その他.
+CREATE TABLE t_leave (
+  lid   INTEGER PRIMARY KEY AUTOINCREMENT
+        CONSTRAINT lid_is_integer CHECK (lid BETWEEN -2147483648 AND 2147483647),
+  stid  INTEGER NOT NULL
+        CONSTRAINT stid_is_integer
+        CHECK (typeof(stid) = 'integer' AND stid BETWEEN -2147483648 AND 2147483647),
+  lfrom TEXT NOT NULL CONSTRAINT lfrom_is_date CHECK (date(lfrom, '+0 days') IS lfrom),
+  lto   TEXT NOT NULL CONSTRAINT lto_is_date CHECK (date(lto, '+0 days') IS lto)
+              CONSTRAINT lto_not_before_lfrom CHECK (lto >= lfrom),
+  lkind INTEGER NOT NULL DEFAULT 0 CONSTRAINT lkind_in_range CHECK (lkind IN (0, 1, 2)),
+  lnote TEXT CONSTRAINT lnote_max_20 CHECK (length(lnote) <= 20)
+);
+CREATE INDEX t_leave_stid ON t_leave (stid);
+
+-- A car's usual crew (既定の乗務員), filled into a day that has no crew yet
+-- for that car.
+CREATE TABLE tm_carcrew (
+  ccid  INTEGER PRIMARY KEY AUTOINCREMENT
+        CONSTRAINT ccid_is_integer CHECK (ccid BETWEEN -2147483648 AND 2147483647),
+  carid INTEGER NOT NULL
+        CONSTRAINT carid_is_integer
+        CHECK (typeof(carid) = 'integer' AND carid BETWEEN -2147483648 AND 2147483647),
+  stid  INTEGER NOT NULL
+        CONSTRAINT stid_is_integer
+        CHECK (typeof(stid) = 'integer' AND stid BETWEEN -2147483648 AND 2147483647),
+  CONSTRAINT carcrew_once UNIQUE (carid, stid)
+);
+
+-- The crew of a car on a day: a person on the car from crfrom to crto
+-- (minutes since midnight; none: from the day's start, to its end). A
+-- person who changes car at midday has a row for each car.
+CREATE TABLE t_crew (
+  crid   INTEGER PRIMARY KEY AUTOINCREMENT
+         CONSTRAINT crid_is_integer CHECK (crid BETWEEN -2147483648 AND 2147483647),
+  crdate TEXT NOT NULL CONSTRAINT crdate_is_date CHECK (date(crdate, '+0 days') IS crdate),
+  carid  INTEGER NOT NULL
+         CONSTRAINT carid_is_integer
+         CHECK (typeof(carid) = 'integer' AND carid BETWEEN -2147483648 AND 2147483647),
+  stid   INTEGER NOT NULL
+         CONSTRAINT stid_is_integer
+         CHECK (typeof(stid) = 'integer' AND stid BETWEEN -2147483648 AND 2147483647),
+  crfrom INTEGER CONSTRAINT crfrom_in_range
+         CHECK (crfrom IS NULL OR (typeof(crfrom) = 'integer' AND crfrom BETWEEN 0 AND 1440)),
+  crto   INTEGER CONSTRAINT crto_in_range
+         CHECK (crto IS NULL OR (typeof(crto) = 'integer' AND crto BETWEEN 0 AND 1440))
+         CONSTRAINT crto_after_crfrom CHECK (crfrom IS NULL OR crto IS NULL OR crto > crfrom)
+);
+CREATE INDEX t_crew_crdate ON t_crew (crdate);
+CREATE INDEX t_crew_stid ON t_crew (stid);
 
 INSERT INTO t_j (jid, jname, jadd, jtel, jfax, jtime)
 VALUES (1, '事業所名', '事業所住所', '00-0000-0000', '00-0000-0000', 45);

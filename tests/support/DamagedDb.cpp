@@ -82,6 +82,10 @@ bool writeVersion2Database(const QString &file) {
     return writeFromScript(file, QStringLiteral(":/templates/schema-v2.sql"));
 }
 
+bool writeVersion5Database(const QString &file) {
+    return writeFromScript(file, QStringLiteral(":/templates/schema-v5.sql"));
+}
+
 SocketFile::SocketFile(const QString &path) {
     m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};

@@ -25,6 +25,9 @@ bool writeVersion1Database(const QString &file);
 // Writes a database as the second version made it (user_version 2: no week
 // rules, closed days or pauses yet).
 bool writeVersion2Database(const QString &file);
+// Writes a database as the fifth version made it (user_version 5: no staff
+// or crews yet).
+bool writeVersion5Database(const QString &file);
 
 // A socket bound at `path`: a name that exists but cannot be opened as a
 // file, for any user (a file without read permission is still readable by

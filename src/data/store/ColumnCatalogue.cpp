@@ -74,7 +74,10 @@ QList<ColumnRule> build() {
         .text("cetc1", "備考略", 4)
         .other("cflag", "削除フラグ", ValueKind::YesNo, true, 0)
         .text("cetc2", "備考", 20)
-        .edits(40);
+        .edits(40)
+        .integer("ccare", "要介護度", 0, 0, 7, true)
+        .other("cdoctor", "医師の意見により介護職員のみで可", ValueKind::YesNo, true, 0)
+        .other("cdoctordate", "医師の意見の日付", ValueKind::Date);
     b.of("t_w")
         .key("wid", "週間予定番号")
         .reference("cid", "顧客番号", "t_c", 0, true)
@@ -159,6 +162,33 @@ QList<ColumnRule> build() {
         .other("pfrom", "休止の開始日", ValueKind::Date, true)
         .other("pto", "休止の終了日", ValueKind::Date)
         .text("pnote", "備考", 20);
+    b.of("t_staff")
+        .key("stid", "職員番号")
+        .text("stname", "氏名", 10, true)
+        .text("stkana", "カナ", 20)
+        .integer("stjob", "職種", 2, 0, 3, true)
+        .other("stdrive", "運転できる", ValueKind::YesNo, true, 0)
+        .other("stactive", "在籍", ValueKind::YesNo, true, 1)
+        .integer("stdaysoff", "休みの曜日", 0, 0, 127, true)
+        .text("stnote", "備考", 50);
+    b.of("t_leave")
+        .key("lid", "休暇の番号")
+        .reference("stid", "職員番号", "t_staff", {}, true)
+        .other("lfrom", "休暇の開始日", ValueKind::Date, true)
+        .other("lto", "休暇の終了日", ValueKind::Date, true)
+        .integer("lkind", "休暇の種類", 0, 0, 2, true)
+        .text("lnote", "備考", 20);
+    b.of("tm_carcrew")
+        .key("ccid", "既定の乗務員の番号")
+        .reference("carid", "車両番号", "tm_car", {}, true)
+        .reference("stid", "職員番号", "t_staff", {}, true);
+    b.of("t_crew")
+        .key("crid", "乗務の番号")
+        .other("crdate", "乗務の日付", ValueKind::Date, true)
+        .reference("carid", "車両番号", "tm_car", {}, true)
+        .reference("stid", "職員番号", "t_staff", {}, true)
+        .integer("crfrom", "乗務の開始", {}, 0, 1440)
+        .integer("crto", "乗務の終了", {}, 0, 1440);
     return b.rules;
 }
 
@@ -211,6 +241,10 @@ QString tableCaption(const QString &table) {
         {"t_closeddate", "休業日"},
         {"t_jcal", "休業日の設定"},
         {"t_pause", "休止期間"},
+        {"t_staff", "スタッフ"},
+        {"t_leave", "休暇"},
+        {"tm_carcrew", "既定の乗務員"},
+        {"t_crew", "乗務"},
     };
     return captions.value(table, table);
 }

@@ -25,6 +25,8 @@ QString describeConstraint(const QString &driverText) {
         QStringLiteral("CHECK constraint failed: (\\w+)_in_range"));
     static const QRegularExpression notBefore(
         QStringLiteral("CHECK constraint failed: (\\w+)_not_before_(\\w+)"));
+    static const QRegularExpression after(
+        QStringLiteral("CHECK constraint failed: (\\w+)_after_(\\w+)"));
     static const QRegularExpression oneRow(QStringLiteral("CHECK constraint failed: \\w+_one_row"));
     static const QRegularExpression uniqueValue(
         QStringLiteral("UNIQUE constraint failed: \\w+\\.(\\w+)"));
@@ -68,6 +70,9 @@ QString describeConstraint(const QString &driverText) {
     }
     if ((m = notBefore.match(driverText)).hasMatch())
         return QStringLiteral("「%1」を「%2」より前にはできません。")
+            .arg(columnCaption(m.captured(1)), columnCaption(m.captured(2)));
+    if ((m = after.match(driverText)).hasMatch())
+        return QStringLiteral("「%1」は「%2」より後にしてください。")
             .arg(columnCaption(m.captured(1)), columnCaption(m.captured(2)));
     if (oneRow.match(driverText).hasMatch())
         return QStringLiteral("この設定は1行だけです。");

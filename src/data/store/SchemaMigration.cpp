@@ -32,6 +32,7 @@ constexpr Step kSteps[] = {
     {3, ":/migrations/0003.sql"},
     {4, ":/migrations/0004.sql"},
     {5, ":/migrations/0005.sql"},
+    {6, ":/migrations/0006.sql"},
 };
 
 struct Failure {

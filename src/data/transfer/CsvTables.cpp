@@ -25,7 +25,8 @@ const QString kCustomerJoins = QStringLiteral(" LEFT JOIN t_c c ON c.cid = x.cid
 CsvTable customers() {
     CsvTable t{CsvKind::Customers, QStringLiteral("t_c"), QStringLiteral("顧客情報"),
                QStringLiteral("t_c x"), QStringLiteral("x.cid"), true, {}};
-    for (const char *c : {"cid", "cname1", "cname2", "ckana", "cetc1", "cflag", "cetc2"})
+    for (const char *c : {"cid", "cname1", "cname2", "ckana", "cetc1", "cflag", "cetc2", "ccare",
+                          "cdoctor", "cdoctordate"})
         t.columns << stored("t_c", c);
     return t;
 }

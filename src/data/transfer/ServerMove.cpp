@@ -29,7 +29,9 @@ namespace {
 
 // The tables that hold the office's own work: a server database that has
 // any row in them is somebody's data and is never overwritten.
-const char *const kWorkTables[] = {"t_c", "t_w", "t_s", "t_pause", "t_closedrange", "t_closeddate"};
+const char *const kWorkTables[] = {"t_c",          "t_w",          "t_s",     "t_pause",
+                                   "t_closedrange", "t_closeddate", "t_staff", "t_leave",
+                                   "tm_carcrew",    "t_crew"};
 
 // The file, opened read-only for reading alone.
 class SourceFile {
@@ -365,7 +367,8 @@ const QList<MovedTableKey> &movedTables() {
     static const QList<MovedTableKey> tables{
         {"t_j", "jid"},           {"t_jcal", ""},          {"tm_n", "nid"}, {"tm_car", "carid"},
         {"t_c", "cid"},           {"t_w", "wid"},          {"t_s", "sid"},  {"t_pause", "pid"},
-        {"t_closedrange", "rid"}, {"t_closeddate", "did"},
+        {"t_closedrange", "rid"}, {"t_closeddate", "did"}, {"t_staff", "stid"},
+        {"t_leave", "lid"},       {"tm_carcrew", "ccid"},  {"t_crew", "crid"},
     };
     return tables;
 }

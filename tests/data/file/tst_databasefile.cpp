@@ -73,13 +73,18 @@ QStringList allRows(const QSqlDatabase &db) {
 
 // The rows of a migrated file without the columns later versions added:
 // the weekly rows' week rule (the last three columns), which must say
-// "every week" on every weekly row, and the cars' "使用しない" mark, which
-// must be off.
+// "every week" on every weekly row, the cars' "使用しない" mark, which
+// must be off, and the customers' level of care and physician's word, which
+// must be "not entered" and "no".
 QStringList withoutEveryWeekRule(const QStringList &rows) {
     QStringList out;
     for (const QString &line : rows) {
         if (line.startsWith("tm_car: ")) {
             out << (line.endsWith("|0") ? line.chopped(2) : line + " <car marked unused>");
+            continue;
+        }
+        if (line.startsWith("t_c: ")) {
+            out << (line.endsWith("|0|0|") ? line.chopped(5) : line + " <care entered>");
             continue;
         }
         if (!line.startsWith("t_w: ")) {
@@ -141,6 +146,7 @@ private slots:
     void migrationFromFirstVersion();
     void migrationKeepsFileWhenRowsBreakRules();
     void migrationFromSecondVersion();
+    void migrationFromPreviousVersion();
     void readOnlyOldFileIsToldAsOld();
 };
 
@@ -579,6 +585,56 @@ void TestDatabaseFile::migrationFromSecondVersion() {
     QVERIFY(!q.exec("update t_w set wrule = 3 where wid = 1"));
     QCOMPARE(describeConstraint(q.lastError().databaseText()),
              QString("「週の指定」の値が正しくありません。"));
+    TestDataFolder fresh;
+    QVERIFY(fresh.layOut());
+    Connection t("template");
+    t.setFileName(DbFileName);
+    QVERIFY(t.ensureOpen());
+    QCOMPARE(tableDefinitions(c), tableDefinitions(t));
+}
+
+// A file of the previous version (its template as that version wrote it):
+// the customers keep their rows with the level of care not entered, the
+// staff and crew tables come empty, and the file is then the template's.
+void TestDatabaseFile::migrationFromPreviousVersion() {
+    TestDataFolder folder;
+    QVERIFY(folder.layOut());
+    QVERIFY(QFile::remove(DbFileName));
+    QVERIFY(damaged::writeVersion5Database(DbFileName));
+    QVERIFY(damaged::runOn(
+        DbFileName,
+        "INSERT INTO t_c (cname1, cname2, cflag, cetc2) VALUES ('山田', '山田太郎', 0, '玄関'), "
+        "('佐藤', '佐藤花子', 1, NULL);"
+        "INSERT INTO t_s (sdate, cid, carid) VALUES ('2027-01-04', 1, 3);"
+        "UPDATE tm_car SET carunused = 1 WHERE carid = 10;"));
+    QStringList rowsBefore;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v5");
+        db.setDatabaseName(DbFileName);
+        QVERIFY(db.open());
+        rowsBefore = allRows(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("v5");
+
+    Connection c;
+    c.setFileName(DbFileName);
+    QVERIFY2(c.ensureOpen(), qPrintable(errors.join('\n')));
+    QCOMPARE(scalar(c, "pragma user_version"), QString::number(kSchemaVersion));
+    QStringList rowsAfter;
+    for (const QString &line : allRows(c.database()))
+        rowsAfter << (line.startsWith("t_c: ") && line.endsWith("|0|0|") ? line.chopped(5)
+                                                                          : line);
+    QCOMPARE(rowsAfter, rowsBefore);
+    for (const char *t : {"t_staff", "t_leave", "tm_carcrew", "t_crew"})
+        QCOMPARE(scalar(c, QString("select count(*) from %1").arg(t)), QString("0"));
+    // The new rules hold, and are told in Japanese.
+    QSqlQuery q(c.database());
+    QVERIFY(!q.exec("update t_c set ccare = 9 where cid = 1"));
+    QCOMPARE(describeConstraint(q.lastError().databaseText()),
+             QString("「要介護度」には 0 から 7 までの整数を入れてください。"));
+    QVERIFY(q.exec("insert into t_staff (stname, stjob, stdrive) values ('青木', 0, 1)"));
+    QVERIFY(q.exec("insert into t_crew (crdate, carid, stid, crto) values ('2027-01-04', 3, 1, 720)"));
     TestDataFolder fresh;
     QVERIFY(fresh.layOut());
     Connection t("template");

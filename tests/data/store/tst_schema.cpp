@@ -203,6 +203,17 @@ void TestSchema::calendarRefusals_data() {
     QTest::newRow("every other week from no day")
         << "insert into t_w (cid, wstart) values (1, '2027-02-30')"
         << "「隔週の開始日」の日付が正しくありません。";
+    QTest::newRow("leave ends before it starts")
+        << "insert into t_leave (stid, lfrom, lto) values (1, '2027-01-10', '2027-01-09')"
+        << "「休暇の終了日」を「休暇の開始日」より前にはできません。";
+    QTest::newRow("a crew that ends as it starts")
+        << "insert into t_crew (crdate, carid, stid, crfrom, crto) "
+           "values ('2027-01-13', 1, 1, 600, 600)"
+        << "「乗務の終了」は「乗務の開始」より後にしてください。";
+    QTest::newRow("job 4") << "insert into t_staff (stname, stjob) values ('青木', 4)"
+                           << "「職種」には 0 から 3 までの整数を入れてください。";
+    QTest::newRow("care level 8") << "insert into t_c (cname1, cname2, ccare) values ('a', 'b', 8)"
+                                  << "「要介護度」には 0 から 7 までの整数を入れてください。";
 }
 
 void TestSchema::calendarRefusals() {
@@ -304,10 +315,15 @@ void TestSchema::theCatalogueSaysWhatTheStoreKeeps() {
     db.exec("insert into t_closedrange (rfrom, rto) values ('12-29', '01-03')");
     db.exec("insert into t_closeddate (ddate) values ('2024-05-02')");
     db.exec("insert into t_pause (cid, pfrom) values (1, '2024-06-01')");
+    db.exec("insert into t_staff (stname) values ('青木')");
+    db.exec("insert into t_leave (stid, lfrom, lto) values (1, '2024-06-01', '2024-06-02')");
+    db.exec("insert into tm_carcrew (carid, stid) values (1, 1)");
+    db.exec("insert into t_crew (crdate, carid, stid) values ('2024-02-01', 1, 1)");
     const QHash<QString, QString> keyOf = {
         {"t_c", "cid"},  {"t_w", "wid"},    {"t_s", "sid"},           {"tm_n", "nid"},
         {"tm_car", "carid"}, {"t_j", "jid"}, {"t_closedrange", "rid"}, {"t_closeddate", "did"},
-        {"t_jcal", "jid"}, {"t_pause", "pid"}};
+        {"t_jcal", "jid"}, {"t_pause", "pid"}, {"t_staff", "stid"}, {"t_leave", "lid"},
+        {"tm_carcrew", "ccid"}, {"t_crew", "crid"}};
     QSqlDatabase sql = db.dm()->FDConnection1.database();
 
     // Every column of the template, and nothing else.
@@ -347,6 +363,9 @@ void TestSchema::theCatalogueSaysWhatTheStoreKeeps() {
     for (const kepo::ColumnRule &r : kepo::columnCatalogue()) {
         if (r.key)
             continue;
+        // A crew's end comes after its start: each of the two is tried alone.
+        if (r.table == "t_crew")
+            db.exec("update t_crew set crfrom = null, crto = null");
         switch (r.kind) {
         case kepo::ValueKind::Text:
             if (r.width > 0) {
@@ -398,6 +417,9 @@ void TestSchema::theCatalogueSaysWhatTheStoreKeeps() {
     db.exec("insert into tm_n (nname1) values ('新')");
     db.exec("insert into tm_car (carname1) values ('新')");
     db.exec("insert into t_j (jname) values ('新')");
+    db.exec("insert into t_staff (stname) values ('新')");
+    db.exec("insert into t_leave (stid, lfrom, lto) values (1, '2024-07-01', '2024-07-01')");
+    db.exec("insert into t_crew (crdate, carid, stid) values ('2024-03-01', 1, 1)");
     for (const kepo::ColumnRule &r : kepo::columnCatalogue()) {
         // (The rows above name their customer and date; those have no default to compare.)
         if (r.key || (r.required && r.defaultValue.isNull()) || r.column == "sdate" ||

@@ -405,10 +405,10 @@ void TestCsvTransfer::importChangesRowsByTheirNumberAndAddsTheRest() {
     QCOMPARE(
         rowsOf(db, "t_c", "cid"),
         (QList<QVariantList>{
-            {QString::number(kept), "残る", "残る顧客", "ノコル", "NULL", "0", "NULL"},
-            {QString::number(changed), "変更", "変更後", "ヘンコウ", "NULL", "0", "メモ, です"},
-            {QString::number(changed + 1), "新規", "新規の顧客", "NULL", "NULL", "0", "NULL"},
-            {"50", "番号", "番号付き", "NULL", "NULL", "0", "NULL"}}));
+            {QString::number(kept), "残る", "残る顧客", "ノコル", "NULL", "0", "NULL", "0", "0", "NULL"},
+            {QString::number(changed), "変更", "変更後", "ヘンコウ", "NULL", "0", "メモ, です", "0", "0", "NULL"},
+            {QString::number(changed + 1), "新規", "新規の顧客", "NULL", "NULL", "0", "NULL", "0", "0", "NULL"},
+            {"50", "番号", "番号付き", "NULL", "NULL", "0", "NULL", "0", "0", "NULL"}}));
     // The counter stands after the highest number.
     QCOMPARE(db.addCustomer("次", "次の顧客"), 51);
 }

@@ -67,7 +67,17 @@ QString officeRows() {
                           "INSERT INTO t_closedrange (rfrom, rto, rnote) VALUES ('12-29', "
                           "'01-03', '年末年始');"
                           "INSERT INTO t_closeddate (ddate, dnote) VALUES ('2026-12-24', "
-                          "'臨時休業');")
+                          "'臨時休業');"
+                          "UPDATE t_c SET ccare = 5, cdoctor = 1, cdoctordate = '2026-11-30' "
+                          "WHERE cid = 1;"
+                          "INSERT INTO t_staff (stname, stkana, stjob, stdrive, stactive, "
+                          "stdaysoff, stnote) VALUES ('青木', 'アオキ', 0, 1, 1, 65, '%6');"
+                          "INSERT INTO t_staff (stname, stactive) VALUES ('退職', 0);"
+                          "INSERT INTO t_leave (stid, lfrom, lto, lkind, lnote) VALUES (1, "
+                          "'2026-12-20', '2026-12-22', 1, '研修');"
+                          "INSERT INTO tm_carcrew (carid, stid) VALUES (3, 1);"
+                          "INSERT INTO t_crew (crdate, carid, stid, crfrom, crto) VALUES "
+                          "('2026-12-14', 3, 1, NULL, 720), ('2026-12-14', 4, 1, 720, NULL);")
         .arg(QString(100, QChar(u'住')), QString(50, QChar(u'内')), kName1, kName2, kKana, kNote20);
 }
 
@@ -83,6 +93,10 @@ QString newRow(const QString &table) {
         {"t_pause", "INSERT INTO t_pause (cid, pfrom) VALUES (1, '2027-01-05')"},
         {"t_closedrange", "INSERT INTO t_closedrange (rfrom, rto) VALUES ('08-13', '08-15')"},
         {"t_closeddate", "INSERT INTO t_closeddate (ddate) VALUES ('2027-01-05')"},
+        {"t_staff", "INSERT INTO t_staff (stname) VALUES ('新')"},
+        {"t_leave", "INSERT INTO t_leave (stid, lfrom, lto) VALUES (1, '2027-01-05', '2027-01-05')"},
+        {"tm_carcrew", "INSERT INTO tm_carcrew (carid, stid) VALUES (4, 1)"},
+        {"t_crew", "INSERT INTO t_crew (crdate, carid, stid) VALUES ('2027-01-05', 1, 1)"},
     };
     return rows.value(table);
 }
@@ -425,6 +439,13 @@ void TestServerMove::anEarlierServerDatabaseIsBroughtUp() {
     QVERIFY(describeRefusedRow(q.lastError()).contains("「開始時」には 0 から 23 までの整数"));
     QVERIFY(q.exec("SELECT count(*) FROM t_s WHERE ss1 = 23") && q.next());
     QCOMPARE(q.value(0).toInt(), 1);
+    // The customers' level of care is "not entered"; the crew tables are there, empty.
+    QVERIFY(q.exec("SELECT count(*) FROM t_c WHERE ccare = 0 AND cdoctor = 0") && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    for (const char *t : {"t_staff", "t_leave", "tm_carcrew", "t_crew"}) {
+        QVERIFY2(q.exec(QString("SELECT count(*) FROM %1").arg(t)) && q.next(), t);
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
     // A second desk finds it brought up already.
     Connection second;
     second.setServer(server);
