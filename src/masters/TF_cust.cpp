@@ -6,6 +6,7 @@
 #include "ReadingCapture.h"
 
 #include "data/records/TDM.h"
+#include "data/store/CodeNames.h"
 #include "data/store/ColumnCatalogue.h"
 #include "ui/CustomerSearch.h"
 #include "ui/DBNavigator.h"
@@ -13,6 +14,8 @@
 #include "ui/DatasetGrid.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,6 +68,24 @@ TF_cust::TF_cust(QWidget *parent)
     DBC_cflag = new QCheckBox(columnCaption(QStringLiteral("cflag")));
     DBC_cflag->setObjectName(QStringLiteral("DBC_cflag"));
     bindCheck(DBC_cflag, ds, QStringLiteral("cflag"));
+    // What the day board's crew checks need of the customer.
+    DBC_ccare = new QComboBox;
+    DBC_ccare->setObjectName(QStringLiteral("DBC_ccare"));
+    for (qsizetype level = 0; level < careLevelNames().size(); ++level)
+        DBC_ccare->addItem(careLevelNames().at(level), int(level));
+    bindCombo(DBC_ccare, ds, QStringLiteral("ccare"));
+    DBC_cdoctor = new QCheckBox(columnCaption(QStringLiteral("cdoctor")));
+    DBC_cdoctor->setObjectName(QStringLiteral("DBC_cdoctor"));
+    DBC_cdoctor->setToolTip(QStringLiteral("主治医が、入浴しても心配がないと認めた顧客は、"
+                                           "看護職員なしで介護職員だけで訪問できます（減算）"));
+    bindCheck(DBC_cdoctor, ds, QStringLiteral("cdoctor"));
+    DBD_cdoctordate = new QDateEdit;
+    DBD_cdoctordate->setObjectName(QStringLiteral("DBD_cdoctordate"));
+    DBD_cdoctordate->setCalendarPopup(true);
+    DBD_cdoctordate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    DBD_cdoctordate->setMinimumDate(QDate(2000, 1, 1));
+    DBD_cdoctordate->setSpecialValueText(QStringLiteral("（なし）"));
+    bindDate(DBD_cdoctordate, ds, QStringLiteral("cdoctordate"));
 
     QFormLayout *fields = fieldForm();
     fields->addRow(new QLabel(QStringLiteral("顧客番号：")), DBT_cid);
@@ -74,6 +95,10 @@ TF_cust::TF_cust(QWidget *parent)
     fields->addRow(fieldLabel(QStringLiteral("備考略："), DBE_cetc1), DBE_cetc1);
     fields->addRow(fieldLabel(QStringLiteral("備考："), DBE_cetc2), DBE_cetc2);
     fields->addRow(QString(), DBC_cflag);
+    fields->addRow(fieldLabel(QStringLiteral("要介護度："), DBC_ccare), DBC_ccare);
+    fields->addRow(DBC_cdoctor);
+    fields->addRow(fieldLabel(QStringLiteral("医師の確認日："), DBD_cdoctordate),
+                   DBD_cdoctordate);
 
     auto *right = new QVBoxLayout;
     right->addWidget(B_AddNew);

@@ -3,6 +3,8 @@
 #include "MasterDialog.h"
 
 class QCheckBox;
+class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +43,9 @@ public:
     QLineEdit *DBE_cetc1;
     QLineEdit *DBE_cetc2;
     QCheckBox *DBC_cflag;
+    QComboBox *DBC_ccare;
+    QCheckBox *DBC_cdoctor;
+    QDateEdit *DBD_cdoctordate;
     CustomerPausePanel *pauses;
 
 private:

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -184,6 +185,15 @@ void bindCheck(QCheckBox *check, Dataset *dataset, const QString &field) {
 void bindCombo(QComboBox *combo, Dataset *dataset, const QString &field) {
     follow(combo, dataset, field, bindComboControl(combo, currentRow(dataset, field)));
     followRow(combo, dataset);
+}
+
+void bindDate(QDateEdit *edit, Dataset *dataset, const QString &field) {
+    BoundRow row = currentRow(dataset, field);
+    row.store = [edit, store = row.store](const QVariant &v) {
+        return store(v.toDate() == edit->minimumDate() ? QVariant() : v);
+    };
+    follow(edit, dataset, field, bindDateControl(edit, row));
+    followRow(edit, dataset);
 }
 
 } // namespace kepo

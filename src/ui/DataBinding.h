@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 
@@ -48,6 +49,11 @@ void bindCheck(QCheckBox *check, Dataset *dataset, const QString &field);
 // the entry whose value equals the field and stores the value chosen. A
 // value that no entry has shows as no selection (never as another entry).
 void bindCombo(QComboBox *combo, Dataset *dataset, const QString &field);
+
+// A date edit for a date that may be missing: its minimum date stands for
+// no date (give it a special value text such as "（なし）") and is stored as
+// null.
+void bindDate(QDateEdit *edit, Dataset *dataset, const QString &field);
 
 // Formats a number as the numeric edits show it.
 QString formatNumber(const QVariant &value);

@@ -11,6 +11,8 @@
 #include "ui/MessageBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -85,6 +87,7 @@ private slots:
     void tooLongNoteRefusedAndCancelRestores();
     void partlyVisibleRowIsTheOneEdited();
     void textsRoundTrip();
+    void levelOfCareAndPhysiciansWord();
 };
 
 void TestTFCust::cancelDropsNewRow() {
@@ -563,6 +566,39 @@ void TestTFCust::partlyVisibleRowIsTheOneEdited() {
     QVERIFY(clicked > 0);
     QCOMPARE(db.joined("select cid from t_c where cetc1 = '済' order by cid", {}, ","),
              QString::number(clicked));
+}
+
+// The level of care and the physician's word are stored from the keyboard;
+// a confirmation date put back to its minimum is no date.
+void TestTFCust::levelOfCareAndPhysiciansWord() {
+    TestDb db;
+    const int id = db.addCustomer(QStringLiteral("相田"), QStringLiteral("相田"));
+    kepo::TF_cust w;
+    driveModal(w, [&] {
+        QCOMPARE(w.DBC_ccare->currentText(), QStringLiteral("（未入力）"));
+        QCOMPARE(w.DBC_ccare->accessibleName(), QStringLiteral("要介護度"));
+        w.DBC_ccare->setFocus();
+        QTest::keyClick(w.DBC_ccare, Qt::Key_Down);
+        QTest::keyClick(w.DBC_ccare, Qt::Key_Down);
+        QCOMPARE(w.DBC_ccare->currentText(), QStringLiteral("要支援2"));
+        QTest::keyClick(w.DBC_cdoctor, Qt::Key_Space);
+        w.DBD_cdoctordate->setDate(QDate(2027, 1, 10));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QCOMPARE(db.scalar(QStringLiteral("select ccare || ',' || cdoctor || ',' || cdoctordate "
+                                      "from t_c where cid = ?"),
+                       {id})
+                 .toString(),
+             QStringLiteral("2,1,2027-01-10"));
+    driveModal(w, [&] {
+        QCOMPARE(w.DBC_ccare->currentText(), QStringLiteral("要支援2"));
+        QVERIFY(w.DBC_cdoctor->isChecked());
+        QCOMPARE(w.DBD_cdoctordate->date(), QDate(2027, 1, 10));
+        w.DBD_cdoctordate->setDate(w.DBD_cdoctordate->minimumDate());
+        QCOMPARE(w.DBD_cdoctordate->text(), QStringLiteral("（なし）"));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QVERIFY(db.scalar(QStringLiteral("select cdoctordate from t_c where cid = ?"), {id}).isNull());
 }
 
 KEPO_TEST_MAIN(TestTFCust)

@@ -2,6 +2,7 @@
 #include "data/base/Clock.h"
 
 #include "data/base/DataHooks.h"
+#include "data/store/CodeNames.h"
 #include "data/store/ColumnCatalogue.h"
 
 #include <QDate>
@@ -114,7 +115,10 @@ void TDM::createDatasets() {
                                         {"ckana", {}},
                                         {"cetc1", {}},
                                         {"cetc2", {}},
-                                        {"cflag", false}}));
+                                        {"cflag", false},
+                                        {"ccare", 0},
+                                        {"cdoctor", false},
+                                        {"cdoctordate", {}}}));
 
     FD_w = new Dataset(QStringLiteral("FD_w"), c, this);
     FD_w->setSql(QStringLiteral("select * from t_w"), QStringLiteral("wid"));
@@ -163,6 +167,28 @@ void TDM::createDatasets() {
                                           {"caretc1", {}},
                                           {"caretc2", {}},
                                           {"carunused", false}}));
+
+    // The staff: those with the office first, then by reading. A person's
+    // leave goes with the person; one who rode a crew is kept (the register
+    // asks first and suggests 在籍 off instead).
+    FD_staff = new Dataset(QStringLiteral("FD_staff"), c, this);
+    FD_staff->setSql(QStringLiteral("select * from t_staff"),
+                     QStringLiteral("stactive desc, stkana COLLATE ja NULLS FIRST, stid"));
+    FD_staff->setTable(QStringLiteral("t_staff"), QStringLiteral("stid"));
+    FD_staff->setDependents({{QStringLiteral("t_leave"), QStringLiteral("stid")},
+                             {QStringLiteral("tm_carcrew"), QStringLiteral("stid")}});
+    FD_staff->setFields(fieldsOf("t_staff", {{"stid", 0},
+                                             {"stname", {}},
+                                             {"stkana", {}},
+                                             {"stjob", 2},
+                                             {"stdrive", false},
+                                             {"stactive", true},
+                                             {"stdaysoff", 0},
+                                             {"stnote", {}}}));
+    FD_staff->setCalcFields({QStringLiteral("stjobname")}, [](QVariantMap &row) {
+        row.insert(QStringLiteral("stjobname"),
+                   staffJobName(row.value(QStringLiteral("stjob")).toInt()));
+    });
 
     FD_Plan = new Dataset(QStringLiteral("FD_Plan"), c, this);
     FD_Plan->setSql(
@@ -278,6 +304,7 @@ void TDM::createDatasets() {
     FDQ_week_Report->setMaster(FDQ_cust_Report, QStringLiteral("cid"), QStringLiteral("cid"));
 
     DS_cust = new DatasetModel(FD_cust, this);
+    DS_staff = new DatasetModel(FD_staff, this);
     DS_w = new DatasetModel(FD_w, this);
     DS_n = new DatasetModel(FD_n, this);
     DS_car = new DatasetModel(FD_car, this);

@@ -26,6 +26,7 @@ public:
     Dataset *FD_w;               // t_w of FD_cust's current customer
     Dataset *FD_n;               // tm_n by nid; refuses an empty short name
     Dataset *FD_car;             // tm_car by carid
+    Dataset *FD_staff;           // t_staff: those with the office first, then kana, then stid
     Dataset *FD_Plan;            // t_s by date and start; filtered to a month
     Dataset *FD_createplan;      // t_createplan by cid
     Dataset *FD_WeekToPlanCheck; // free SQL of the expansion
@@ -44,6 +45,7 @@ public:
     DatasetModel *DS_w;
     DatasetModel *DS_n;
     DatasetModel *DS_car;
+    DatasetModel *DS_staff;
     DatasetModel *DS_createplan;
     DatasetModel *DS_Plan;
     DatasetModel *DS_cust_Report;
