@@ -1,6 +1,7 @@
 #include "Dataset.h"
 
 #include "Connection.h"
+#include "DatasetSql.h"
 #include "data/base/DataHooks.h"
 #include "data/server/ServerStore.h"
 #include "data/store/ChangeCheck.h"
@@ -8,7 +9,6 @@
 #include "data/store/WriteTransaction.h"
 
 #include <QScopedValueRollback>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,8 +16,6 @@
 namespace kepo {
 
 namespace {
-
-const QString kMasterParam = QStringLiteral("__master");
 
 QString readFailedMessage(const QSqlError &error) {
     return QStringLiteral("データを読み込めなかったため、表示を中止しました。\n%1")
@@ -27,19 +25,10 @@ QString readFailedMessage(const QSqlError &error) {
 QString keptOnScreen(const QString &message) {
     return message + QStringLiteral("\n入力した内容は画面に残っています。");
 }
-const QString kKeyParam = QStringLiteral("__key");
 
-QVariant toStore(const QVariant &v) {
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime:
-        return v.toDateTime().date().toString(Qt::ISODate);
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    default:
-        return v;
-    }
+void bindNamed(QSqlQuery &q, const QList<NamedValue> &values) {
+    for (const NamedValue &v : values)
+        q.bindValue(v.placeholder, v.value);
 }
 
 } // namespace
@@ -147,39 +136,25 @@ void Dataset::setFiltered(bool on) {
 
 // --- statements -------------------------------------------------------------
 
-QString Dataset::composedSql() const {
-    QStringList conditions;
-    if (m_master)
-        conditions << QStringLiteral("%1 = :%2").arg(m_detailField, kMasterParam);
-    if (m_filtered && !m_filter.isEmpty())
-        conditions << QStringLiteral("(%1)").arg(m_filter);
-    QString sql = m_select;
-    if (!conditions.isEmpty())
-        sql = QStringLiteral("SELECT * FROM (%1) AS q WHERE %2")
-                  .arg(m_select, conditions.join(" AND "));
-    if (!m_orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + m_orderBy;
-    return sql;
+DatasetShape Dataset::shape() const {
+    DatasetShape shape;
+    shape.select = m_select;
+    shape.orderBy = m_orderBy;
+    shape.followsMaster = m_master != nullptr;
+    shape.detailField = m_detailField;
+    if (m_filtered)
+        shape.filter = m_filter;
+    shape.table = m_table;
+    shape.key = m_key;
+    shape.autoIncKey = m_autoIncKey;
+    shape.fields = m_fieldNames;
+    shape.calcFields = m_calcNames;
+    shape.dependents = m_dependents;
+    return shape;
 }
 
-void Dataset::bindAll(QSqlQuery &q, const QString &sql) const {
-    static const QRegularExpression names(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-    QSet<QString> done;
-    for (auto it = names.globalMatch(sql); it.hasNext();) {
-        const QString n = it.next().captured(1);
-        const QString key = n.toLower();
-        if (done.contains(key))
-            continue;
-        done.insert(key);
-        QVariant v;
-        if (key == kMasterParam)
-            v = masterValue();
-        else if (m_filterParams.contains(key))
-            v = m_filterParams.value(key);
-        else
-            v = m_params.value(key);
-        q.bindValue(QLatin1Char(':') + n, toStore(v));
-    }
+DatasetParams Dataset::paramValues() const {
+    return {masterValue(), m_filterParams, m_params};
 }
 
 QVariant Dataset::masterValue() const {
@@ -189,10 +164,7 @@ QVariant Dataset::masterValue() const {
 }
 
 int Dataset::fieldIndex(const QString &name) const {
-    for (int i = 0; i < m_fieldNames.size(); ++i)
-        if (m_fieldNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return indexOfField(m_fieldNames, name);
 }
 
 QVariant Dataset::convertIn(const QString &field, const QVariant &v) const {
@@ -225,14 +197,14 @@ bool Dataset::readRows() {
     if (!m_connection->ensureOpen())
         return false;
     BusyScope busy;
-    const QString sql = composedSql();
+    const DatasetQuery query = rowsQuery(shape(), paramValues());
     QSqlQuery q(m_connection->database());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
+    if (!q.prepare(query.text)) {
         reportError(describeStoreError(q.lastError()));
         return false;
     }
-    bindAll(q, sql);
+    bindNamed(q, query.values);
     if (!q.exec()) {
         reportError(readFailedMessage(q.lastError()));
         return false;
@@ -279,13 +251,11 @@ bool Dataset::readRows() {
 }
 
 Dataset::RowRead Dataset::readRow(const QVariant &key, QVector<QVariant> *row) {
-    const QString sql =
-        QStringLiteral("SELECT * FROM (%1) AS q WHERE %2 = :%3").arg(m_select, m_key, kKeyParam);
+    const DatasetQuery query = rowQuery(shape(), paramValues(), key);
     QSqlQuery q(m_connection->database());
     q.setForwardOnly(true);
-    q.prepare(sql);
-    bindAll(q, sql);
-    q.bindValue(QLatin1Char(':') + kKeyParam, toStore(key));
+    q.prepare(query.text);
+    bindNamed(q, query.values);
     if (!q.exec() || !q.next()) {
         if (q.lastError().isValid()) {
             reportError(readFailedMessage(q.lastError()));
@@ -374,7 +344,7 @@ bool Dataset::execSql() {
         reportError(describeStoreError(q.lastError()));
         return false;
     }
-    bindAll(q, m_select);
+    bindNamed(q, namedValues(m_select, paramValues()));
     if (!q.exec()) {
         reportError(describeStoreError(q.lastError()));
         return false;
@@ -635,27 +605,9 @@ bool Dataset::post() {
     BusyScope busy;
     QSqlQuery q(m_connection->database());
     const QVector<QVariant> &row = m_rows.at(m_current);
-    const QSet<QString> calc(m_calcNames.begin(), m_calcNames.end());
     QVariant key;
     if (m_state == Insert) {
-        QStringList cols, marks;
-        QVariantList values;
-        for (int i = 0; i < m_fieldNames.size(); ++i) {
-            const QString &n = m_fieldNames.at(i);
-            if (calc.contains(n) || row.at(i).isNull())
-                continue;
-            if (m_autoIncKey && n.compare(m_key, Qt::CaseInsensitive) == 0)
-                continue;
-            cols << n;
-            marks << QStringLiteral("?");
-            values << toStore(row.at(i));
-        }
-        // The new key comes back from the statement itself, on either store.
-        QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
-                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                           .arg(m_table, cols.join(','), marks.join(','));
-        if (m_autoIncKey)
-            sql += QStringLiteral(" RETURNING ") + m_key;
+        const RowStatement insert = insertStatement(shape(), row);
         // As a writer, so it never lands inside another desk's check and write.
         QSqlError begun;
         QSqlDatabase db = m_connection->database();
@@ -663,8 +615,8 @@ bool Dataset::post() {
             reportError(keptOnScreen(describeStoreError(begun)));
             return false;
         }
-        q.prepare(sql);
-        for (const QVariant &v : values)
+        q.prepare(insert.text);
+        for (const QVariant &v : insert.values)
             q.addBindValue(v);
         if (!q.exec()) {
             refused(q.lastError());
@@ -675,20 +627,9 @@ bool Dataset::post() {
         if (!finishWrite(true))
             return false;
     } else {
-        QStringList sets;
-        QVariantList values;
-        for (int i = 0; i < m_fieldNames.size(); ++i) {
-            const QString &n = m_fieldNames.at(i);
-            if (calc.contains(n) || n.compare(m_key, Qt::CaseInsensitive) == 0)
-                continue;
-            if (i < m_original.size() && m_original.at(i) == row.at(i) &&
-                m_original.at(i).isNull() == row.at(i).isNull())
-                continue;
-            sets << n + QStringLiteral(" = ?");
-            values << toStore(row.at(i));
-        }
         key = m_original.value(fieldIndex(m_key));
-        if (!sets.isEmpty()) {
+        const RowStatement update = updateStatement(shape(), m_original, row, key);
+        if (!update.text.isEmpty()) {
             // The row is written only as it was read: a change made elsewhere
             // in between is never overwritten unseen.
             QSqlError begun;
@@ -699,11 +640,9 @@ bool Dataset::post() {
             }
             if (!storedAsRead(key, m_original, {}))
                 return false;
-            q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                          .arg(m_table, sets.join(','), m_key));
-            for (const QVariant &v : values)
+            q.prepare(update.text);
+            for (const QVariant &v : update.values)
                 q.addBindValue(v);
-            q.addBindValue(toStore(key));
             if (!q.exec()) {
                 refused(q.lastError());
                 return finishWrite(false);
@@ -772,12 +711,11 @@ bool Dataset::deleteRecord() {
         !storedAsRead(key, m_rows.at(m_current), QStringLiteral("削除していません。")))
         return false;
     // The row, then the rows that belong to it, in the same transaction.
-    const QList<QPair<QString, QString>> deletes =
-        QList<QPair<QString, QString>>{{m_table, m_key}} + m_dependents;
-    for (const auto &[table, column] : deletes) {
+    for (const RowStatement &statement : deleteStatements(shape(), key)) {
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column));
-        q.addBindValue(toStore(key));
+        q.prepare(statement.text);
+        for (const QVariant &v : statement.values)
+            q.addBindValue(v);
         if (!q.exec()) {
             reportError(describeStoreError(q.lastError()));
             return finishWrite(false);

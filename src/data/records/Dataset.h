@@ -11,11 +11,11 @@
 
 #include <functional>
 
-class QSqlQuery;
-
 namespace kepo {
 
 class Connection;
+struct DatasetParams;
+struct DatasetShape;
 
 // What a field is: its type, the longest text a bound edit accepts, and the
 // value a new row starts with.
@@ -163,8 +163,10 @@ private:
     // "caption：before → after" for each stored field that differs.
     QStringList differences(const QVector<QVariant> &before, const QVector<QVariant> &after) const;
     bool finishWrite(bool ok);
-    QString composedSql() const;
-    void bindAll(QSqlQuery &q, const QString &sql) const;
+    // What the dataset's statements are made from, and the values of their
+    // named parameters now (DatasetSql).
+    DatasetShape shape() const;
+    DatasetParams paramValues() const;
     int fieldIndex(const QString &name) const;
     QVariant convertIn(const QString &field, const QVariant &v) const;
     void setState(State s);
