@@ -2,11 +2,10 @@
 
 #include "Connection.h"
 #include "DatasetSql.h"
+#include "RowWriter.h"
 #include "data/base/DataHooks.h"
 #include "data/server/ServerStore.h"
-#include "data/store/ChangeCheck.h"
 #include "data/store/StoreErrors.h"
-#include "data/store/WriteTransaction.h"
 
 #include <QScopedValueRollback>
 #include <QSqlError>
@@ -20,10 +19,6 @@ namespace {
 QString readFailedMessage(const QSqlError &error) {
     return QStringLiteral("データを読み込めなかったため、表示を中止しました。\n%1")
         .arg(describeStoreError(error));
-}
-
-QString keptOnScreen(const QString &message) {
-    return message + QStringLiteral("\n入力した内容は画面に残っています。");
 }
 
 void bindNamed(QSqlQuery &q, const QList<NamedValue> &values) {
@@ -73,13 +68,6 @@ void Dataset::setDefault(const QString &field, const QVariant &value) {
 
 QVariant Dataset::defaultValue(const QString &field) const {
     return m_defaults.value(field);
-}
-
-void Dataset::refused(const QSqlError &error) {
-    reportError(keptOnScreen(describeStoreError(error)));
-    const QString field = refusedColumn(error);
-    if (fieldIndex(field) >= 0)
-        emit fieldRefused(field);
 }
 
 QVariant Dataset::originalValue(const QString &field) const {
@@ -155,6 +143,13 @@ DatasetShape Dataset::shape() const {
 
 DatasetParams Dataset::paramValues() const {
     return {masterValue(), m_filterParams, m_params};
+}
+
+RowWriter Dataset::rowWriter() {
+    return RowWriter(
+        m_connection, shape(),
+        [this](const QVariant &key, QVector<QVariant> *row) { return readRow(key, row); },
+        [this](const QString &field) { emit fieldRefused(field); });
 }
 
 QVariant Dataset::masterValue() const {
@@ -250,7 +245,7 @@ bool Dataset::readRows() {
     return true;
 }
 
-Dataset::RowRead Dataset::readRow(const QVariant &key, QVector<QVariant> *row) {
+RowRead Dataset::readRow(const QVariant &key, QVector<QVariant> *row) {
     const DatasetQuery query = rowQuery(shape(), paramValues(), key);
     QSqlQuery q(m_connection->database());
     q.setForwardOnly(true);
@@ -269,70 +264,6 @@ Dataset::RowRead Dataset::readRow(const QVariant &key, QVector<QVariant> *row) {
             (*row)[i] = convertIn(m_fieldNames.at(i), storedValue(q, col));
     }
     return RowRead::Found;
-}
-
-QStringList Dataset::differences(const QVector<QVariant> &before,
-                                 const QVector<QVariant> &after) const {
-    auto shown = [](const QVariant &v) {
-        if (v.isNull())
-            return QStringLiteral("（空）");
-        if (v.typeId() == QMetaType::QDate)
-            return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
-        if (v.typeId() == QMetaType::Bool)
-            return v.toBool() ? QStringLiteral("はい") : QStringLiteral("いいえ");
-        return v.toString();
-    };
-    QStringList lines;
-    for (int i = 0; i < m_fieldNames.size() && i < before.size() && i < after.size(); ++i) {
-        if (m_calcNames.contains(m_fieldNames.at(i)))
-            continue;
-        const QVariant &a = before.at(i);
-        const QVariant &b = after.at(i);
-        if (a == b && a.isNull() == b.isNull())
-            continue;
-        lines << QStringLiteral("%1：%2 → %3")
-                     .arg(columnCaption(m_fieldNames.at(i)), shown(a), shown(b));
-    }
-    return lines;
-}
-
-bool Dataset::storedAsRead(const QVariant &key, const QVector<QVariant> &asRead,
-                           const QString &notDone) {
-    QSqlDatabase db = m_connection->database();
-    QVector<QVariant> now = asRead;
-    const RowRead read = readRow(key, &now);
-    if (read == RowRead::Found && differences(asRead, now).isEmpty())
-        return true;
-    db.rollback();
-    if (read == RowRead::Missing)
-        reportError(rowGoneMessage(m_table));
-    if (read != RowRead::Found)
-        return false;
-    const QString what = QStringLiteral("この%1のデータ").arg(tableCaption(m_table));
-    const QStringList ours =
-        m_state == Edit ? differences(asRead, m_rows.at(m_current)) : QStringList();
-    if (!askReadAnew(changedElsewhereMessage(what, differences(asRead, now), ours, notDone)))
-        return false;
-    m_rows[m_current] = now;
-    m_original.clear();
-    m_modified = false;
-    setState(Browse);
-    for (const QString &n : std::as_const(m_fieldNames))
-        emit valueChanged(n);
-    emit rowsReset();
-    emit currentChanged(m_current);
-    return false;
-}
-
-// Ends the write transaction: commits when `ok`, otherwise rolls back.
-bool Dataset::finishWrite(bool ok) {
-    QSqlDatabase db = m_connection->database();
-    if (ok && db.commit())
-        return true;
-    if (ok)
-        reportError(keptOnScreen(describeStoreError(db.lastError())));
-    db.rollback();
-    return false;
 }
 
 bool Dataset::execSql() {
@@ -603,54 +534,19 @@ bool Dataset::post() {
     if (!m_connection->ensureOpen())
         return false;
     BusyScope busy;
-    QSqlQuery q(m_connection->database());
-    const QVector<QVariant> &row = m_rows.at(m_current);
+    RowWriter writer = rowWriter();
     QVariant key;
+    RowWriter::Written written;
     if (m_state == Insert) {
-        const RowStatement insert = insertStatement(shape(), row);
-        // As a writer, so it never lands inside another desk's check and write.
-        QSqlError begun;
-        QSqlDatabase db = m_connection->database();
-        if (!beginWrite(db, &begun)) {
-            reportError(keptOnScreen(describeStoreError(begun)));
-            return false;
-        }
-        q.prepare(insert.text);
-        for (const QVariant &v : insert.values)
-            q.addBindValue(v);
-        if (!q.exec()) {
-            refused(q.lastError());
-            return finishWrite(false);
-        }
-        key = m_autoIncKey ? (q.next() ? q.value(0) : QVariant()) : row.at(fieldIndex(m_key));
-        q.finish();
-        if (!finishWrite(true))
-            return false;
+        written = writer.insert(m_rows.at(m_current), &key);
     } else {
         key = m_original.value(fieldIndex(m_key));
-        const RowStatement update = updateStatement(shape(), m_original, row, key);
-        if (!update.text.isEmpty()) {
-            // The row is written only as it was read: a change made elsewhere
-            // in between is never overwritten unseen.
-            QSqlError begun;
-            QSqlDatabase db = m_connection->database();
-            if (!beginWrite(db, &begun)) {
-                reportError(keptOnScreen(describeStoreError(begun)));
-                return false;
-            }
-            if (!storedAsRead(key, m_original, {}))
-                return false;
-            q.prepare(update.text);
-            for (const QVariant &v : update.values)
-                q.addBindValue(v);
-            if (!q.exec()) {
-                refused(q.lastError());
-                return finishWrite(false);
-            }
-            if (!finishWrite(true))
-                return false;
-        }
+        written = writer.update(key, m_original, m_rows.at(m_current));
     }
+    if (written == RowWriter::Written::ReadAnew)
+        takeStoredRow(writer.storedRow());
+    if (written != RowWriter::Written::Yes)
+        return false;
     // Read back what the store made of the row (its number, its defaults).
     QVector<QVariant> stored = m_rows.at(m_current);
     if (readRow(key, &stored) == RowRead::Found)
@@ -694,45 +590,29 @@ bool Dataset::deleteRecord() {
     if (!m_connection->ensureOpen())
         return false;
     BusyScope busy;
-    QSqlDatabase db = m_connection->database();
-    QSqlError begun;
-    if (!beginWrite(db, &begun)) {
-        reportError(describeStoreError(begun));
+    RowWriter writer = rowWriter();
+    const RowWriter::Written written = writer.remove(value(m_key), m_rows.at(m_current));
+    if (written == RowWriter::Written::ReadAnew)
+        takeStoredRow(writer.storedRow());
+    if (written != RowWriter::Written::Yes)
         return false;
-    }
-    // Only the row as it was read is deleted; a row someone else deleted
-    // first is gone either way, but the user hears that it was not this delete.
-    const QVariant key = value(m_key);
-    QVector<QVariant> now = m_rows.at(m_current);
-    const RowRead read = readRow(key, &now);
-    if (read == RowRead::Failed)
-        return finishWrite(false);
-    if (read == RowRead::Found &&
-        !storedAsRead(key, m_rows.at(m_current), QStringLiteral("削除していません。")))
-        return false;
-    // The row, then the rows that belong to it, in the same transaction.
-    for (const RowStatement &statement : deleteStatements(shape(), key)) {
-        QSqlQuery q(db);
-        q.prepare(statement.text);
-        for (const QVariant &v : statement.values)
-            q.addBindValue(v);
-        if (!q.exec()) {
-            reportError(describeStoreError(q.lastError()));
-            return finishWrite(false);
-        }
-    }
-    if (!finishWrite(true))
-        return false;
-    if (read == RowRead::Missing)
-        reportError(QStringLiteral("この%1のデータは、別の画面か別のパソコンで既に削除されて"
-                                   "いました。一覧から外します。")
-                        .arg(tableCaption(m_table)));
     m_rows.removeAt(m_current);
     m_current = m_rows.isEmpty() ? -1 : qMin(m_current, int(m_rows.size()) - 1);
     m_eof = m_rows.isEmpty();
     emit rowsReset();
     emit currentChanged(m_current);
     return true;
+}
+
+void Dataset::takeStoredRow(const QVector<QVariant> &row) {
+    m_rows[m_current] = row;
+    m_original.clear();
+    m_modified = false;
+    setState(Browse);
+    for (const QString &n : std::as_const(m_fieldNames))
+        emit valueChanged(n);
+    emit rowsReset();
+    emit currentChanged(m_current);
 }
 
 bool Dataset::checkBrowseMode() {
