@@ -1,14 +1,13 @@
 #include "Dataset.h"
 
 #include "Connection.h"
+#include "DatasetSql.h"
+#include "RowWriter.h"
 #include "data/base/DataHooks.h"
 #include "data/server/ServerStore.h"
-#include "data/store/ChangeCheck.h"
 #include "data/store/StoreErrors.h"
-#include "data/store/WriteTransaction.h"
 
 #include <QScopedValueRollback>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,29 +16,14 @@ namespace kepo {
 
 namespace {
 
-const QString kMasterParam = QStringLiteral("__master");
-
 QString readFailedMessage(const QSqlError &error) {
     return QStringLiteral("データを読み込めなかったため、表示を中止しました。\n%1")
         .arg(describeStoreError(error));
 }
 
-QString keptOnScreen(const QString &message) {
-    return message + QStringLiteral("\n入力した内容は画面に残っています。");
-}
-const QString kKeyParam = QStringLiteral("__key");
-
-QVariant toStore(const QVariant &v) {
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime:
-        return v.toDateTime().date().toString(Qt::ISODate);
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    default:
-        return v;
-    }
+void bindNamed(QSqlQuery &q, const QList<NamedValue> &values) {
+    for (const NamedValue &v : values)
+        q.bindValue(v.placeholder, v.value);
 }
 
 } // namespace
@@ -84,13 +68,6 @@ void Dataset::setDefault(const QString &field, const QVariant &value) {
 
 QVariant Dataset::defaultValue(const QString &field) const {
     return m_defaults.value(field);
-}
-
-void Dataset::refused(const QSqlError &error) {
-    reportError(keptOnScreen(describeStoreError(error)));
-    const QString field = refusedColumn(error);
-    if (fieldIndex(field) >= 0)
-        emit fieldRefused(field);
 }
 
 QVariant Dataset::originalValue(const QString &field) const {
@@ -147,39 +124,32 @@ void Dataset::setFiltered(bool on) {
 
 // --- statements -------------------------------------------------------------
 
-QString Dataset::composedSql() const {
-    QStringList conditions;
-    if (m_master)
-        conditions << QStringLiteral("%1 = :%2").arg(m_detailField, kMasterParam);
-    if (m_filtered && !m_filter.isEmpty())
-        conditions << QStringLiteral("(%1)").arg(m_filter);
-    QString sql = m_select;
-    if (!conditions.isEmpty())
-        sql = QStringLiteral("SELECT * FROM (%1) AS q WHERE %2")
-                  .arg(m_select, conditions.join(" AND "));
-    if (!m_orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + m_orderBy;
-    return sql;
+DatasetShape Dataset::shape() const {
+    DatasetShape shape;
+    shape.select = m_select;
+    shape.orderBy = m_orderBy;
+    shape.followsMaster = m_master != nullptr;
+    shape.detailField = m_detailField;
+    if (m_filtered)
+        shape.filter = m_filter;
+    shape.table = m_table;
+    shape.key = m_key;
+    shape.autoIncKey = m_autoIncKey;
+    shape.fields = m_fieldNames;
+    shape.calcFields = m_calcNames;
+    shape.dependents = m_dependents;
+    return shape;
 }
 
-void Dataset::bindAll(QSqlQuery &q, const QString &sql) const {
-    static const QRegularExpression names(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-    QSet<QString> done;
-    for (auto it = names.globalMatch(sql); it.hasNext();) {
-        const QString n = it.next().captured(1);
-        const QString key = n.toLower();
-        if (done.contains(key))
-            continue;
-        done.insert(key);
-        QVariant v;
-        if (key == kMasterParam)
-            v = masterValue();
-        else if (m_filterParams.contains(key))
-            v = m_filterParams.value(key);
-        else
-            v = m_params.value(key);
-        q.bindValue(QLatin1Char(':') + n, toStore(v));
-    }
+DatasetParams Dataset::paramValues() const {
+    return {masterValue(), m_filterParams, m_params};
+}
+
+RowWriter Dataset::rowWriter() {
+    return RowWriter(
+        m_connection, shape(),
+        [this](const QVariant &key, QVector<QVariant> *row) { return readRow(key, row); },
+        [this](const QString &field) { emit fieldRefused(field); });
 }
 
 QVariant Dataset::masterValue() const {
@@ -189,10 +159,7 @@ QVariant Dataset::masterValue() const {
 }
 
 int Dataset::fieldIndex(const QString &name) const {
-    for (int i = 0; i < m_fieldNames.size(); ++i)
-        if (m_fieldNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return indexOfField(m_fieldNames, name);
 }
 
 QVariant Dataset::convertIn(const QString &field, const QVariant &v) const {
@@ -225,14 +192,14 @@ bool Dataset::readRows() {
     if (!m_connection->ensureOpen())
         return false;
     BusyScope busy;
-    const QString sql = composedSql();
+    const DatasetQuery query = rowsQuery(shape(), paramValues());
     QSqlQuery q(m_connection->database());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
+    if (!q.prepare(query.text)) {
         reportError(describeStoreError(q.lastError()));
         return false;
     }
-    bindAll(q, sql);
+    bindNamed(q, query.values);
     if (!q.exec()) {
         reportError(readFailedMessage(q.lastError()));
         return false;
@@ -278,14 +245,12 @@ bool Dataset::readRows() {
     return true;
 }
 
-Dataset::RowRead Dataset::readRow(const QVariant &key, QVector<QVariant> *row) {
-    const QString sql =
-        QStringLiteral("SELECT * FROM (%1) AS q WHERE %2 = :%3").arg(m_select, m_key, kKeyParam);
+RowRead Dataset::readRow(const QVariant &key, QVector<QVariant> *row) {
+    const DatasetQuery query = rowQuery(shape(), paramValues(), key);
     QSqlQuery q(m_connection->database());
     q.setForwardOnly(true);
-    q.prepare(sql);
-    bindAll(q, sql);
-    q.bindValue(QLatin1Char(':') + kKeyParam, toStore(key));
+    q.prepare(query.text);
+    bindNamed(q, query.values);
     if (!q.exec() || !q.next()) {
         if (q.lastError().isValid()) {
             reportError(readFailedMessage(q.lastError()));
@@ -301,70 +266,6 @@ Dataset::RowRead Dataset::readRow(const QVariant &key, QVector<QVariant> *row) {
     return RowRead::Found;
 }
 
-QStringList Dataset::differences(const QVector<QVariant> &before,
-                                 const QVector<QVariant> &after) const {
-    auto shown = [](const QVariant &v) {
-        if (v.isNull())
-            return QStringLiteral("（空）");
-        if (v.typeId() == QMetaType::QDate)
-            return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
-        if (v.typeId() == QMetaType::Bool)
-            return v.toBool() ? QStringLiteral("はい") : QStringLiteral("いいえ");
-        return v.toString();
-    };
-    QStringList lines;
-    for (int i = 0; i < m_fieldNames.size() && i < before.size() && i < after.size(); ++i) {
-        if (m_calcNames.contains(m_fieldNames.at(i)))
-            continue;
-        const QVariant &a = before.at(i);
-        const QVariant &b = after.at(i);
-        if (a == b && a.isNull() == b.isNull())
-            continue;
-        lines << QStringLiteral("%1：%2 → %3")
-                     .arg(columnCaption(m_fieldNames.at(i)), shown(a), shown(b));
-    }
-    return lines;
-}
-
-bool Dataset::storedAsRead(const QVariant &key, const QVector<QVariant> &asRead,
-                           const QString &notDone) {
-    QSqlDatabase db = m_connection->database();
-    QVector<QVariant> now = asRead;
-    const RowRead read = readRow(key, &now);
-    if (read == RowRead::Found && differences(asRead, now).isEmpty())
-        return true;
-    db.rollback();
-    if (read == RowRead::Missing)
-        reportError(rowGoneMessage(m_table));
-    if (read != RowRead::Found)
-        return false;
-    const QString what = QStringLiteral("この%1のデータ").arg(tableCaption(m_table));
-    const QStringList ours =
-        m_state == Edit ? differences(asRead, m_rows.at(m_current)) : QStringList();
-    if (!askReadAnew(changedElsewhereMessage(what, differences(asRead, now), ours, notDone)))
-        return false;
-    m_rows[m_current] = now;
-    m_original.clear();
-    m_modified = false;
-    setState(Browse);
-    for (const QString &n : std::as_const(m_fieldNames))
-        emit valueChanged(n);
-    emit rowsReset();
-    emit currentChanged(m_current);
-    return false;
-}
-
-// Ends the write transaction: commits when `ok`, otherwise rolls back.
-bool Dataset::finishWrite(bool ok) {
-    QSqlDatabase db = m_connection->database();
-    if (ok && db.commit())
-        return true;
-    if (ok)
-        reportError(keptOnScreen(describeStoreError(db.lastError())));
-    db.rollback();
-    return false;
-}
-
 bool Dataset::execSql() {
     if (!m_connection->ensureOpen())
         return false;
@@ -374,7 +275,7 @@ bool Dataset::execSql() {
         reportError(describeStoreError(q.lastError()));
         return false;
     }
-    bindAll(q, m_select);
+    bindNamed(q, namedValues(m_select, paramValues()));
     if (!q.exec()) {
         reportError(describeStoreError(q.lastError()));
         return false;
@@ -633,85 +534,19 @@ bool Dataset::post() {
     if (!m_connection->ensureOpen())
         return false;
     BusyScope busy;
-    QSqlQuery q(m_connection->database());
-    const QVector<QVariant> &row = m_rows.at(m_current);
-    const QSet<QString> calc(m_calcNames.begin(), m_calcNames.end());
+    RowWriter writer = rowWriter();
     QVariant key;
+    RowWriter::Written written;
     if (m_state == Insert) {
-        QStringList cols, marks;
-        QVariantList values;
-        for (int i = 0; i < m_fieldNames.size(); ++i) {
-            const QString &n = m_fieldNames.at(i);
-            if (calc.contains(n) || row.at(i).isNull())
-                continue;
-            if (m_autoIncKey && n.compare(m_key, Qt::CaseInsensitive) == 0)
-                continue;
-            cols << n;
-            marks << QStringLiteral("?");
-            values << toStore(row.at(i));
-        }
-        // The new key comes back from the statement itself, on either store.
-        QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
-                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                           .arg(m_table, cols.join(','), marks.join(','));
-        if (m_autoIncKey)
-            sql += QStringLiteral(" RETURNING ") + m_key;
-        // As a writer, so it never lands inside another desk's check and write.
-        QSqlError begun;
-        QSqlDatabase db = m_connection->database();
-        if (!beginWrite(db, &begun)) {
-            reportError(keptOnScreen(describeStoreError(begun)));
-            return false;
-        }
-        q.prepare(sql);
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (!q.exec()) {
-            refused(q.lastError());
-            return finishWrite(false);
-        }
-        key = m_autoIncKey ? (q.next() ? q.value(0) : QVariant()) : row.at(fieldIndex(m_key));
-        q.finish();
-        if (!finishWrite(true))
-            return false;
+        written = writer.insert(m_rows.at(m_current), &key);
     } else {
-        QStringList sets;
-        QVariantList values;
-        for (int i = 0; i < m_fieldNames.size(); ++i) {
-            const QString &n = m_fieldNames.at(i);
-            if (calc.contains(n) || n.compare(m_key, Qt::CaseInsensitive) == 0)
-                continue;
-            if (i < m_original.size() && m_original.at(i) == row.at(i) &&
-                m_original.at(i).isNull() == row.at(i).isNull())
-                continue;
-            sets << n + QStringLiteral(" = ?");
-            values << toStore(row.at(i));
-        }
         key = m_original.value(fieldIndex(m_key));
-        if (!sets.isEmpty()) {
-            // The row is written only as it was read: a change made elsewhere
-            // in between is never overwritten unseen.
-            QSqlError begun;
-            QSqlDatabase db = m_connection->database();
-            if (!beginWrite(db, &begun)) {
-                reportError(keptOnScreen(describeStoreError(begun)));
-                return false;
-            }
-            if (!storedAsRead(key, m_original, {}))
-                return false;
-            q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                          .arg(m_table, sets.join(','), m_key));
-            for (const QVariant &v : values)
-                q.addBindValue(v);
-            q.addBindValue(toStore(key));
-            if (!q.exec()) {
-                refused(q.lastError());
-                return finishWrite(false);
-            }
-            if (!finishWrite(true))
-                return false;
-        }
+        written = writer.update(key, m_original, m_rows.at(m_current));
     }
+    if (written == RowWriter::Written::ReadAnew)
+        takeStoredRow(writer.storedRow());
+    if (written != RowWriter::Written::Yes)
+        return false;
     // Read back what the store made of the row (its number, its defaults).
     QVector<QVariant> stored = m_rows.at(m_current);
     if (readRow(key, &stored) == RowRead::Found)
@@ -755,46 +590,29 @@ bool Dataset::deleteRecord() {
     if (!m_connection->ensureOpen())
         return false;
     BusyScope busy;
-    QSqlDatabase db = m_connection->database();
-    QSqlError begun;
-    if (!beginWrite(db, &begun)) {
-        reportError(describeStoreError(begun));
+    RowWriter writer = rowWriter();
+    const RowWriter::Written written = writer.remove(value(m_key), m_rows.at(m_current));
+    if (written == RowWriter::Written::ReadAnew)
+        takeStoredRow(writer.storedRow());
+    if (written != RowWriter::Written::Yes)
         return false;
-    }
-    // Only the row as it was read is deleted; a row someone else deleted
-    // first is gone either way, but the user hears that it was not this delete.
-    const QVariant key = value(m_key);
-    QVector<QVariant> now = m_rows.at(m_current);
-    const RowRead read = readRow(key, &now);
-    if (read == RowRead::Failed)
-        return finishWrite(false);
-    if (read == RowRead::Found &&
-        !storedAsRead(key, m_rows.at(m_current), QStringLiteral("削除していません。")))
-        return false;
-    // The row, then the rows that belong to it, in the same transaction.
-    const QList<QPair<QString, QString>> deletes =
-        QList<QPair<QString, QString>>{{m_table, m_key}} + m_dependents;
-    for (const auto &[table, column] : deletes) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, column));
-        q.addBindValue(toStore(key));
-        if (!q.exec()) {
-            reportError(describeStoreError(q.lastError()));
-            return finishWrite(false);
-        }
-    }
-    if (!finishWrite(true))
-        return false;
-    if (read == RowRead::Missing)
-        reportError(QStringLiteral("この%1のデータは、別の画面か別のパソコンで既に削除されて"
-                                   "いました。一覧から外します。")
-                        .arg(tableCaption(m_table)));
     m_rows.removeAt(m_current);
     m_current = m_rows.isEmpty() ? -1 : qMin(m_current, int(m_rows.size()) - 1);
     m_eof = m_rows.isEmpty();
     emit rowsReset();
     emit currentChanged(m_current);
     return true;
+}
+
+void Dataset::takeStoredRow(const QVector<QVariant> &row) {
+    m_rows[m_current] = row;
+    m_original.clear();
+    m_modified = false;
+    setState(Browse);
+    for (const QString &n : std::as_const(m_fieldNames))
+        emit valueChanged(n);
+    emit rowsReset();
+    emit currentChanged(m_current);
 }
 
 bool Dataset::checkBrowseMode() {

@@ -11,11 +11,13 @@
 
 #include <functional>
 
-class QSqlQuery;
-
 namespace kepo {
 
 class Connection;
+class RowWriter;
+enum class RowRead;
+struct DatasetParams;
+struct DatasetShape;
 
 // What a field is: its type, the longest text a bound edit accepts, and the
 // value a new row starts with.
@@ -37,6 +39,9 @@ struct FieldDef {
 // pending change first; an appended row in which nothing was set is dropped.
 // A refused post is reported through reportError() with the store's message
 // and the row stays in its state with the user's input.
+//
+// The dataset holds the rows and where the user is in them; its statements
+// are made by DatasetSql, and a RowWriter writes or deletes its current row.
 class Dataset : public QObject {
     Q_OBJECT
 public:
@@ -151,20 +156,17 @@ signals:
 
 private:
     bool readRows();
-    // Tells why the store refused the row being posted.
-    void refused(const QSqlError &error);
-    enum class RowRead { Found, Missing, Failed };
+    // The row `key` as stored now, read by the dataset's own SELECT.
     RowRead readRow(const QVariant &key, QVector<QVariant> *row);
-    // Inside the write transaction: the current row's stored values still
-    // are `asRead`. Otherwise the transaction is rolled back, the user is
-    // told what changed (`notDone`: what was not done) and chooses to read
-    // the row anew (it then is the stored row, in browse) or keep the input.
-    bool storedAsRead(const QVariant &key, const QVector<QVariant> &asRead, const QString &notDone);
-    // "caption：before → after" for each stored field that differs.
-    QStringList differences(const QVector<QVariant> &before, const QVector<QVariant> &after) const;
-    bool finishWrite(bool ok);
-    QString composedSql() const;
-    void bindAll(QSqlQuery &q, const QString &sql) const;
+    // What the dataset's statements are made from, and the values of their
+    // named parameters now (DatasetSql).
+    DatasetShape shape() const;
+    DatasetParams paramValues() const;
+    // Writes the current row, or deletes it, for post() and deleteRecord().
+    RowWriter rowWriter();
+    // The user chose to read the current row anew when it was found changed
+    // elsewhere: it is the stored row, in browse.
+    void takeStoredRow(const QVector<QVariant> &row);
     int fieldIndex(const QString &name) const;
     QVariant convertIn(const QString &field, const QVariant &v) const;
     void setState(State s);
