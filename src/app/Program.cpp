@@ -10,6 +10,7 @@
 #include "help/HelpPages.h"
 #include "help/HelpWindow.h"
 #include "masters/TF_Naiyo.h"
+#include "masters/TF_Staff.h"
 #include "masters/TF_car.h"
 #include "masters/TF_cust.h"
 #include "masters/TF_j.h"
@@ -37,6 +38,7 @@ Program::Program() {
     F_Week = new TF_Week(owner);
     F_Naiyo = new TF_Naiyo(owner);
     F_car = new TF_car(owner);
+    F_Staff = new TF_Staff(owner);
     F_YoteiMenu = new TF_YoteiMenu(owner);
     F_PlanCar = new TF_PlanCar(owner);
     F_CsvExport = new TF_CsvExport(owner);
@@ -56,6 +58,7 @@ Program::~Program() {
     delete F_PlanCar;
     delete F_YoteiMenu;
     delete F_car;
+    delete F_Staff;
     delete F_Naiyo;
     delete F_Week;
     delete F_cust;
@@ -75,6 +78,7 @@ void Program::wireMainMenu() {
     QObject::connect(m->b_yotei, &QPushButton::clicked, m, [this] { F_YoteiMenu->execute(); });
     QObject::connect(m->b_naiyo, &QPushButton::clicked, m, [this] { F_Naiyo->execute(); });
     QObject::connect(m->B_car, &QPushButton::clicked, m, [this] { F_car->execute(); });
+    QObject::connect(m->B_Staff, &QPushButton::clicked, m, [this] { F_Staff->execute(); });
     QObject::connect(m->B_CsvExport, &QPushButton::clicked, m, [this] { F_CsvExport->execute(); });
     QObject::connect(m->B_CsvImport, &QPushButton::clicked, m, [this, m] {
         F_CsvImport->execute();

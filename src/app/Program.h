@@ -10,6 +10,7 @@ class TF_j;
 class TF_cust;
 class TF_Naiyo;
 class TF_car;
+class TF_Staff;
 class TF_Week;
 class TF_YoteiMenu;
 class TF_PlanCar;
@@ -33,6 +34,7 @@ public:
     TF_cust *F_cust = nullptr;
     TF_Naiyo *F_Naiyo = nullptr;
     TF_car *F_car = nullptr;
+    TF_Staff *F_Staff = nullptr;
     TF_Week *F_Week = nullptr;
     TF_YoteiMenu *F_YoteiMenu = nullptr; // with its expansion window and plan list
     TF_PlanCar *F_PlanCar = nullptr;     // with its visit dialog and customer picker

@@ -143,13 +143,15 @@ void TF_NyuMain::buildUi() {
 
     auto *masters = band(client);
     auto *mastersLayout = new QGridLayout(masters);
-    mastersLayout->addWidget(new QLabel(QStringLiteral("マスタ編集"), masters), 0, 0, 1, 3);
+    mastersLayout->addWidget(new QLabel(QStringLiteral("マスタ編集"), masters), 0, 0, 1, 4);
     b_jigyo = button(QStringLiteral("b_jigyo"), QStringLiteral("事業所情報設定"), masters);
     b_naiyo = button(QStringLiteral("b_naiyo"), QStringLiteral("サービス内容マスタ"), masters);
     B_car = button(QStringLiteral("B_car"), QStringLiteral("車両名編集"), masters);
+    B_Staff = button(QStringLiteral("B_Staff"), QStringLiteral("スタッフ登録"), masters);
     mastersLayout->addWidget(b_jigyo, 1, 0);
     mastersLayout->addWidget(b_naiyo, 1, 1);
     mastersLayout->addWidget(B_car, 1, 2);
+    mastersLayout->addWidget(B_Staff, 1, 3);
     root->addWidget(masters);
 
     auto *data = band(client);
@@ -317,7 +319,7 @@ void TF_NyuMain::showStore() {
 void TF_NyuMain::setDatabaseUsable(bool usable) {
     m_databaseUsable = usable;
     for (QPushButton *b : {b_cust, b_cust_r, b_week, b_week_r, b_yotei, b_jigyo, b_naiyo, B_car,
-                           B_Compact, B_CsvExport, B_CsvImport, B_Backup, B_Restore})
+                           B_Staff, B_Compact, B_CsvExport, B_CsvImport, B_Backup, B_Restore})
         b->setEnabled(usable);
     showStore();
 }

@@ -55,6 +55,7 @@ public:
     QPushButton *b_jigyo;
     QPushButton *b_naiyo;
     QPushButton *B_car;
+    QPushButton *B_Staff;
     QPushButton *Button1;
     QPushButton *B_Compact;
     // Data in and out: CSV files, backup copies.

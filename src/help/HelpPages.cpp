@@ -15,6 +15,7 @@ const QHash<QString, QString> &pages() {
         {QStringLiteral("kepo::TF_car"), QStringLiteral("registers")},
         {QStringLiteral("kepo::TF_Naiyo"), QStringLiteral("registers")},
         {QStringLiteral("kepo::TF_cust"), QStringLiteral("registers")},
+        {QStringLiteral("kepo::TF_Staff"), QStringLiteral("registers")},
         {QStringLiteral("kepo::TF_Week"), QStringLiteral("weekly")},
         {QStringLiteral("kepo::TF_YoteiMenu"), QStringLiteral("month")},
         {QStringLiteral("kepo::TF_WeekToPlan"), QStringLiteral("month")},

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,10 +96,6 @@ TF_cust::TF_cust(QWidget *parent)
     fields->addRow(fieldLabel(QStringLiteral("備考略："), DBE_cetc1), DBE_cetc1);
     fields->addRow(fieldLabel(QStringLiteral("備考："), DBE_cetc2), DBE_cetc2);
     fields->addRow(QString(), DBC_cflag);
-    fields->addRow(fieldLabel(QStringLiteral("要介護度："), DBC_ccare), DBC_ccare);
-    fields->addRow(DBC_cdoctor);
-    fields->addRow(fieldLabel(QStringLiteral("医師の確認日："), DBD_cdoctordate),
-                   DBD_cdoctordate);
 
     auto *right = new QVBoxLayout;
     right->addWidget(B_AddNew);
@@ -115,8 +112,27 @@ TF_cust::TF_cust(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(
-        listBesideFields(listWithSearch(DBGrid1, &E_Search), DBNavigator1, right, 270), 1);
+    // Under the list, what the crews of the day board need of the customer.
+    auto *care = new QGridLayout;
+    care->setContentsMargins(0, 4, 0, 0);
+    care->addWidget(fieldLabel(QStringLiteral("要介護度："), DBC_ccare), 0, 0);
+    care->addWidget(DBC_ccare, 0, 1);
+    care->addWidget(fieldLabel(QStringLiteral("医師の確認日："), DBD_cdoctordate), 0, 2);
+    care->addWidget(DBD_cdoctordate, 0, 3);
+    care->addWidget(DBC_cdoctor, 1, 0, 1, 4);
+    care->setColumnStretch(1, 1);
+    care->setColumnStretch(3, 1);
+    auto *listAndCare = new QWidget;
+    auto *listColumn = new QVBoxLayout(listAndCare);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->addWidget(listWithSearch(DBGrid1, &E_Search), 1);
+    listColumn->addLayout(care);
+    layout->addLayout(listBesideFields(listAndCare, DBNavigator1, right, 270), 1);
+    // The keyboard goes through the customer's fields, then these, then the pauses.
+    setTabOrder(DBC_cflag, DBC_ccare);
+    setTabOrder(DBC_ccare, DBC_cdoctor);
+    setTabOrder(DBC_cdoctor, DBD_cdoctordate);
+    setTabOrder(DBD_cdoctordate, pauses);
 
     m_capture = new ReadingCapture(DBE_cname2, ds, QStringLiteral("ckana"), this);
 

@@ -16,14 +16,25 @@ QStringList customerSearchFields() {
             QStringLiteral("ckana")};
 }
 
-CustomerSearch::CustomerSearch(QWidget *parent) : QWidget(parent) {
+SearchSubject customerSubject() {
+    return {QStringLiteral("顧客検索"),
+            QStringLiteral("顧客番号・顧客名略・顧客名・カナのどれかで探します"),
+            customerSearchFields()};
+}
+
+SearchSubject staffSubject() {
+    return {QStringLiteral("スタッフ検索"), QStringLiteral("職員番号・氏名・カナのどれかで探します"),
+            {QStringLiteral("stid"), QStringLiteral("stname"), QStringLiteral("stkana")}};
+}
+
+CustomerSearch::CustomerSearch(QWidget *parent, SearchSubject subject)
+    : QWidget(parent), m_fields(subject.fields) {
     setObjectName(QStringLiteral("CustomerSearch"));
-    m_label = new QLabel(QStringLiteral("顧客検索(&F)："), this);
+    m_label = new QLabel(subject.caption + QStringLiteral("(&F)："), this);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("E_Search"));
-    m_edit->setAccessibleName(QStringLiteral("顧客検索"));
-    m_edit->setAccessibleDescription(
-        QStringLiteral("顧客番号・顧客名略・顧客名・カナのどれかで探します"));
+    m_edit->setAccessibleName(subject.caption);
+    m_edit->setAccessibleDescription(subject.description);
     m_edit->setPlaceholderText(QStringLiteral("番号・名前・カナ"));
     m_edit->setClearButtonEnabled(true);
     m_edit->setMaxLength(40);
@@ -41,7 +52,7 @@ CustomerSearch::CustomerSearch(QWidget *parent) : QWidget(parent) {
 
 void CustomerSearch::attach(DatasetGrid *grid) {
     m_grid = grid;
-    grid->setSearchFields(customerSearchFields());
+    grid->setSearchFields(m_fields);
     connect(this, &CustomerSearch::textChanged, grid, &DatasetGrid::setSearchText);
 }
 
@@ -82,9 +93,9 @@ bool CustomerSearch::eventFilter(QObject *watched, QEvent *event) {
 
 namespace kepo {
 
-QWidget *listWithSearch(DatasetGrid *grid, CustomerSearch **search) {
+QWidget *listWithSearch(DatasetGrid *grid, CustomerSearch **search, SearchSubject subject) {
     auto *box = new QWidget;
-    *search = new CustomerSearch(box);
+    *search = new CustomerSearch(box, std::move(subject));
     (*search)->attach(grid);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);

@@ -187,6 +187,22 @@ void bindCombo(QComboBox *combo, Dataset *dataset, const QString &field) {
     followRow(combo, dataset);
 }
 
+void bindBits(const QList<QCheckBox *> &checks, Dataset *dataset, const QString &field) {
+    for (qsizetype i = 0; i < checks.size(); ++i) {
+        const int bit = 1 << i;
+        const BoundRow row{
+            [dataset, field, bit] { return (dataset->value(field).toInt() & bit) != 0; },
+            [dataset, field, bit](const QVariant &on) {
+                if (!ensureInputRow(dataset))
+                    return false;
+                const int bits = dataset->value(field).toInt();
+                return dataset->setValue(field, on.toBool() ? bits | bit : bits & ~bit);
+            }};
+        follow(checks[i], dataset, field, bindCheckControl(checks[i], row));
+        followRow(checks[i], dataset);
+    }
+}
+
 void bindDate(QDateEdit *edit, Dataset *dataset, const QString &field) {
     BoundRow row = currentRow(dataset, field);
     row.store = [edit, store = row.store](const QVariant &v) {

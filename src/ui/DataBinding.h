@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QCheckBox;
@@ -54,6 +55,10 @@ void bindCombo(QComboBox *combo, Dataset *dataset, const QString &field);
 // no date (give it a special value text such as "（なし）") and is stored as
 // null.
 void bindDate(QDateEdit *edit, Dataset *dataset, const QString &field);
+
+// Check boxes that each stand for one bit of an integer field (box i: bit
+// i), such as the weekdays a person never works.
+void bindBits(const QList<QCheckBox *> &checks, Dataset *dataset, const QString &field);
 
 // Formats a number as the numeric edits show it.
 QString formatNumber(const QVariant &value);

@@ -144,6 +144,22 @@ void fillOffice(const QDate &day) {
                             "VALUES (?, ?, ?, 1, ?, ?, 60)"),
              {day.toString(Qt::ISODate), cid, c.car, c.hour, c.minute});
     }
+    exec(QStringLiteral("UPDATE t_c SET ccare = 5, cdoctor = 0 WHERE cid = 101"));
+    struct Person {
+        const char *name, *kana;
+        int job, drives, daysOff;
+    };
+    const Person staff[] = {
+        {"青木　恵", "アオキ メグミ", 0, 1, 0},  {"井上　真理", "イノウエ マリ", 1, 0, 1},
+        {"上田　健", "ウエダ ケン", 2, 1, 65}, {"江口　聡", "エグチ サトシ", 2, 1, 0},
+        {"岡本　由美", "オカモト ユミ", 2, 0, 8},
+    };
+    for (const Person &p : staff)
+        exec(QStringLiteral("INSERT INTO t_staff (stname, stkana, stjob, stdrive, stdaysoff) "
+                            "VALUES (?, ?, ?, ?, ?)"),
+             {QString::fromUtf8(p.name), QString::fromUtf8(p.kana), p.job, p.drives, p.daysOff});
+    exec(QStringLiteral("INSERT INTO t_leave (stid, lfrom, lto, lkind) VALUES (1, ?, ?, 0)"),
+         {day.addDays(7).toString(Qt::ISODate), day.addDays(9).toString(Qt::ISODate)});
 }
 
 QPushButton *buttonOf(QWidget *window, const char *name) {
@@ -200,6 +216,8 @@ int main(int argc, char **argv) {
     shootDialog(QStringLiteral("F_j"), QStringLiteral("office"), [&] { click(menu, "b_jigyo"); });
     shootDialog(QStringLiteral("F_cust"), QStringLiteral("customer"),
                 [&] { click(menu, "b_cust"); });
+    shootDialog(QStringLiteral("F_Staff"), QStringLiteral("staff"),
+                [&] { click(menu, "B_Staff"); });
     shootDialog(QStringLiteral("F_car"), QStringLiteral("car"), [&] { click(menu, "B_car"); });
     shootDialog(QStringLiteral("F_Naiyo"), QStringLiteral("naiyo"),
                 [&] { click(menu, "b_naiyo"); });
