@@ -7,6 +7,7 @@
 #include "data/server/ServerStore.h"
 #include "data/store/StoreErrors.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -188,22 +189,58 @@ QVariant Dataset::convertIn(const QString &field, const QVariant &v) const {
     return v;
 }
 
+QSqlQuery *Dataset::readStatement(const QString &text, bool *fresh) {
+    // Only a server's statement is kept: on the file preparing costs no
+    // round trip, and the driver would go on with the columns a kept
+    // statement first had, should another program change the table.
+    const bool server = isServer(m_connection->database());
+    *fresh = !server || !m_read || m_read->text != text ||
+             m_read->opening != m_connection->openings();
+    if (*fresh) {
+        m_read.reset();
+        auto read = std::make_unique<PreparedRead>(
+            PreparedRead{QSqlQuery(m_connection->database()), text, m_connection->openings()});
+        // A server's rows come in one result, not one message each.
+        read->query.setForwardOnly(!server);
+        if (!read->query.prepare(text)) {
+            reportError(describeStoreError(read->query.lastError()));
+            return nullptr;
+        }
+        m_read = std::move(read);
+    }
+    return &m_read->query;
+}
+
 bool Dataset::readRows() {
     if (!m_connection->ensureOpen())
         return false;
     BusyScope busy;
     const DatasetQuery query = rowsQuery(shape(), paramValues());
-    QSqlQuery q(m_connection->database());
-    q.setForwardOnly(true);
-    if (!q.prepare(query.text)) {
-        reportError(describeStoreError(q.lastError()));
+    bool fresh = false;
+    QSqlQuery *statement = readStatement(query.text, &fresh);
+    if (!statement)
+        return false;
+    bindNamed(*statement, query.values);
+    bool executed = statement->exec();
+    // A statement kept from before may no longer fit the table (another
+    // desk's program changed it): it is prepared again, once.
+    if (!executed && !fresh) {
+        m_read.reset();
+        statement = readStatement(query.text, &fresh);
+        if (!statement)
+            return false;
+        bindNamed(*statement, query.values);
+        executed = statement->exec();
+    }
+    if (!executed) {
+        reportError(readFailedMessage(statement->lastError()));
+        m_read.reset();
         return false;
     }
-    bindNamed(q, query.values);
-    if (!q.exec()) {
-        reportError(readFailedMessage(q.lastError()));
-        return false;
-    }
+    QSqlQuery &q = *statement;
+    // Done with the result (whatever way this function ends), the statement
+    // holds nothing of the store until it runs again.
+    auto finished = qScopeGuard([&q] { q.finish(); });
     const QSqlRecord rec = q.record();
     QStringList names;
     for (int i = 0; i < rec.count(); ++i)

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QObject>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -10,6 +11,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 namespace kepo {
 
@@ -140,6 +142,9 @@ public:
     // Posts a pending edit (dropping an untouched appended row); false when
     // the post was refused.
     bool checkBrowseMode();
+    // Lets go of the read statement kept prepared, before the connection
+    // closes.
+    void releaseStatements() { m_read.reset(); }
 
 signals:
     void opened();
@@ -173,6 +178,19 @@ private:
     void moveTo(int row);
     void masterMoved();
     QVariant masterValue() const;
+
+    // On a server, the statement of the last read, kept prepared while its
+    // text and the connection's opening stay the same: reading again only
+    // binds and executes it (one round trip instead of three).
+    struct PreparedRead {
+        QSqlQuery query;
+        QString text;
+        int opening = -1;
+    };
+    std::unique_ptr<PreparedRead> m_read;
+    // The read statement for `text`, prepared now or kept from before
+    // (`fresh` says which); null with the failure reported.
+    QSqlQuery *readStatement(const QString &text, bool *fresh);
 
     QString m_name;
     Connection *m_connection;

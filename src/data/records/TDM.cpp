@@ -88,8 +88,10 @@ TDM::~TDM() {
 }
 
 void TDM::closeAll() {
-    for (Dataset *d : findChildren<Dataset *>())
+    for (Dataset *d : findChildren<Dataset *>()) {
         d->close();
+        d->releaseStatements();
+    }
     FDConnection1.close();
 }
 
