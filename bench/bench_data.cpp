@@ -73,12 +73,15 @@ void BM_DayVisits(benchmark::State &state) {
 }
 BENCHMARK(BM_DayVisits)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Registering a day as the board does: the visits the board shows replace
-// the day's rows (each a new row) after the check, in the same transaction,
-// that nobody changed the day since the board read it. Reading the day's
+// Registering a day as the board does: after the check, in the same
+// transaction, that nobody changed the day since the board read it, the
+// visits that changed are written by their keys. With moved:0 the day is
+// registered as read (nothing to write); with moved:1 every visit moved by
+// five minutes, back and forth, so every row is written. Reading the day's
 // fingerprint belongs to opening the board and is not timed.
 void BM_DaySave(benchmark::State &state) {
     TestDb &db = bigOffice(state.range(0));
+    const bool moved = state.range(1) != 0;
     const QDate day(2023, 5, 17);
     QSqlDatabase sql = db.dm()->FDConnection1.database();
     // The day registered as the board registers it: every visit as read,
@@ -104,6 +107,9 @@ void BM_DaySave(benchmark::State &state) {
         state.PauseTiming();
         QSqlError readError;
         const QByteArray asRead = kepo::fingerprintOf(sql, kepo::dayVisits(day), &readError);
+        if (moved)
+            for (kepo::Visit &v : visits)
+                v.ss2 = v.ss2 >= 55 ? v.ss2 - 5 : v.ss2 + 5;
         state.ResumeTiming();
         QString error;
         if (kepo::saveDayAsRead(sql, day, asRead, visits, &error) != kepo::DaySave::Saved) {
@@ -113,7 +119,10 @@ void BM_DaySave(benchmark::State &state) {
     }
     state.counters["visits"] = double(visits.size());
 }
-BENCHMARK(BM_DaySave)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DaySave)
+    ->ArgNames({"server", "moved"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // A new customer registered in the customer window: one row written by its
 // dataset as a writer transaction (the writer lock, the insert, its new

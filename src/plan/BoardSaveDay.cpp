@@ -1,9 +1,15 @@
 #include "BoardSaveDay.h"
 
+#include "data/server/ServerStore.h"
 #include "data/store/ChangeCheck.h"
 #include "data/store/StoreErrors.h"
+#include "data/store/StoreIdentity.h"
 #include "data/store/WriteTransaction.h"
 
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,7 +68,8 @@ bool writeDay(QSqlDatabase &db, const QDate &date, const QList<Visit> &visits, Q
 
     // Only the rows the board could show: the same joins as the day's query.
     QSqlQuery shown(db);
-    shown.prepare(QStringLiteral("SELECT sid FROM t_s WHERE sdate = :sdate"
+    shown.prepare(QStringLiteral("SELECT sid, cid, carid, nid, ss1, ss2, sss, setc1, setc2 "
+                                 "FROM t_s WHERE sdate = :sdate"
                                  " AND cid IN (SELECT cid FROM t_c)"
                                  " AND nid IN (SELECT nid FROM tm_n)"
                                  " AND carid IN (SELECT carid FROM tm_car)"));
@@ -70,10 +77,33 @@ bool writeDay(QSqlDatabase &db, const QDate &date, const QList<Visit> &visits, Q
     if (!run(shown, error))
         return false;
     QList<int> removed;
-    while (shown.next())
-        if (const int sid = shown.value(0).toInt(); !kept.contains(sid))
+    QHash<int, QVariantList> stored; // the day's rows as they are, by sid
+    while (shown.next()) {
+        const int sid = shown.value(0).toInt();
+        if (!kept.contains(sid)) {
             removed.append(sid);
+            continue;
+        }
+        QVariantList row;
+        for (int i = 1; i <= 8; ++i)
+            row << shown.value(i);
+        stored.insert(sid, row);
+    }
     shown.finish();
+    // A visit whose stored row already holds its values is not written
+    // again: registering a day with few changes writes few rows.
+    auto unchanged = [&stored](const Visit &v) {
+        const auto row = stored.constFind(v.sid);
+        if (row == stored.cend())
+            return false;
+        const QVariantList &r = *row;
+        const auto same = [](const QVariant &a, const QVariant &b) {
+            return !a.isNull() && a.toString() == b.toString();
+        };
+        return same(r[0], v.cid) && same(r[1], v.carid) && same(r[2], v.nid) && same(r[3], v.ss1) &&
+               same(r[4], v.ss2) && same(r[5], v.sss) && same(r[6], storedNote(v.setc1)) &&
+               same(r[7], storedNote(v.setc2));
+    };
     QSqlQuery del(db);
     del.prepare(QStringLiteral("DELETE FROM t_s WHERE sid = :sid"));
     for (const int sid : removed) {
@@ -90,10 +120,29 @@ bool writeDay(QSqlDatabase &db, const QDate &date, const QList<Visit> &visits, Q
     ins.prepare(QStringLiteral("INSERT INTO t_s (sdate, cid, carid, nid, ss1, ss2, sss, setc1, "
                                "setc2) VALUES (:sdate, :cid, :carid, :nid, :ss1, :ss2, :sss, "
                                ":setc1, :setc2)"));
+    // On a server, where every statement is a round trip, the changed
+    // visits are written by one statement, their values bound as one JSON
+    // array.
+    const bool batch = isServer(db);
+    QJsonArray changed;
     QSet<int> written;
     for (const Visit &v : visits) {
         if (v.sid != 0 && !written.contains(v.sid)) {
             written.insert(v.sid);
+            if (unchanged(v))
+                continue;
+            if (batch) {
+                changed.append(QJsonObject{{"sid", v.sid},
+                                           {"cid", v.cid},
+                                           {"carid", v.carid},
+                                           {"nid", v.nid},
+                                           {"ss1", v.ss1},
+                                           {"ss2", v.ss2},
+                                           {"sss", v.sss},
+                                           {"setc1", storedNote(v.setc1)},
+                                           {"setc2", storedNote(v.setc2)}});
+                continue;
+            }
             bindValues(upd, day, v);
             upd.bindValue(QStringLiteral(":sid"), v.sid);
             if (!run(upd, error))
@@ -109,6 +158,31 @@ bool writeDay(QSqlDatabase &db, const QDate &date, const QList<Visit> &visits, Q
         bindValues(ins, day, v);
         if (!run(ins, error))
             return false;
+    }
+    if (changed.isEmpty())
+        return true;
+    QSqlQuery many(db);
+    many.prepare(QStringLiteral("UPDATE t_s SET cid = v.cid, carid = v.carid, nid = v.nid, "
+                                "ss1 = v.ss1, ss2 = v.ss2, sss = v.sss, setc1 = v.setc1, "
+                                "setc2 = v.setc2 FROM %1 AS v WHERE t_s.sid = v.sid AND "
+                                "t_s.sdate = ?")
+                     .arg(rowsOfJsonArray(db, QStringLiteral("t_s"), {}, QStringLiteral("?"))));
+    many.addBindValue(QString::fromUtf8(QJsonDocument(changed).toJson(QJsonDocument::Compact)));
+    many.addBindValue(day);
+    if (!run(many, error))
+        return false;
+    if (many.numRowsAffected() != changed.size()) {
+        // Which visit is not one of the day's.
+        int missing = changed.first().toObject().value(QStringLiteral("sid")).toInt();
+        for (const QJsonValue &row : std::as_const(changed))
+            if (const int sid = row.toObject().value(QStringLiteral("sid")).toInt();
+                !stored.contains(sid)) {
+                missing = sid;
+                break;
+            }
+        if (error)
+            *error = QStringLiteral("予定（番号 %1）はこの日の予定にありません。").arg(missing);
+        return false;
     }
     return true;
 }

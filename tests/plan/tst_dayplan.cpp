@@ -1,6 +1,7 @@
 // The day's model on its own, with no window: reading a day, its changes as
 // steps of the history with a signal each, registering it and copying the
 // week before, on a real database.
+#include "RefusingTrigger.h"
 #include "TestDb.h"
 #include "TestPrograms.h"
 
@@ -31,6 +32,7 @@ private slots:
     void registeringKeepsKeysAndStartsAnew();
     void anotherDeskWinsAndIsDescribed();
     void copiesThePreviousWeekAsOneStep();
+    void onlyChangedVisitsAreWritten();
 };
 
 // Every change is one step that undo takes back and redo makes again, and
@@ -173,6 +175,35 @@ void TestDayPlan::copiesThePreviousWeekAsOneStep() {
     QVERIFY(plan.load(day.addDays(1)));
     QCOMPARE(plan.copyPreviousWeek(), 0);
     QCOMPARE(plan.history()->count(), 0);
+}
+
+// Registering writes the visits that changed and leaves the others alone:
+// the store refuses any write of one visit, and the day still registers
+// while that visit is unchanged.
+void TestDayPlan::onlyChangedVisitsAreWritten() {
+    TestDb db;
+    const QDate day(2027, 1, 13);
+    const int a = db.addCustomer(QStringLiteral("青木"), QStringLiteral("青木様"));
+    const int moved = db.addVisit(day, a, 1, 1, 9, 0, 45, QStringLiteral("略"), QString(""));
+    const int untouched = db.addVisit(day, a, 2, 1, 13, 0, 45, QString(""), QStringLiteral("玄関"));
+    refuseWrites(db, QStringLiteral("BEFORE UPDATE ON t_s"),
+                 QStringLiteral("OLD.sid = %1").arg(untouched),
+                 QStringLiteral("the row may not be written"));
+    DayPlan plan;
+    QVERIFY(plan.load(day));
+    QCOMPARE(sidsOf(plan.visits()), (QList<int>{moved, untouched}));
+    Visit later = plan.visits().at(0);
+    later.ss1 = 10;
+    plan.change(0, later, QStringLiteral("移動"));
+    QString error;
+    QCOMPARE(plan.save(&error), kepo::DaySave::Saved);
+    QCOMPARE(db.scalar(QStringLiteral("select ss1 from t_s where sid = ?"), {moved}).toInt(), 10);
+
+    Visit other = plan.visits().at(1);
+    other.sss = 60;
+    plan.change(1, other, QStringLiteral("予定の変更"));
+    QCOMPARE(plan.save(&error), kepo::DaySave::Failed);
+    QVERIFY2(error.contains(QStringLiteral("the row may not be written")), qPrintable(error));
 }
 
 KEPO_TEST_GUILESS_MAIN(TestDayPlan)

@@ -99,6 +99,7 @@ private slots:
     void saveKeepsVisitsTheBoardCannotShow();
     void failedSaveLeavesDateUnchanged();
 
+    void aKeyOfAnotherDayFailsTheSave();
     void registerUnchangedDay();
     void registerAfterDragAndEdit();
     void visitsKeepTheirKeys();
@@ -168,6 +169,24 @@ void TestDaySave::failedSaveLeavesDateUnchanged() {
     QVERIFY(kepo::saveDay(f.db.dm()->FDConnection1.database(), f.day, {planned(a, 3, 1, 13, 0, 45)},
                           &error));
     QCOMPARE(dayRows(f.db, f.day), QStringList({QString("%1|3|1|13|0|45|''|''").arg(a)}));
+}
+
+// A key that is not a visit of the day (another day's visit, a visit
+// deleted meanwhile) fails the whole save, naming the key.
+void TestDaySave::aKeyOfAnotherDayFailsTheSave() {
+    BoardFixture f;
+    const int a = f.customer("山田");
+    const int here = f.db.addVisit(f.day, a, 1, 1, 9, 0, 45, "元", "元のまま");
+    const int elsewhere = f.db.addVisit(f.day.addDays(1), a, 2, 1, 10, 0, 45, "", "");
+    const QStringList before = dump(f.db);
+    Visit moved = planned(a, 1, 1, 11, 0, 45, "元", "元のまま");
+    moved.sid = here;
+    Visit foreign = planned(a, 2, 1, 12, 0, 45);
+    foreign.sid = elsewhere;
+    QString error;
+    QVERIFY(!kepo::saveDay(f.db.dm()->FDConnection1.database(), f.day, {moved, foreign}, &error));
+    QVERIFY2(error.contains(QString("番号 %1").arg(elsewhere)), qPrintable(error));
+    QCOMPARE(dump(f.db), before);
 }
 
 void TestDaySave::registerUnchangedDay() {
