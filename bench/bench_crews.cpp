@@ -1,7 +1,7 @@
 // The crew checks of a crowded day: 200 visits over eleven cars, 40 staff
 // with three or four seated on each car, some changing car at noon, some
 // off that day. The board runs them on every change of the day.
-#include "plan/CrewChecks.h"
+#include "plan/day/CrewChecks.h"
 
 #include <benchmark/benchmark.h>
 

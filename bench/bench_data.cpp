@@ -10,7 +10,7 @@
 #include "data/records/Dataset.h"
 #include "data/records/TDM.h"
 #include "data/store/ChangeCheck.h"
-#include "plan/BoardSaveDay.h"
+#include "plan/day/BoardSaveDay.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BoardConflicts.h"
+#include "plan/day/BoardConflicts.h"
 
 #include <QList>
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "BoardGeometry.h"
 #include "BoardVisits.h"
 #include "TMyPanel.h"
-#include "Visit.h"
+#include "plan/day/Visit.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>

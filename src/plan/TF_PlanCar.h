@@ -2,8 +2,8 @@
 
 #include "BoardGeometry.h"
 #include "BoardVisits.h"
-#include "DayPlan.h"
-#include "Visit.h"
+#include "plan/day/DayPlan.h"
+#include "plan/day/Visit.h"
 
 #include <QDate>
 #include <QDialog>

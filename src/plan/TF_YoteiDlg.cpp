@@ -2,9 +2,9 @@
 
 #include "ClosedDayQuestion.h"
 
-#include "Visit.h"
 #include "data/base/ProgramValues.h"
 #include "data/records/TDM.h"
+#include "plan/day/Visit.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/TextInput.h"

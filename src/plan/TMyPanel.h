@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BoardGeometry.h"
-#include "Visit.h"
+#include "plan/day/Visit.h"
 
 #include <QColor>
 #include <QString>

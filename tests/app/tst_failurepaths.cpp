@@ -14,7 +14,7 @@
 #include "data/base/ProgramValues.h"
 #include "masters/TF_Naiyo.h"
 #include "masters/TF_cust.h"
-#include "plan/BoardSaveDay.h"
+#include "plan/day/BoardSaveDay.h"
 #include "reports/PrintQueue.h"
 #include "reports/Printing.h"
 #include "ui/DatasetGrid.h"

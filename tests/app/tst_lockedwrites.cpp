@@ -7,7 +7,7 @@
 #include "TestPrograms.h"
 
 #include "data/base/ProgramValues.h"
-#include "plan/BoardSaveDay.h"
+#include "plan/day/BoardSaveDay.h"
 #include "weekly/Expansion.h"
 
 #include <QTimer>

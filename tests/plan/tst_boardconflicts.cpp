@@ -6,8 +6,8 @@
 #include "TestPrograms.h"
 
 #include "plan/BoardConflictView.h"
-#include "plan/BoardConflicts.h"
 #include "plan/BoardGeometry.h"
+#include "plan/day/BoardConflicts.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 
 #include "plan/BoardDrag.h"
 #include "plan/BoardGeometry.h"
-#include "plan/BoardOverlap.h"
-#include "plan/BoardSaveDay.h"
+#include "plan/day/BoardOverlap.h"
+#include "plan/day/BoardSaveDay.h"
 
 #include <QRandomGenerator>
 #include <QTest>

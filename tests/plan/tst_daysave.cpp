@@ -5,8 +5,8 @@
 #include "TestPrograms.h"
 
 #include "data/base/ProgramValues.h"
-#include "plan/BoardSaveDay.h"
 #include "plan/TF_YoteiDlg.h"
+#include "plan/day/BoardSaveDay.h"
 #include "ui/MessageBox.h"
 
 #include <QComboBox>

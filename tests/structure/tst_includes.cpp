@@ -51,8 +51,12 @@ const QHash<QString, QStringList> &layerRule() {
         r.insert("help", ui);
         for (const char *task : {"masters", "weekly", "reports"})
             r.insert(task, help);
-        r.insert("plan", help + QStringList{"weekly"});
-        const QStringList tasks = help + QStringList{"masters", "weekly", "reports", "plan"};
+        // The day the board adjusts is no widget: plan/day stands on the data
+        // alone, and the board's windows on it.
+        r.insert("plan/day", data);
+        r.insert("plan", help + QStringList{"weekly", "plan/day"});
+        const QStringList tasks =
+            help + QStringList{"masters", "weekly", "reports", "plan", "plan/day"};
         r.insert("app", tasks);
         r.insert("help/shots", tasks + QStringList{"app"});
         r.insert(".", tasks + QStringList{"app"});
@@ -197,12 +201,14 @@ void TestIncludes::theRuleSeesWhatItGuards() {
         {"data/server/B", "data/store/C", 5, "data/server/B.cpp"},
         {"data/store/C", "data/records/D", 6, "data/store/C.h"},
         {"ui/E", "plan/F", 7, "ui/E.cpp"},
+        {"plan/day/H", "ui/I", 9, "plan/day/H.cpp"},
         {"data/G", "data/store/C", 8, "data/G.cpp"},
     };
     QCOMPARE(againstTheRule(wrong),
              (QStringList{
                  "data/file/A.cpp:4 includes data/server/B (data/file may not use data/server)",
                  "data/store/C.h:6 includes data/records/D (data/store may not use data/records)",
+                 "plan/day/H.cpp:9 includes ui/I (plan/day may not use ui)",
                  "the rule does not place the folder data",
                  "ui/E.cpp:7 includes plan/F (ui may not use plan)"}));
 }

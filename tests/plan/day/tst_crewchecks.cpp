@@ -4,7 +4,7 @@
 // one), care workers alone where the physician confirmed it.
 #include "TestPrograms.h"
 
-#include "plan/CrewChecks.h"
+#include "plan/day/CrewChecks.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 #include "TestDb.h"
 #include "TestPrograms.h"
 
-#include "plan/DayPlan.h"
+#include "plan/day/DayPlan.h"
 
 #include <QSignalSpy>
 #include <QTest>
