@@ -1,5 +1,7 @@
 #include "TF_car.h"
 
+#include "CarCrewPanel.h"
+
 #include "data/records/TDM.h"
 #include "data/store/ColumnCatalogue.h"
 #include "ui/DBNavigator.h"
@@ -56,12 +58,13 @@ TF_car::TF_car(QWidget *parent)
     fields->addRow(fieldLabel(QStringLiteral("備考略："), DBE_caretc1), DBE_caretc1);
     fields->addRow(fieldLabel(QStringLiteral("備考："), DBE_caretc2), DBE_caretc2);
     fields->addRow(QString(), DBC_carunused);
+    crew = new CarCrewPanel(this);
 
     auto *right = new QVBoxLayout;
     right->addWidget(B_Cancel);
     right->addSpacing(12);
     right->addLayout(fields);
-    right->addStretch();
+    right->addWidget(crew, 1);
 
     auto *top = new QHBoxLayout;
     top->addWidget(L_Hint);
@@ -72,6 +75,11 @@ TF_car::TF_car(QWidget *parent)
     layout->addLayout(top);
     layout->addLayout(listBesideFields(DBGrid1, DBNavigator1, right, 300), 1);
 
+    // The usual crew follows the car shown.
+    connect(ds, &Dataset::currentChanged, this, [this, ds] {
+        crew->showCar(ds->isOpen() && ds->recordCount() > 0 ? ds->asInt(QStringLiteral("carid"))
+                                                            : 0);
+    });
     setCloseButton(B_Close);
     connect(B_Close, &QPushButton::clicked, this, &TF_car::B_CloseClick);
     connect(B_Cancel, &QPushButton::clicked, ds, &Dataset::cancel);

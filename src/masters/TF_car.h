@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace kepo {
 
+class CarCrewPanel;
 class DatasetGrid;
 class DBNavigator;
 
@@ -33,6 +34,7 @@ public:
     QLineEdit *DBE_caretc1;
     QLineEdit *DBE_caretc2;
     QCheckBox *DBC_carunused;
+    CarCrewPanel *crew;
 
 private:
     void B_CloseClick();

@@ -3,6 +3,7 @@
 
 #include "TestDb.h"
 
+#include "masters/CarCrewPanel.h"
 #include "masters/TF_car.h"
 #include "ui/DBNavigator.h"
 #include "ui/DatasetGrid.h"
@@ -10,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -22,6 +24,7 @@ private slots:
     void elevenCarsNeitherAddedNorDeleted();
     void nextOpeningReadsTheSavedName();
     void emptyShortNameRefusedByNavigatorPost();
+    void usualCrewFollowsTheCar();
 };
 
 void TestTFCar::elevenCarsNeitherAddedNorDeleted() {
@@ -90,6 +93,37 @@ void TestTFCar::emptyShortNameRefusedByNavigatorPost() {
     });
     QCOMPARE(db.scalar(QStringLiteral("select carname1 from tm_car where carid = 1")).toString(),
              QStringLiteral("入浴車両１"));
+}
+
+// The usual crew of the car shown: a tick is stored at once, another car
+// has its own, and a person who left the office is listed only while ticked.
+void TestTFCar::usualCrewFollowsTheCar() {
+    TestDb db;
+    db.exec("insert into t_staff (stname, stkana, stjob, stactive) values "
+            "('青木', 'アオキ', 0, 1), ('伊藤', 'イトウ', 2, 1), ('上田', 'ウエダ', 2, 0)");
+    db.exec("insert into tm_carcrew (carid, stid) values (2, 3)");
+    kepo::TF_car w;
+    auto texts = [&w] {
+        QStringList out;
+        for (int i = 0; i < w.crew->LB_Crew->count(); ++i)
+            out << w.crew->LB_Crew->item(i)->text() +
+                       (w.crew->LB_Crew->item(i)->checkState() == Qt::Checked ? "☑" : "☐");
+        return out;
+    };
+    driveModal(w, [&] {
+        QCOMPARE(texts(), (QStringList{"青木（看護師）☐", "伊藤（介護職員）☐"}));
+        w.crew->LB_Crew->item(1)->setCheckState(Qt::Checked); // a screen reader's toggle
+        QCOMPARE(texts(), (QStringList{"青木（看護師）☐", "伊藤（介護職員）☑"}));
+        DM->FD_car->next();
+        QCOMPARE(texts(), (QStringList{"青木（看護師）☐", "伊藤（介護職員）☐",
+                                       "上田（介護職員）　在籍でない☑"}));
+        w.crew->LB_Crew->item(2)->setCheckState(Qt::Unchecked);
+        QCOMPARE(texts(), (QStringList{"青木（看護師）☐", "伊藤（介護職員）☐"}));
+        DM->FD_car->prior();
+        QCOMPARE(texts(), (QStringList{"青木（看護師）☐", "伊藤（介護職員）☑"}));
+        QTest::mouseClick(w.B_Close, Qt::LeftButton);
+    });
+    QCOMPARE(db.joined("select carid || ':' || stid from tm_carcrew"), QString("1:2"));
 }
 
 KEPO_TEST_MAIN(TestTFCar)
