@@ -40,6 +40,12 @@ RowSet dayVisits(const QDate &day) {
             {day.toString(Qt::ISODate)}};
 }
 
+RowSet dayCrews(const QDate &day) {
+    return {QStringLiteral("SELECT crid, crdate, carid, stid, crfrom, crto "
+                           "FROM t_crew WHERE crdate = ? ORDER BY crid"),
+            {day.toString(Qt::ISODate)}};
+}
+
 RowSet monthVisits(int year, int month) {
     const QDate first(year, month, 1);
     return {QStringLiteral("SELECT sid, sdate, cid, carid, nid, ss1, ss2, sss, setc1, setc2 "

@@ -22,6 +22,8 @@ struct RowSet {
 
 // Every visit of one day, every visit of a month (all columns, by number).
 RowSet dayVisits(const QDate &day);
+// The crews of every car on one day.
+RowSet dayCrews(const QDate &day);
 RowSet monthVisits(int year, int month);
 
 // The fingerprint of the rows as they are now; empty with `error` set when

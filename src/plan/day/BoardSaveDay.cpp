@@ -189,8 +189,35 @@ bool writeDay(QSqlDatabase &db, const QDate &date, const QList<Visit> &visits, Q
 
 } // namespace
 
-DaySave saveDayAsRead(QSqlDatabase db, const QDate &date, const QByteArray &asRead,
-                      const QList<Visit> &visits, QString *error) {
+namespace {
+
+bool writeCrews(QSqlDatabase &db, const QDate &date, const QList<crew::Seat> &seats,
+                QString *error) {
+    const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
+    QSqlQuery del(db);
+    del.prepare(QStringLiteral("DELETE FROM t_crew WHERE crdate = ?"));
+    del.addBindValue(day);
+    if (!run(del, error))
+        return false;
+    QSqlQuery ins(db);
+    ins.prepare(QStringLiteral(
+        "INSERT INTO t_crew (crdate, carid, stid, crfrom, crto) VALUES (?, ?, ?, ?, ?)"));
+    for (const crew::Seat &s : seats) {
+        ins.addBindValue(day);
+        ins.addBindValue(s.carid);
+        ins.addBindValue(s.stid);
+        ins.addBindValue(s.from < 0 ? QVariant() : QVariant(s.from));
+        ins.addBindValue(s.to < 0 ? QVariant() : QVariant(s.to));
+        if (!run(ins, error))
+            return false;
+    }
+    return true;
+}
+
+// Registers the day; with `seats`, its crews too.
+DaySave registerDay(QSqlDatabase db, const QDate &date, const QByteArray &asRead,
+                    const QList<Visit> &visits, const QByteArray *crewsAsRead,
+                    const QList<crew::Seat> *seats, QString *error) {
     QSqlError failure;
     if (!beginWrite(db, &failure)) {
         if (error)
@@ -208,7 +235,18 @@ DaySave saveDayAsRead(QSqlDatabase db, const QDate &date, const QByteArray &asRe
             return DaySave::Failed;
         }
     }
-    if (!writeDay(db, date, visits, error)) {
+    if (seats && !crewsAsRead->isNull()) {
+        const StillAsRead check = stillAsRead(db, dayCrews(date), *crewsAsRead, &failure);
+        if (check != StillAsRead::Yes) {
+            db.rollback();
+            if (check == StillAsRead::Changed)
+                return DaySave::ChangedElsewhere;
+            if (error)
+                *error = describeStoreError(failure);
+            return DaySave::Failed;
+        }
+    }
+    if (!writeDay(db, date, visits, error) || (seats && !writeCrews(db, date, *seats, error))) {
         db.rollback();
         return DaySave::Failed;
     }
@@ -219,6 +257,19 @@ DaySave saveDayAsRead(QSqlDatabase db, const QDate &date, const QByteArray &asRe
         return DaySave::Failed;
     }
     return DaySave::Saved;
+}
+
+} // namespace
+
+DaySave saveDayAsRead(QSqlDatabase db, const QDate &date, const QByteArray &asRead,
+                      const QList<Visit> &visits, QString *error) {
+    return registerDay(db, date, asRead, visits, nullptr, nullptr, error);
+}
+
+DaySave saveDayAsRead(QSqlDatabase db, const QDate &date, const QByteArray &asRead,
+                      const QList<Visit> &visits, const QByteArray &crewsAsRead,
+                      const QList<crew::Seat> &seats, QString *error) {
+    return registerDay(db, date, asRead, visits, &crewsAsRead, &seats, error);
 }
 
 bool saveDay(QSqlDatabase db, const QDate &date, const QList<Visit> &visits, QString *error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CrewChecks.h"
 #include "Visit.h"
 
 #include <QByteArray>
@@ -35,5 +36,12 @@ enum class DaySave { Saved, ChangedElsewhere, Failed };
 // ChangedElsewhere comes back.
 DaySave saveDayAsRead(QSqlDatabase db, const QDate &date, const QByteArray &asRead,
                       const QList<Visit> &visits, QString *error);
+
+// The crews of the day as well, in the same transaction: the day's crews
+// become `seats`, unless they are no longer as read (`crewsAsRead`,
+// fingerprintOf(dayCrews(date))), which is ChangedElsewhere too.
+DaySave saveDayAsRead(QSqlDatabase db, const QDate &date, const QByteArray &asRead,
+                      const QList<Visit> &visits, const QByteArray &crewsAsRead,
+                      const QList<crew::Seat> &seats, QString *error);
 
 } // namespace kepo

@@ -56,6 +56,7 @@ struct Seat {
     int stid = 0;
     int from = -1;
     int to = -1;
+    friend bool operator==(const Seat &, const Seat &) = default;
 };
 
 // A customer's needs.

@@ -7,6 +7,7 @@
 #include "data/store/StoreErrors.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUndoStack>
 
 namespace kepo {
@@ -61,6 +62,42 @@ private:
     int m_tag;
 };
 
+// The crew of a car changes: the crew window, the week before's copy.
+class ChangeCrewCommand : public QUndoCommand {
+public:
+    ChangeCrewCommand(DayPlan *day, int carid, const QList<crew::Seat> &before, bool wasUsual,
+                      const QList<crew::Seat> &after)
+        : QUndoCommand(QStringLiteral("乗務員の変更")), m_day(day), m_carid(carid),
+          m_before(before), m_wasUsual(wasUsual), m_after(after) {}
+    void undo() override { m_day->putCrew(m_carid, m_before, m_wasUsual); }
+    void redo() override { m_day->putCrew(m_carid, m_after, false); }
+
+private:
+    DayPlan *m_day;
+    int m_carid;
+    QList<crew::Seat> m_before;
+    bool m_wasUsual;
+    QList<crew::Seat> m_after;
+};
+
+// The seats of the crews registered on `date`, in their order; false with
+// the failure reported.
+bool readCrews(const QDate &date, QList<crew::Seat> *seats) {
+    QSqlQuery q(DM->FDConnection1.database());
+    q.prepare(QStringLiteral("SELECT carid, stid, crfrom, crto FROM t_crew WHERE crdate = ? "
+                             "ORDER BY crid"));
+    q.addBindValue(date.toString(Qt::ISODate));
+    if (!q.exec()) {
+        reportError(describeStoreError(q.lastError()));
+        return false;
+    }
+    while (q.next())
+        seats->append({q.value(0).toInt(), q.value(1).toInt(),
+                       q.value(2).isNull() ? -1 : q.value(2).toInt(),
+                       q.value(3).isNull() ? -1 : q.value(3).toInt()});
+    return true;
+}
+
 } // namespace
 
 DayPlan::DayPlan(QObject *parent) : QObject(parent), m_history(new QUndoStack(this)) {}
@@ -76,6 +113,10 @@ bool DayPlan::load(const QDate &date) {
     m_tags.clear();
     m_loaded.clear();
     m_asRead.clear();
+    m_seats.clear();
+    m_usualCrews.clear();
+    m_crewsAsRead.clear();
+    m_seatsLoaded.clear();
     const bool read = [&] {
         Dataset *cars = DM->FD_car;
         if (cars->isOpen())
@@ -105,9 +146,35 @@ bool DayPlan::load(const QDate &date) {
         m_loaded = visits;
         for (qsizetype i = 0; i < visits.size(); ++i)
             m_tags.append(int(i));
+        // The crews: as registered, or each car's usual one.
+        m_crewsAsRead = fingerprintOf(DM->FDConnection1.database(), dayCrews(date), &unread);
+        if (m_crewsAsRead.isEmpty()) {
+            reportError(describeStoreError(unread));
+            return false;
+        }
+        if (!readCrews(date, &m_seats))
+            return false;
+        QSet<int> registered;
+        for (const crew::Seat &seat : std::as_const(m_seats))
+            registered.insert(seat.carid);
+        QSqlQuery usual(DM->FDConnection1.database());
+        if (!usual.exec(QStringLiteral("SELECT carid, stid FROM tm_carcrew ORDER BY ccid"))) {
+            reportError(describeStoreError(usual.lastError()));
+            return false;
+        }
+        while (usual.next()) {
+            const int carid = usual.value(0).toInt();
+            if (registered.contains(carid))
+                continue;
+            m_seats.append({carid, usual.value(1).toInt()});
+            m_usualCrews.insert(carid);
+        }
+        m_seatsLoaded = m_seats;
         return true;
     }();
     if (!read) {
+        m_seats.clear();
+        m_usualCrews.clear();
         m_visits.clear();
         m_tags.clear();
         m_loaded.clear();
@@ -137,7 +204,8 @@ void DayPlan::remove(qsizetype index) {
 
 int DayPlan::copyPreviousWeek() {
     QList<Visit> visits;
-    if (!readDayVisits(m_date.addDays(-7), &visits))
+    QList<crew::Seat> seats;
+    if (!readDayVisits(m_date.addDays(-7), &visits) || !readCrews(m_date.addDays(-7), &seats))
         return -1;
     if (visits.isEmpty())
         return 0;
@@ -147,6 +215,18 @@ int DayPlan::copyPreviousWeek() {
         v.sid = 0;
         add(v);
     }
+    // The crews that week registered ride again.
+    QList<int> cars;
+    for (const crew::Seat &seat : std::as_const(seats))
+        if (!cars.contains(seat.carid))
+            cars.append(seat.carid);
+    for (int carid : std::as_const(cars)) {
+        QList<crew::Seat> crew;
+        for (const crew::Seat &seat : std::as_const(seats))
+            if (seat.carid == carid)
+                crew.append(seat);
+        setCrew(carid, crew);
+    }
     m_history->endMacro();
     return int(visits.size());
 }
@@ -155,15 +235,55 @@ DaySave DayPlan::save(QString *error) {
     // A store that cannot be opened is what failed; the caller tells it.
     if (!DM->FDConnection1.open())
         return DaySave::Failed;
-    const DaySave saved =
-        saveDayAsRead(DM->FDConnection1.database(), m_date, m_asRead, m_visits, error);
+    const DaySave saved = saveDayAsRead(DM->FDConnection1.database(), m_date, m_asRead, m_visits,
+                                        m_crewsAsRead, m_seats, error);
     if (saved == DaySave::Saved)
         load(m_date);
     return saved;
 }
 
 QStringList DayPlan::changesSinceRead() const {
-    return describeBoardChanges(m_loaded, m_visits, m_carNames);
+    QStringList lines = describeBoardChanges(m_loaded, m_visits, m_carNames);
+    for (const Car &car : m_cars) {
+        auto ofCar = [&car](const QList<crew::Seat> &seats) {
+            QList<crew::Seat> out;
+            for (const crew::Seat &s : seats)
+                if (s.carid == car.carid)
+                    out.append(s);
+            return out;
+        };
+        if (ofCar(m_seats) != ofCar(m_seatsLoaded))
+            lines << QStringLiteral("乗務員の変更：") + car.name;
+    }
+    return lines;
+}
+
+QList<crew::Seat> DayPlan::seatsOf(int carid) const {
+    QList<crew::Seat> out;
+    for (const crew::Seat &s : m_seats)
+        if (s.carid == carid)
+            out.append(s);
+    return out;
+}
+
+void DayPlan::setCrew(int carid, const QList<crew::Seat> &seats) {
+    QList<crew::Seat> after = seats;
+    for (crew::Seat &s : after)
+        s.carid = carid;
+    const QList<crew::Seat> before = seatsOf(carid);
+    if (before == after && !crewIsUsual(carid))
+        return;
+    m_history->push(new ChangeCrewCommand(this, carid, before, crewIsUsual(carid), after));
+}
+
+void DayPlan::putCrew(int carid, const QList<crew::Seat> &seats, bool usual) {
+    m_seats.removeIf([carid](const crew::Seat &s) { return s.carid == carid; });
+    m_seats += seats;
+    if (usual)
+        m_usualCrews.insert(carid);
+    else
+        m_usualCrews.remove(carid);
+    emit crewChanged(carid);
 }
 
 void DayPlan::setVisit(qsizetype index, const Visit &visit) {

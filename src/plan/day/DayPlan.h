@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoardSaveDay.h"
+#include "CrewChecks.h"
 #include "Visit.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +47,12 @@ public:
     const QList<Visit> &visits() const { return m_visits; }
     // A visit's place in the day's query as read; 0 for one added since.
     int tag(qsizetype index) const { return m_tags.value(index); }
+    // Who rides each car: the day's crews as registered; a car without a
+    // registered crew that day has its usual crew (crewIsUsual), which
+    // registering the day registers.
+    const QList<crew::Seat> &seats() const { return m_seats; }
+    QList<crew::Seat> seatsOf(int carid) const;
+    bool crewIsUsual(int carid) const { return m_usualCrews.contains(carid); }
     QUndoStack *history() const { return m_history; }
 
     // Changes, each one step of the history (`what` names it). A change
@@ -52,8 +60,10 @@ public:
     void change(qsizetype index, const Visit &after, const QString &what);
     void add(const Visit &visit);
     void remove(qsizetype index);
+    // The crew of car `carid` becomes `seats` (their carid is set to it).
+    void setCrew(int carid, const QList<crew::Seat> &seats);
     // Adds the visits of the date seven days earlier as new visits of this
-    // day, one step. The number added; -1 when that day could not be read
+    // day, and takes that day's registered crews, one step. The number added; -1 when that day could not be read
     // (already reported).
     int copyPreviousWeek();
 
@@ -70,6 +80,7 @@ public:
     void setVisit(qsizetype index, const Visit &visit);
     void insertVisit(qsizetype index, const Visit &visit, int tag);
     void takeVisit(qsizetype index);
+    void putCrew(int carid, const QList<crew::Seat> &seats, bool usual);
 
 signals:
     // The day was read (load, save): every visit is new.
@@ -77,6 +88,7 @@ signals:
     void visitInserted(qsizetype index);
     void visitRemoved(qsizetype index);
     void visitChanged(qsizetype index);
+    void crewChanged(int carid);
 
 private:
     QDate m_date;
@@ -87,6 +99,10 @@ private:
     // The day as it was read: its fingerprint and visits.
     QByteArray m_asRead;
     QList<Visit> m_loaded;
+    QList<crew::Seat> m_seats;
+    QSet<int> m_usualCrews;
+    QByteArray m_crewsAsRead;
+    QList<crew::Seat> m_seatsLoaded;
     QUndoStack *m_history;
 };
 

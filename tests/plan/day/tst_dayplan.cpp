@@ -33,6 +33,7 @@ private slots:
     void anotherDeskWinsAndIsDescribed();
     void copiesThePreviousWeekAsOneStep();
     void onlyChangedVisitsAreWritten();
+    void crewsAreStepsAndAreRegisteredWithTheDay();
 };
 
 // Every change is one step that undo takes back and redo makes again, and
@@ -204,6 +205,67 @@ void TestDayPlan::onlyChangedVisitsAreWritten() {
     plan.change(1, other, QStringLiteral("予定の変更"));
     QCOMPARE(plan.save(&error), kepo::DaySave::Failed);
     QVERIFY2(error.contains(QStringLiteral("the row may not be written")), qPrintable(error));
+}
+
+// A car without a registered crew that day has its usual one; a crew's
+// change is a step of the history, registered with the day under the same
+// check; the week before's crews come with its visits.
+void TestDayPlan::crewsAreStepsAndAreRegisteredWithTheDay() {
+    using kepo::crew::Seat;
+    TestDb db;
+    const QDate day(2027, 1, 13);
+    const int a = db.addCustomer(QStringLiteral("青木"), QStringLiteral("青木様"));
+    db.exec(QStringLiteral("insert into t_staff (stname) values ('一'), ('二'), ('三')"));
+    db.exec(QStringLiteral("insert into tm_carcrew (carid, stid) values (1, 1), (1, 2), (2, 1)"));
+    db.exec(QStringLiteral("insert into t_crew (crdate, carid, stid, crto) values (?, 2, 3, 720)"),
+            {day.toString(Qt::ISODate)});
+    db.exec(QStringLiteral("insert into t_crew (crdate, carid, stid) values (?, 3, 2)"),
+            {day.addDays(-7).toString(Qt::ISODate)});
+    db.addVisit(day, a, 1, 1, 9);
+    db.addVisit(day.addDays(-7), a, 3, 1, 10);
+    DayPlan plan;
+    QVERIFY(plan.load(day));
+    QCOMPARE(plan.seatsOf(1), (QList<Seat>{{1, 1}, {1, 2}}));
+    QVERIFY(plan.crewIsUsual(1));
+    QCOMPARE(plan.seatsOf(2), (QList<Seat>{{2, 3, -1, 720}})); // registered: not the usual one
+    QVERIFY(!plan.crewIsUsual(2));
+
+    QSignalSpy changed(&plan, &DayPlan::crewChanged);
+    plan.setCrew(2, {{0, 3, -1, 720}, {0, 1, 720, -1}});
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.last().at(0).toInt(), 2);
+    QCOMPARE(plan.seatsOf(2), (QList<Seat>{{2, 3, -1, 720}, {2, 1, 720, -1}}));
+    plan.history()->undo();
+    QCOMPARE(plan.seatsOf(2), (QList<Seat>{{2, 3, -1, 720}}));
+    plan.history()->redo();
+    QCOMPARE(plan.copyPreviousWeek(), 1);
+    QCOMPARE(plan.seatsOf(3), (QList<Seat>{{3, 2}}));
+    QCOMPARE(plan.history()->count(), 2);
+
+    QString error;
+    QCOMPARE(plan.save(&error), kepo::DaySave::Saved);
+    QCOMPARE(
+        db.joined(QStringLiteral(
+                      "select carid || ':' || stid || ':' || coalesce(CAST(crfrom AS text), '') "
+                      "|| '-' || coalesce(CAST(crto AS text), '') from t_crew where crdate = ? "
+                      "order by carid, crid"),
+                  {day.toString(Qt::ISODate)}, QStringLiteral(" ")),
+        QStringLiteral("1:1:- 1:2:- 2:3:-720 2:1:720- 3:2:-"));
+    QVERIFY(!plan.crewIsUsual(1)); // registered now
+
+    // Another desk changes a crew of the day: this desk's crew change is
+    // not written, and is listed.
+    plan.setCrew(1, {{0, 1}});
+    db.exec(
+        QStringLiteral("update t_crew set crto = 600 where crdate = ? and carid = 2 and stid = 3"),
+        {day.toString(Qt::ISODate)});
+    QCOMPARE(plan.save(&error), kepo::DaySave::ChangedElsewhere);
+    QVERIFY2(plan.changesSinceRead().join('\n').contains(QStringLiteral("乗務員の変更：")),
+             qPrintable(plan.changesSinceRead().join('\n')));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from t_crew where crdate = ? and carid = 1"),
+                       {day.toString(Qt::ISODate)})
+                 .toInt(),
+             2);
 }
 
 KEPO_TEST_GUILESS_MAIN(TestDayPlan)
