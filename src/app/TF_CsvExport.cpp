@@ -27,12 +27,14 @@ namespace {} // namespace
 
 TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     setUpFixedDialog(this, QStringLiteral("TF_CsvExport"), QStringLiteral("CSV出力"),
-                     QSize(440, 300));
+                     QSize(440, 350));
     QLabel *whatTitle = nullptr;
     QFrame *what = csvBand(QStringLiteral("出力するデータ"), this, &whatTitle);
     R_cust = csvChoice("R_cust", QStringLiteral("顧客情報(&C)"), what);
     R_week = csvChoice("R_week", QStringLiteral("週間予定(&W)"), what);
     R_plan = csvChoice("R_plan", QStringLiteral("訪問予定（期間を指定）(&P)"), what);
+    R_staff = csvChoice("R_staff", QStringLiteral("スタッフ(&S)"), what);
+    R_crew = csvChoice("R_crew", QStringLiteral("乗務（期間を指定）(&D)"), what);
     R_cust->setChecked(true);
     const QDate today = currentDate();
     DT_From = new DateInput(QDate(today.year(), today.month(), 1), what);
@@ -49,16 +51,21 @@ TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     grid->addWidget(whatTitle, 0, 0, 1, 4);
     grid->addWidget(R_cust, 1, 0, 1, 4);
     grid->addWidget(R_week, 2, 0, 1, 4);
-    grid->addWidget(R_plan, 3, 0, 1, 4);
-    grid->addWidget(DT_From, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("～"), what), 4, 2);
-    grid->addWidget(DT_To, 4, 3);
+    grid->addWidget(R_staff, 3, 0, 1, 4);
+    grid->addWidget(R_plan, 4, 0, 1, 4);
+    grid->addWidget(R_crew, 5, 0, 1, 4);
+    grid->addWidget(DT_From, 6, 1);
+    grid->addWidget(new QLabel(QStringLiteral("～"), what), 6, 2);
+    grid->addWidget(DT_To, 6, 3);
     grid->setColumnMinimumWidth(0, 16);
+    // The dates are the range of the visits or the crews written.
     auto enableRange = [this] {
-        DT_From->setEnabled(R_plan->isChecked());
-        DT_To->setEnabled(R_plan->isChecked());
+        const bool range = !csvTable(kind()).dateColumn.isEmpty();
+        DT_From->setEnabled(range);
+        DT_To->setEnabled(range);
     };
-    connect(R_plan, &QRadioButton::toggled, this, enableRange);
+    for (QRadioButton *r : {R_cust, R_week, R_plan, R_staff, R_crew})
+        connect(r, &QRadioButton::toggled, this, enableRange);
     enableRange();
 
     G_Encoding = new CsvEncodingBox(this);
@@ -85,6 +92,10 @@ int TF_CsvExport::execute() {
 CsvKind TF_CsvExport::kind() const {
     if (R_week->isChecked())
         return CsvKind::WeeklyPatterns;
+    if (R_staff->isChecked())
+        return CsvKind::Staff;
+    if (R_crew->isChecked())
+        return CsvKind::Crews;
     return R_plan->isChecked() ? CsvKind::Visits : CsvKind::Customers;
 }
 
@@ -94,12 +105,13 @@ void TF_CsvExport::B_ExportClick() {
     const CsvKind k = kind();
     const QDate from = DT_From->date();
     const QDate to = DT_To->date();
-    if (k == CsvKind::Visits && from > to) {
+    const bool range = !csvTable(k).dateColumn.isEmpty();
+    if (range && from > to) {
         MessageBox::warning(this, QStringLiteral("開始日が終了日より後になっています。"));
         return;
     }
     QString name = csvTable(k).title;
-    if (k == CsvKind::Visits)
+    if (range)
         name += QStringLiteral("_%1-%2").arg(from.toString(QStringLiteral("yyyyMMdd")),
                                              to.toString(QStringLiteral("yyyyMMdd")));
     const QString path = chooseCsvFileToWrite(this, name + QStringLiteral(".csv"));

@@ -27,6 +27,8 @@ public:
     QRadioButton *R_cust;
     QRadioButton *R_week;
     QRadioButton *R_plan;
+    QRadioButton *R_staff;
+    QRadioButton *R_crew;
     QDateEdit *DT_From;
     QDateEdit *DT_To;
     CsvEncodingBox *G_Encoding;

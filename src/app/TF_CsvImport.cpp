@@ -36,6 +36,8 @@ TF_CsvImport::TF_CsvImport(QWidget *parent) : QDialog(parent) {
     QFrame *what = csvBand(QStringLiteral("取り込むデータ"), this, &whatTitle);
     R_cust = csvChoice("R_cust", QStringLiteral("顧客情報(&C)"), what);
     R_week = csvChoice("R_week", QStringLiteral("週間予定(&W)"), what);
+    R_staff = csvChoice("R_staff", QStringLiteral("スタッフ(&S)"), what);
+    R_crew = csvChoice("R_crew", QStringLiteral("乗務(&D)"), what);
     R_old = csvChoice(
         "R_old", QStringLiteral("以前のデータベース（mdb-exportで出力したCSV一式）(&M)"), what);
     R_cust->setChecked(true);
@@ -43,6 +45,8 @@ TF_CsvImport::TF_CsvImport(QWidget *parent) : QDialog(parent) {
     whatLayout->addWidget(whatTitle);
     whatLayout->addWidget(R_cust);
     whatLayout->addWidget(R_week);
+    whatLayout->addWidget(R_staff);
+    whatLayout->addWidget(R_crew);
     whatLayout->addWidget(R_old);
     G_Encoding = new CsvEncodingBox(this);
     auto *top = new QHBoxLayout;
@@ -104,7 +108,7 @@ TF_CsvImport::TF_CsvImport(QWidget *parent) : QDialog(parent) {
         B_Choose->setAccessibleName(old ? QStringLiteral("フォルダーを選ぶ")
                                         : QStringLiteral("ファイルを選ぶ"));
     });
-    for (QRadioButton *r : {R_cust, R_week, R_old})
+    for (QRadioButton *r : {R_cust, R_week, R_staff, R_crew, R_old})
         connect(r, &QRadioButton::toggled, this, [this] { clearPreview(); });
     connect(G_Encoding->R_ShiftJis, &QRadioButton::toggled, this, [this] { clearPreview(); });
     connect(B_Choose, &QPushButton::clicked, this, &TF_CsvImport::B_ChooseClick);
@@ -130,8 +134,8 @@ void TF_CsvImport::setWorking(bool working) {
     m_working = working;
     P_Progress->setVisible(working);
     B_Cancel->setVisible(working);
-    for (QWidget *w : std::initializer_list<QWidget *>{R_cust, R_week, R_old, G_Encoding,
-                                                        B_Choose, B_Close})
+    for (QWidget *w : std::initializer_list<QWidget *>{R_cust, R_week, R_staff, R_crew, R_old,
+                                                       G_Encoding, B_Choose, B_Close})
         w->setEnabled(!working);
     if (working) {
         m_cancel = false;
@@ -155,6 +159,10 @@ int TF_CsvImport::execute() {
 }
 
 CsvKind TF_CsvImport::kind() const {
+    if (R_staff->isChecked())
+        return CsvKind::Staff;
+    if (R_crew->isChecked())
+        return CsvKind::Crews;
     return R_week->isChecked() ? CsvKind::WeeklyPatterns : CsvKind::Customers;
 }
 

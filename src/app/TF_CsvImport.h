@@ -40,6 +40,8 @@ public:
 
     QRadioButton *R_cust;
     QRadioButton *R_week;
+    QRadioButton *R_staff;
+    QRadioButton *R_crew;
     QRadioButton *R_old;
     CsvEncodingBox *G_Encoding;
     QPushButton *B_Choose;

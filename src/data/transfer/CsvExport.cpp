@@ -50,14 +50,14 @@ CsvExportResult exportCsv(const QSqlDatabase &db, CsvKind kind, CsvEncoding enco
     for (const CsvColumn &c : table.columns)
         selects << c.select;
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selects.join(u", "), table.from);
-    if (kind == CsvKind::Visits)
-        sql += QStringLiteral(" WHERE x.sdate BETWEEN ? AND ?");
+    if (!table.dateColumn.isEmpty())
+        sql += QStringLiteral(" WHERE %1 BETWEEN ? AND ?").arg(table.dateColumn);
     sql += QStringLiteral(" ORDER BY ") + table.orderBy;
 
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(sql);
-    if (kind == CsvKind::Visits) {
+    if (!table.dateColumn.isEmpty()) {
         q.addBindValue(from.toString(Qt::ISODate));
         q.addBindValue(to.toString(Qt::ISODate));
     }

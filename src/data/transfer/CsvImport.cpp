@@ -124,13 +124,15 @@ QString checkAgainst(const Plan &plan, const RowValues &row, bool change,
         if (rule.references.isEmpty() || row.values.at(i).isNull())
             continue;
         const qint64 n = row.values.at(i).toLongLong();
-        const QSet<qint64> &known = rule.references == u"t_c"      ? context.customers
-                                    : rule.references == u"tm_car" ? context.cars
-                                                                    : context.services;
+        const QSet<qint64> &known = rule.references == u"t_c"       ? context.customers
+                                    : rule.references == u"tm_car"  ? context.cars
+                                    : rule.references == u"t_staff" ? context.staff
+                                                                     : context.services;
         if (!known.contains(n)) {
-            const QString what = rule.references == u"t_c"      ? QStringLiteral("顧客")
-                                 : rule.references == u"tm_car" ? QStringLiteral("車両")
-                                                                 : QStringLiteral("サービス内容");
+            const QString what = rule.references == u"t_c"       ? QStringLiteral("顧客")
+                                 : rule.references == u"tm_car"  ? QStringLiteral("車両")
+                                 : rule.references == u"t_staff" ? QStringLiteral("スタッフ")
+                                                                  : QStringLiteral("サービス内容");
             return QStringLiteral("%1 %2 の%3が登録されていません。").arg(rule.caption).arg(n).arg(what);
         }
     }
@@ -437,6 +439,12 @@ bool readCsvImportContext(QSqlDatabase db, CsvKind kind, CsvImportContext *conte
             context->cars = keysOf(db, QStringLiteral("SELECT carid FROM tm_car"), error);
         if (error->isEmpty())
             context->services = keysOf(db, QStringLiteral("SELECT nid FROM tm_n"), error);
+    }
+    if (kind == CsvKind::Crews) {
+        if (error->isEmpty())
+            context->cars = keysOf(db, QStringLiteral("SELECT carid FROM tm_car"), error);
+        if (error->isEmpty())
+            context->staff = keysOf(db, QStringLiteral("SELECT stid FROM t_staff"), error);
     }
     return error->isEmpty();
 }

@@ -30,7 +30,7 @@ using CsvProgress = std::function<bool(qint64 done, qint64 total)>;
 // the connection's thread; the check itself touches no connection.
 struct CsvImportContext {
     QSet<qint64> keys;
-    QSet<qint64> customers, cars, services;
+    QSet<qint64> customers, cars, services, staff;
 };
 
 // A CSV file of customers or weekly patterns read and checked against the

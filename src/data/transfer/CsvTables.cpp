@@ -23,8 +23,13 @@ const QString kCustomerJoins = QStringLiteral(" LEFT JOIN t_c c ON c.cid = x.cid
                                               " LEFT JOIN tm_n n ON n.nid = x.nid");
 
 CsvTable customers() {
-    CsvTable t{CsvKind::Customers, QStringLiteral("t_c"), QStringLiteral("顧客情報"),
-               QStringLiteral("t_c x"), QStringLiteral("x.cid"), true, {}};
+    CsvTable t{CsvKind::Customers,
+               QStringLiteral("t_c"),
+               QStringLiteral("顧客情報"),
+               QStringLiteral("t_c x"),
+               QStringLiteral("x.cid"),
+               true,
+               {}};
     for (const char *c : {"cid", "cname1", "cname2", "ckana", "cetc1", "cflag", "cetc2", "ccare",
                           "cdoctor", "cdoctordate"})
         t.columns << stored("t_c", c);
@@ -40,8 +45,8 @@ CsvTable weeklyPatterns() {
                true,
                {stored("t_w", "wid"), stored("t_w", "cid"),
                 shown(QStringLiteral("顧客名略称"), QStringLiteral("c.cname1")),
-                stored("t_w", "carid"), shown(QStringLiteral("車両"), QStringLiteral("car.carname1")),
-                stored("t_w", "nid"),
+                stored("t_w", "carid"),
+                shown(QStringLiteral("車両"), QStringLiteral("car.carname1")), stored("t_w", "nid"),
                 shown(QStringLiteral("サービス内容"), QStringLiteral("n.nname1"))}};
     for (const char *c : {"wno1", "wno2", "wno3", "wno4", "wno5", "wno6", "wno7", "ws1", "ws2",
                           "wss", "wetc1", "wetc2", "wrule", "wstart", "wweeks"})
@@ -60,12 +65,45 @@ CsvTable visits() {
                false,
                {stored("t_s", "sid"), stored("t_s", "sdate"), stored("t_s", "cid"),
                 shown(QStringLiteral("顧客名略称"), QStringLiteral("c.cname1")),
-                stored("t_s", "carid"), shown(QStringLiteral("車両"), QStringLiteral("car.carname1")),
-                stored("t_s", "nid"),
+                stored("t_s", "carid"),
+                shown(QStringLiteral("車両"), QStringLiteral("car.carname1")), stored("t_s", "nid"),
                 shown(QStringLiteral("サービス内容"), QStringLiteral("n.nname1"))}};
     for (const char *c : {"ss1", "ss2", "sss", "setc1", "setc2"})
         t.columns << stored("t_s", c);
+    t.dateColumn = QStringLiteral("x.sdate");
     return t;
+}
+
+CsvTable staff() {
+    CsvTable t{CsvKind::Staff,
+               QStringLiteral("t_staff"),
+               QStringLiteral("スタッフ"),
+               QStringLiteral("t_staff x"),
+               QStringLiteral("x.stid"),
+               true,
+               {},
+               {}};
+    for (const char *c :
+         {"stid", "stname", "stkana", "stjob", "stdrive", "stactive", "stdaysoff", "stnote"})
+        t.columns << stored("t_staff", c);
+    return t;
+}
+
+// Who rode each car on each day of a date range, with the car's and the
+// person's names for reading.
+CsvTable crews() {
+    return {CsvKind::Crews,
+            QStringLiteral("t_crew"),
+            QStringLiteral("乗務"),
+            QStringLiteral("t_crew x LEFT JOIN tm_car car ON car.carid = x.carid"
+                           " LEFT JOIN t_staff st ON st.stid = x.stid"),
+            QStringLiteral("x.crdate, x.carid, x.crid"),
+            true,
+            {stored("t_crew", "crid"), stored("t_crew", "crdate"), stored("t_crew", "carid"),
+             shown(QStringLiteral("車両"), QStringLiteral("car.carname1")),
+             stored("t_crew", "stid"), shown(QStringLiteral("氏名"), QStringLiteral("st.stname")),
+             stored("t_crew", "crfrom"), stored("t_crew", "crto")},
+            QStringLiteral("x.crdate")};
 }
 
 } // namespace
@@ -92,7 +130,7 @@ const CsvColumn *CsvTable::column(const QString &caption) const {
 }
 
 const CsvTable &csvTable(CsvKind kind) {
-    static const CsvTable tables[] = {customers(), weeklyPatterns(), visits()};
+    static const CsvTable tables[] = {customers(), weeklyPatterns(), visits(), staff(), crews()};
     return tables[int(kind)];
 }
 

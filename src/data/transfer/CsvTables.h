@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-// What the CSV files of customers, weekly patterns and visits hold: one list
+// What the CSV files of customers, weekly patterns, visits, staff and crews
+// hold: one list
 // of columns per file, in file order. A stored column is a column of the
 // catalogue (its caption is the file's header, its rule the import's check);
 // a name from another table is written for reading only. A column added to
@@ -15,7 +16,7 @@
 // is changed).
 namespace kepo {
 
-enum class CsvKind { Customers, WeeklyPatterns, Visits };
+enum class CsvKind { Customers, WeeklyPatterns, Visits, Staff, Crews };
 
 struct CsvColumn {
     QString caption;
@@ -33,6 +34,7 @@ struct CsvTable {
     QString orderBy; // ORDER BY clause of the export
     bool importable = true;
     QList<CsvColumn> columns;
+    QString dateColumn; // the day of a row, for a file of a date range (x.sdate); empty: all rows
     const CsvColumn *keyColumn() const;
     QStringList captions() const;
     const CsvColumn *column(const QString &caption) const;

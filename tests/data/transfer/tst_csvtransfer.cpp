@@ -90,6 +90,7 @@ private slots:
     void roundTripOfEveryColumn_data();
     void roundTripOfEveryColumn();
     void visitsOfARangeWithTheirCaptions();
+    void staffAndCrewsRoundTrip();
     void characterShiftJisCannotHoldStopsTheExport_data();
     void characterShiftJisCannotHoldStopsTheExport();
     void refusedRowsAreNamedAndNothingIsWritten_data();
@@ -198,6 +199,48 @@ void TestCsvTransfer::roundTripOfEveryColumn() {
     }
     QCOMPARE(rowsOf(db, "t_c", "cid"), customers);
     QCOMPARE(rowsOf(db, "t_w", "wid"), weekly);
+}
+
+// The staff and the crews of a date range go out and come back as they
+// were; a crew naming a person the database does not have is refused.
+void TestCsvTransfer::staffAndCrewsRoundTrip() {
+    TestDb db;
+    QTemporaryDir dir;
+    db.exec("INSERT INTO t_staff (stid, stname, stkana, stjob, stdrive, stactive, stdaysoff, "
+            "stnote) VALUES (3, '青木　恵', 'アオキ メグミ', 0, 1, 1, 65, '\"夜勤\",不可'), "
+            "(7, '伊藤', NULL, 3, 0, 0, 0, '🛁')");
+    db.exec("INSERT INTO t_crew (crid, crdate, carid, stid, crfrom, crto) VALUES "
+            "(1, '2027-01-13', 1, 3, NULL, 720), (2, '2027-01-13', 2, 3, 720, NULL), "
+            "(3, '2027-01-14', 11, 7, NULL, NULL), (4, '2027-02-01', 1, 7, NULL, NULL)");
+    const QList<QVariantList> staff = rowsOf(db, "t_staff", "stid");
+    QList<QVariantList> crews = rowsOf(db, "t_crew", "crid");
+    crews.removeLast(); // outside the range written
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+    const QString staffFile = dir.filePath("スタッフ.csv");
+    const QString crewFile = dir.filePath("乗務.csv");
+    QVERIFY(exportCsv(sql, CsvKind::Staff, CsvEncoding::Utf8Bom, staffFile).ok());
+    const CsvExportResult out = exportCsv(sql, CsvKind::Crews, CsvEncoding::Utf8Bom, crewFile,
+                                          QDate(2027, 1, 1), QDate(2027, 1, 31));
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(out.rows, 3);
+    QVERIFY(readAll(crewFile).contains("乗務の番号,乗務の日付,車両番号,車両,職員番号,氏名"));
+
+    db.exec("DELETE FROM t_crew");
+    db.exec("DELETE FROM t_staff");
+    // Without the staff, the crews name people the database does not have.
+    CsvImport refused = checkCsvImport(sql, CsvKind::Crews, readAll(crewFile), CsvEncoding::Utf8Bom);
+    QVERIFY(!refused.ok());
+    QVERIFY2(refused.problemText().contains("スタッフが登録されていません"),
+             qPrintable(refused.problemText()));
+    for (const auto &[kind, path] :
+         {std::pair{CsvKind::Staff, staffFile}, std::pair{CsvKind::Crews, crewFile}}) {
+        CsvImport import = checkCsvImport(sql, kind, readAll(path), CsvEncoding::Utf8Bom);
+        QVERIFY2(import.ok(), qPrintable(import.problemText()));
+        QString error;
+        QVERIFY2(applyCsvImport(sql, import, &error), qPrintable(error));
+    }
+    QCOMPARE(rowsOf(db, "t_staff", "stid"), staff);
+    QCOMPARE(rowsOf(db, "t_crew", "crid"), crews);
 }
 
 void TestCsvTransfer::visitsOfARangeWithTheirCaptions() {
