@@ -92,6 +92,11 @@ QList<TMyPanel *> BoardKeyboard::focusOrder() const {
 }
 
 bool BoardKeyboard::keyPress(TMyPanel *panel, QKeyEvent *event) {
+    // Ctrl+J: who rides the car of this visit.
+    if (event->key() == Qt::Key_J && event->modifiers() == Qt::ControlModifier) {
+        m_board->editCrew(panel->carid);
+        return true;
+    }
     if (event->modifiers() & ~Qt::KeypadModifier)
         return false;
     switch (event->key()) {

@@ -29,6 +29,8 @@ public:
     // the history.
     virtual void editVisit(TMyPanel *panel) = 0;
     virtual void askRemoveVisit(TMyPanel *panel) = 0;
+    // The crew window of car `carid`.
+    virtual void editCrew(int carid) = 0;
     virtual void changeVisit(TMyPanel *panel, const Visit &before, const Visit &after,
                              const QString &what) = 0;
 };

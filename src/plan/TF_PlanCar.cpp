@@ -6,6 +6,7 @@
 #include "BoardKeyboard.h"
 #include "BoardToolBar.h"
 #include "ClosedDayQuestion.h"
+#include "CrewDialog.h"
 #include "TF_SearchCust.h"
 #include "TF_YoteiDlg.h"
 #include "TMyPanel.h"
@@ -142,6 +143,7 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
 
     F_YoteiDlg = new TF_YoteiDlg(this);
     F_SearchCust = new TF_SearchCust(this);
+    F_Crew = new CrewDialog(this);
 
     m_day = new DayPlan(this);
     // A step of the history during a drag ends the drag.
@@ -155,6 +157,11 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     connect(m_day, &DayPlan::visitRemoved, this,
             [this](qsizetype index) { removeVisit(m_visits.value(index)); });
     connect(m_day, &DayPlan::visitChanged, this, &TF_PlanCar::showChangedVisit);
+    // Who rides a car shows under its name in the lane's title.
+    connect(m_day, &DayPlan::crewChanged, this, [this](int carid) {
+        if (carid >= 1 && carid < int(carp.size()) && carp[size_t(carid)])
+            carp[size_t(carid)]->setCrewLine(m_day->crewLine(carid));
+    });
     m_keyboard = std::make_unique<BoardKeyboard>(this, this);
     toolBar = new BoardToolBar(this, m_day->history(), Panel1);
     connect(toolBar, &BoardToolBar::dayRequested, this, [this](const QDate &day) { goToDay(day); });
@@ -480,6 +487,8 @@ void TF_PlanCar::showLanes(const QSet<int> &withVisits) {
         label->setGeometry(0, scale.y(m_lanes.top(car.carid)), board::kLabelWidth,
                            scale.laneHeight);
         label->setTag(-1);
+        label->setCrewLine(m_day->crewLine(car.carid));
+        label->installEventFilter(this);
         label->show();
         if (car.carid >= 1 && car.carid < int(carp.size()))
             carp[size_t(car.carid)] = label;
@@ -561,6 +570,13 @@ bool TF_PlanCar::eventFilter(QObject *watched, QEvent *event) {
         return false;
     }
     auto *panel = qobject_cast<TMyPanel *>(watched);
+    if (panel && !panel->isVisit() && event->type() == QEvent::MouseButtonDblClick) {
+        for (size_t carid = 1; carid < carp.size(); ++carid)
+            if (carp[carid] == panel) {
+                editCrew(int(carid));
+                return true;
+            }
+    }
     if (!panel || !panel->isVisit())
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
@@ -645,6 +661,12 @@ void TF_PlanCar::editVisit(TMyPanel *panel) {
         F_YoteiDlg->readInto(after);
         changeVisit(p, before, after, QStringLiteral("予定の変更"));
     }
+}
+
+void TF_PlanCar::editCrew(int carid) {
+    if (!m_lanes.cars().contains(carid))
+        return;
+    F_Crew->editCrew(m_day, carid);
 }
 
 void TF_PlanCar::askRemoveVisit(TMyPanel *panel) {

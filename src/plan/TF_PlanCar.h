@@ -27,6 +27,7 @@ namespace kepo {
 class BoardKeyboard;
 class BoardToolBar;
 class BoardConflictView;
+class CrewDialog;
 class TF_SearchCust;
 class TF_YoteiDlg;
 class TMyPanel;
@@ -88,6 +89,9 @@ public:
     // Changes of visits, each one step of the day's history.
     void editVisit(TMyPanel *panel) override;
     void askRemoveVisit(TMyPanel *panel) override;
+    // The crew window of a car's lane (a double click on its title, Ctrl+J
+    // on one of its visits): one step of the history.
+    void editCrew(int carid) override;
     void changeVisit(TMyPanel *panel, const Visit &before, const Visit &after,
                      const QString &what) override;
     const QWidget *laneArea() const override { return SB_Right; }
@@ -112,6 +116,7 @@ public:
     QWidget *SB_Right;
     TF_YoteiDlg *F_YoteiDlg;
     TF_SearchCust *F_SearchCust;
+    CrewDialog *F_Crew;
     BoardToolBar *toolBar;
     BoardKeyboard *keyboard() const { return m_keyboard.get(); }
     BoardConflictView *conflictView;

@@ -38,6 +38,14 @@ void TMyPanel::setHint(const QString &hint) {
     setAccessibleDescription(QString(hint).replace(kLineBreak, QStringLiteral(" ")));
 }
 
+void TMyPanel::setCrewLine(const QString &line) {
+    if (line == m_crewLine)
+        return;
+    m_crewLine = line;
+    setHint(line.isEmpty() ? QString() : QStringLiteral("乗務員：") + line);
+    update();
+}
+
 void TMyPanel::setColor(const QColor &color) {
     if (color == m_color)
         return;
@@ -120,6 +128,14 @@ void TMyPanel::paintEvent(QPaintEvent *) {
                                   : QStringLiteral("\n");
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                QString(m_caption).replace(kLineBreak, lineBreak));
+    if (!m_crewLine.isEmpty()) {
+        QFont small = font();
+        small.setPixelSize(std::max(9, font().pixelSize() - 3));
+        p.setFont(small);
+        const QFontMetrics metrics(small);
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignBottom,
+                   metrics.elidedText(m_crewLine, Qt::ElideRight, textRect.width()));
+    }
     if (hasFocus()) {
         // The keyboard's visit: a thick dark frame with a light line inside,
         // seen on the normal colour and on red alike.

@@ -39,6 +39,10 @@ public:
     void setCaption(const QString &caption);
     QString hint() const { return m_hint; }
     void setHint(const QString &hint);
+    // A lane title's line under the car's name: who rides the car ("青木・伊藤"),
+    // in a smaller font at the title's foot.
+    void setCrewLine(const QString &line);
+    QString crewLine() const { return m_crewLine; }
 
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
@@ -81,6 +85,7 @@ private:
     bool m_numberShown = false;
     int m_tag = 0;
     QString m_caption;
+    QString m_crewLine;
     QString m_hint;
     QColor m_color;
 };

@@ -158,6 +158,8 @@ void fillOffice(const QDate &day) {
         exec(QStringLiteral("INSERT INTO t_staff (stname, stkana, stjob, stdrive, stdaysoff) "
                             "VALUES (?, ?, ?, ?, ?)"),
              {QString::fromUtf8(p.name), QString::fromUtf8(p.kana), p.job, p.drives, p.daysOff});
+    exec(QStringLiteral("INSERT INTO tm_carcrew (carid, stid) VALUES (1, 1), (1, 3), (1, 5), "
+                        "(2, 2), (2, 4), (3, 3)"));
     exec(QStringLiteral("INSERT INTO t_leave (stid, lfrom, lto, lkind) VALUES (1, ?, ?, 0)"),
          {day.addDays(7).toString(Qt::ISODate), day.addDays(9).toString(Qt::ISODate)});
 }

@@ -4,6 +4,7 @@
 #include "data/base/DataHooks.h"
 #include "data/records/TDM.h"
 #include "data/store/ChangeCheck.h"
+#include "data/store/CodeNames.h"
 #include "data/store/StoreErrors.h"
 
 #include <QSqlError>
@@ -117,6 +118,8 @@ bool DayPlan::load(const QDate &date) {
     m_usualCrews.clear();
     m_crewsAsRead.clear();
     m_seatsLoaded.clear();
+    m_people.clear();
+    m_staffOrder.clear();
     const bool read = [&] {
         Dataset *cars = DM->FD_car;
         if (cars->isOpen())
@@ -170,6 +173,29 @@ bool DayPlan::load(const QDate &date) {
             m_usualCrews.insert(carid);
         }
         m_seatsLoaded = m_seats;
+        // Who the staff are on this day.
+        QSqlQuery staff(DM->FDConnection1.database());
+        staff.prepare(QStringLiteral(
+            "SELECT s.stid, s.stname, s.stjob, s.stdrive, s.stactive, s.stdaysoff, "
+            "(SELECT min(l.lkind) FROM t_leave l WHERE l.stid = s.stid AND l.lfrom <= ? "
+            "AND l.lto >= ?) FROM t_staff s ORDER BY s.stkana COLLATE ja NULLS FIRST, s.stid"));
+        staff.addBindValue(date.toString(Qt::ISODate));
+        staff.addBindValue(date.toString(Qt::ISODate));
+        if (!staff.exec()) {
+            reportError(describeStoreError(staff.lastError()));
+            return false;
+        }
+        while (staff.next()) {
+            crew::Person p;
+            p.name = staff.value(1).toString();
+            p.job = crew::Job(staff.value(2).toInt());
+            p.drives = staff.value(3).toInt() != 0;
+            p.active = staff.value(4).toInt() != 0;
+            p.daysOff = staff.value(5).toInt();
+            p.leave = staff.value(6).isNull() ? QString() : leaveKindName(staff.value(6).toInt());
+            m_people.insert(staff.value(0).toInt(), p);
+            m_staffOrder.append(staff.value(0).toInt());
+        }
         return true;
     }();
     if (!read) {
@@ -256,6 +282,28 @@ QStringList DayPlan::changesSinceRead() const {
             lines << QStringLiteral("乗務員の変更：") + car.name;
     }
     return lines;
+}
+
+QString DayPlan::crewLine(int carid) const {
+    auto clock = [](int minutes) {
+        return QStringLiteral("%1:%2")
+            .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+            .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    };
+    QStringList names;
+    for (const crew::Seat &s : seatsOf(carid)) {
+        QString name = m_people.value(s.stid).name;
+        if (name.isEmpty())
+            name = QStringLiteral("職員%1").arg(s.stid);
+        if (s.from >= 0)
+            name += clock(s.from);
+        if (s.from >= 0 || s.to >= 0)
+            name += QStringLiteral("～");
+        if (s.to >= 0)
+            name += clock(s.to);
+        names << name;
+    }
+    return names.join(QStringLiteral("・"));
 }
 
 QList<crew::Seat> DayPlan::seatsOf(int carid) const {

@@ -53,6 +53,13 @@ public:
     const QList<crew::Seat> &seats() const { return m_seats; }
     QList<crew::Seat> seatsOf(int carid) const;
     bool crewIsUsual(int carid) const { return m_usualCrews.contains(carid); }
+    // The office's staff as the day sees them (leave that covers the day
+    // included), by number, and their numbers in the order of their reading.
+    const QHash<int, crew::Person> &people() const { return m_people; }
+    const QList<int> &staffOrder() const { return m_staffOrder; }
+    // The crew of a car in a line: "青木・伊藤～12:00".
+    QString crewLine(int carid) const;
+    QString carName(int carid) const { return m_carNames.value(carid); }
     QUndoStack *history() const { return m_history; }
 
     // Changes, each one step of the history (`what` names it). A change
@@ -103,6 +110,8 @@ private:
     QSet<int> m_usualCrews;
     QByteArray m_crewsAsRead;
     QList<crew::Seat> m_seatsLoaded;
+    QHash<int, crew::Person> m_people;
+    QList<int> m_staffOrder;
     QUndoStack *m_history;
 };
 

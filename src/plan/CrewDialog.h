@@ -1,0 +1,35 @@
+#pragma once
+
+#include "plan/day/CrewChecks.h"
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+
+namespace kepo {
+
+class DayPlan;
+
+// The crew window of one car on the board's day: every person with the
+// office (and anyone already on the car), with a tick for those who ride
+// it and, for those who cannot that day, why (休暇, 休み, 在籍でない, 他の
+// 車両 09:00～12:00). OK makes the ticked people the car's crew, one step of
+// the day's history; a person who stays keeps their from–to times.
+class CrewDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CrewDialog(QWidget *parent = nullptr);
+
+    // Shows the crew of `carid` on `day` modally; true when it was changed.
+    bool editCrew(DayPlan *day, int carid);
+
+    QListWidget *LB_Staff;
+    QPushButton *B_Ok;
+    QPushButton *B_Cancel;
+
+private:
+    void fill(const DayPlan &day, int carid);
+};
+
+} // namespace kepo

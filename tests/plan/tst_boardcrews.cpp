@@ -1,0 +1,86 @@
+// Who rides each car on the board: the crew under the car's name in its
+// lane title, and the crew window from a double click on the title or
+// Ctrl+J on a visit, each change one step of the board's history and
+// registered with the day.
+#include "BoardFixture.h"
+#include "TestPrograms.h"
+
+#include "plan/CrewDialog.h"
+#include "ui/MessageBox.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QUndoStack>
+
+using kepo::TMyPanel;
+
+namespace {
+
+QListWidgetItem *itemOf(QListWidget *list, const QString &name) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().startsWith(name))
+            return list->item(i);
+    return nullptr;
+}
+
+} // namespace
+
+class TestBoardCrews : public QObject {
+    Q_OBJECT
+private slots:
+    void crewWindowChangesTheLaneAndIsRegistered();
+};
+
+void TestBoardCrews::crewWindowChangesTheLaneAndIsRegistered() {
+    BoardFixture f;
+    const int a = f.customer("山田");
+    f.db.addVisit(f.day, a, 1, 1, 9);
+    f.db.exec("insert into t_staff (stname, stkana, stjob, stdrive) values "
+              "('青木', 'アオキ', 0, 1), ('伊藤', 'イトウ', 2, 0), ('上田', 'ウエダ', 2, 0)");
+    f.db.exec("insert into t_leave (stid, lfrom, lto, lkind) values (2, ?, ?, 0)",
+              {f.day.toString(Qt::ISODate), f.day.toString(Qt::ISODate)});
+    f.db.exec("insert into tm_carcrew (carid, stid) values (1, 1), (2, 3)");
+    QVERIFY(f.planDay([&](QWidget *) {
+        TMyPanel *title = f.board->carp[1];
+        QVERIFY(title);
+        QCOMPARE(title->crewLine(), QStringLiteral("青木"));
+        QCOMPARE(title->toolTip(), QStringLiteral("乗務員：青木"));
+        // A double click on the title: 伊藤 is on leave, 上田 rides car 2.
+        inModal([&] { BoardFixture::mouse(title, QEvent::MouseButtonDblClick); },
+                [](QWidget *w) {
+                    auto *dlg = qobject_cast<kepo::CrewDialog *>(w);
+                    QVERIFY(dlg);
+                    QVERIFY(itemOf(dlg->LB_Staff, "伊藤")->text().contains("休暇"));
+                    QVERIFY(itemOf(dlg->LB_Staff, "上田")->text().contains("他の車両"));
+                    QCOMPARE(itemOf(dlg->LB_Staff, "青木")->checkState(), Qt::Checked);
+                    itemOf(dlg->LB_Staff, "上田")->setCheckState(Qt::Checked);
+                    dlg->B_Ok->click();
+                });
+        QCOMPARE(title->crewLine(), QStringLiteral("青木・上田"));
+        QCOMPARE(f.board->history()->count(), 1);
+        f.board->history()->undo();
+        QCOMPARE(title->crewLine(), QStringLiteral("青木"));
+        f.board->history()->redo();
+        // Ctrl+J on a visit of the car; cancelled, nothing changes.
+        TMyPanel *visit = f.panel(0);
+        visit->setFocus();
+        inModal([&] { QTest::keyClick(visit, Qt::Key_J, Qt::ControlModifier); },
+                [](QWidget *w) {
+                    auto *dlg = qobject_cast<kepo::CrewDialog *>(w);
+                    QVERIFY(dlg);
+                    itemOf(dlg->LB_Staff, "青木")->setCheckState(Qt::Unchecked);
+                    dlg->B_Cancel->click();
+                });
+        QCOMPARE(f.board->history()->count(), 1);
+        kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+        f.board->B_Ok->click();
+    }));
+    QCOMPARE(f.db.joined("select carid || ':' || stid from t_crew where crdate = ? "
+                         "order by carid, crid",
+                         {f.day.toString(Qt::ISODate)}, " "),
+             QStringLiteral("1:1 1:3 2:3"));
+}
+
+KEPO_TEST_MAIN(TestBoardCrews)
+#include "tst_boardcrews.moc"
