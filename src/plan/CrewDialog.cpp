@@ -29,7 +29,7 @@ QString span(const crew::Seat &s) {
 } // namespace
 
 CrewDialog::CrewDialog(QWidget *parent) : QDialog(parent) {
-    setUpResizableDialog(this, QStringLiteral("F_Crew"), QStringLiteral("乗務員"), QSize(360, 420));
+    setUpFixedDialog(this, QStringLiteral("F_Crew"), QStringLiteral("乗務員"), QSize(360, 340));
     LB_Staff = new QListWidget(this);
     LB_Staff->setObjectName(QStringLiteral("LB_Staff"));
     LB_Staff->setAccessibleName(QStringLiteral("乗務員"));

@@ -135,6 +135,8 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     B_Ok = button(Panel1, "B_Ok", QStringLiteral("登録(&S)"), {113, 37});
     B_Cancel = button(Panel1, "B_Cancel", QStringLiteral("キャンセル(&C)"), {113, 37});
     conflictView = new BoardConflictView(Panel1, {249, 26});
+    L_CrewMarks = new QLabel(Panel1);
+    L_CrewMarks->setObjectName(QStringLiteral("L_CrewMarks"));
     m_fitChoice = new QCheckBox(QStringLiteral("画面に合わせて縮小(&Z)"), this);
     m_fitChoice->setObjectName(QStringLiteral("C_FitDay"));
     m_fitChoice->setAccessibleName(QStringLiteral("画面に合わせて縮小"));
@@ -161,6 +163,7 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     connect(m_day, &DayPlan::crewChanged, this, [this](int carid) {
         if (carid >= 1 && carid < int(carp.size()) && carp[size_t(carid)])
             carp[size_t(carid)]->setCrewLine(m_day->crewLine(carid));
+        markCrews();
     });
     m_keyboard = std::make_unique<BoardKeyboard>(this, this);
     toolBar = new BoardToolBar(this, m_day->history(), Panel1);
@@ -175,6 +178,8 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     dayRow->addWidget(L_Holiday);
     dayRow->addStretch(1);
     dayRow->addWidget(conflictView->summary());
+    dayRow->addSpacing(8);
+    dayRow->addWidget(L_CrewMarks);
     dayRow->addSpacing(12);
     dayRow->addWidget(B_Ok);
     dayRow->addSpacing(12);
@@ -335,6 +340,7 @@ void TF_PlanCar::placeLanes() {
         p->calchn();
     }
     conflictView->mark(m_visits);
+    markCrews();
 }
 
 TF_PlanCar::~TF_PlanCar() = default;
@@ -462,6 +468,7 @@ void TF_PlanCar::showDay() {
         p->setVisit(m_day->visits().at(i));
     }
     conflictView->mark(m_visits);
+    markCrews();
 }
 
 void TF_PlanCar::showLanes(const QSet<int> &withVisits) {
@@ -562,6 +569,44 @@ void TF_PlanCar::overwrap() {
         return;
     }
     conflictView->mark(m_visits);
+    markCrews();
+}
+
+void TF_PlanCar::markCrews() {
+    const crew::DayMarks marks = m_day->crewMarks();
+    if (marks.visits.size() != m_visits.size())
+        return; // between a change of the day and its panels
+    for (qsizetype i = 0; i < m_visits.size(); ++i) {
+        QStringList texts, reasons;
+        bool fault = false;
+        for (const crew::Mark &m : marks.visits[i]) {
+            texts << m.text;
+            reasons << m.reason;
+            fault = fault || m.red();
+        }
+        m_visits[i]->setCrewMarks(texts.join(QStringLiteral("・")), reasons.join(QLatin1Char(' ')),
+                                  fault);
+    }
+    for (const Car &car : std::as_const(m_cars)) {
+        TMyPanel *title = car.carid >= 1 && car.carid < int(carp.size())
+                              ? carp[size_t(car.carid)]
+                              : nullptr;
+        if (!title)
+            continue;
+        const QString line = m_day->crewLine(car.carid);
+        title->setCrewLine(marks.cars.contains(car.carid)
+                               ? (line.isEmpty() ? QString() : line + QStringLiteral("　")) +
+                                     marks.cars.value(car.carid).text
+                               : line);
+    }
+    const bool used = !m_day->people().isEmpty();
+    L_CrewMarks->setVisible(used);
+    const QString text =
+        QStringLiteral("乗務 要注意 %1件 / 確認 %2件").arg(marks.red).arg(marks.amber);
+    if (L_CrewMarks->text() != text) {
+        L_CrewMarks->setText(text);
+        L_CrewMarks->setAccessibleName(text);
+    }
 }
 
 bool TF_PlanCar::eventFilter(QObject *watched, QEvent *event) {
@@ -746,6 +791,21 @@ void TF_PlanCar::B_OkClick() {
     const QString closed = closedDayNotice(date());
     if (!closed.isEmpty() && !plannedVisits().isEmpty())
         text = closed + QStringLiteral("\r\n休業日の予定として登録します。宜しいですか？");
+    // The crews' marks, once each, before the question.
+    const crew::DayMarks marks = m_day->crewMarks();
+    QStringList lines;
+    for (qsizetype i = 0; i < marks.visits.size() && i < plannedVisits().size(); ++i)
+        for (const crew::Mark &m : marks.visits[i])
+            lines << QStringLiteral("・%1 %2：%3")
+                         .arg(QStringLiteral("%1:%2")
+                                  .arg(plannedVisits()[i].ss1, 2, 10, QLatin1Char('0'))
+                                  .arg(plannedVisits()[i].ss2, 2, 10, QLatin1Char('0')),
+                              plannedVisits()[i].cname1, m.text);
+    for (auto it = marks.cars.cbegin(); it != marks.cars.cend(); ++it)
+        lines << QStringLiteral("・%1：%2").arg(m_day->carName(it.key()), it->text);
+    if (!lines.isEmpty())
+        text = QStringLiteral("乗務員について確かめてください。\r\n") + lines.join(QStringLiteral("\r\n")) +
+               QStringLiteral("\r\n\r\n") + text;
     if (MessageBox::question(this, text, QMessageBox::Ok | QMessageBox::Cancel,
                              QMessageBox::NoIcon) == QMessageBox::Ok)
         accept();

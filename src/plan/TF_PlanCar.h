@@ -77,6 +77,10 @@ public:
     // the visits of a customer that overlap, splits the lanes of overlapping
     // visits and counts the clashes (BoardConflictView).
     void overwrap();
+    // Marks the visits and the lane titles with the crew checks of the day
+    // and counts them in the header (L_CrewMarks); nothing where the office
+    // has no staff.
+    void markCrews();
 
     QDate date() const { return m_day->date(); }
     DayPlan *day() const { return m_day; }
@@ -120,6 +124,7 @@ public:
     BoardToolBar *toolBar;
     BoardKeyboard *keyboard() const { return m_keyboard.get(); }
     BoardConflictView *conflictView;
+    QLabel *L_CrewMarks;
 
     void B_AddCustClick();
     void B_OkClick();

@@ -38,6 +38,17 @@ void TMyPanel::setHint(const QString &hint) {
     setAccessibleDescription(QString(hint).replace(kLineBreak, QStringLiteral(" ")));
 }
 
+void TMyPanel::setCrewMarks(const QString &marks, const QString &reasons, bool fault) {
+    if (marks == m_crewMarks && reasons == m_crewReasons && fault == m_crewFault)
+        return;
+    m_crewMarks = marks;
+    m_crewReasons = reasons;
+    m_crewFault = fault;
+    if (isVisit())
+        setTexts();
+    update();
+}
+
 void TMyPanel::setCrewLine(const QString &line) {
     if (line == m_crewLine)
         return;
@@ -107,7 +118,8 @@ void TMyPanel::setTexts() {
     // The tool tip: the time, the customer's number, short and full name
     // (namesakes differ), and the short note.
     setHint(getpm1() + QStringLiteral("～") + getpm2() + kLineBreak +
-            customerEntry(cid, cname1, cname2).trimmed() + kLineBreak + setc1);
+            customerEntry(cid, cname1, cname2).trimmed() + kLineBreak + setc1 +
+            (m_crewReasons.isEmpty() ? QString() : kLineBreak + m_crewReasons));
 }
 
 void TMyPanel::paintEvent(QPaintEvent *) {
@@ -128,6 +140,18 @@ void TMyPanel::paintEvent(QPaintEvent *) {
                                   : QStringLiteral("\n");
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                QString(m_caption).replace(kLineBreak, lineBreak));
+    if (!m_crewMarks.isEmpty() && isVisit()) {
+        QFont small = font();
+        small.setPixelSize(std::max(9, font().pixelSize() - 3));
+        const QFontMetrics metrics(small);
+        const QRect band(2, height() - 3 - metrics.height(), width() - 4, metrics.height());
+        p.setClipping(false);
+        p.fillRect(band, m_crewFault ? QColor(200, 0, 0) : QColor(230, 160, 0));
+        p.setPen(m_crewFault ? QColor(Qt::white) : QColor(Qt::black));
+        p.setFont(small);
+        p.drawText(band.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   metrics.elidedText(m_crewMarks, Qt::ElideRight, band.width() - 4));
+    }
     if (!m_crewLine.isEmpty()) {
         QFont small = font();
         small.setPixelSize(std::max(9, font().pixelSize() - 3));

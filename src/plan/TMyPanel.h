@@ -43,6 +43,11 @@ public:
     // in a smaller font at the title's foot.
     void setCrewLine(const QString &line);
     QString crewLine() const { return m_crewLine; }
+    // A visit's crew marks ("看護職員なし", "人数不足" …): a band at the
+    // visit's foot, red for a fault and amber otherwise; their reasons
+    // follow the visit's hint in its tool tip and accessible description.
+    void setCrewMarks(const QString &marks, const QString &reasons, bool fault);
+    QString crewMarks() const { return m_crewMarks; }
 
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
@@ -86,6 +91,9 @@ private:
     int m_tag = 0;
     QString m_caption;
     QString m_crewLine;
+    QString m_crewMarks;
+    QString m_crewReasons;
+    bool m_crewFault = false;
     QString m_hint;
     QColor m_color;
 };

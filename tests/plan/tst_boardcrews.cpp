@@ -36,6 +36,7 @@ void TestBoardCrews::crewWindowChangesTheLaneAndIsRegistered() {
     BoardFixture f;
     const int a = f.customer("山田");
     f.db.addVisit(f.day, a, 1, 1, 9);
+    f.db.exec("update t_c set ccare = 3 where cid = ?", {a});
     f.db.exec("insert into t_staff (stname, stkana, stjob, stdrive) values "
               "('青木', 'アオキ', 0, 1), ('伊藤', 'イトウ', 2, 0), ('上田', 'ウエダ', 2, 0)");
     f.db.exec("insert into t_leave (stid, lfrom, lto, lkind) values (2, ?, ?, 0)",
@@ -58,9 +59,16 @@ void TestBoardCrews::crewWindowChangesTheLaneAndIsRegistered() {
                     dlg->B_Ok->click();
                 });
         QCOMPARE(title->crewLine(), QStringLiteral("青木・上田"));
+        // A nurse and one care worker for a customer of 要介護: one short,
+        // and 上田 rides car 2 all day as well.
+        QCOMPARE(f.panel(0)->crewMarks(), QStringLiteral("人数不足・上田：他の車両 終日"));
+        QVERIFY(f.panel(0)->toolTip().contains(QStringLiteral("3人")));
+        QVERIFY(f.board->L_CrewMarks->isVisible());
+        QCOMPARE(f.board->L_CrewMarks->text(), QStringLiteral("乗務 要注意 2件 / 確認 0件"));
         QCOMPARE(f.board->history()->count(), 1);
         f.board->history()->undo();
         QCOMPARE(title->crewLine(), QStringLiteral("青木"));
+        QCOMPARE(f.panel(0)->crewMarks(), QStringLiteral("人数不足"));
         f.board->history()->redo();
         // Ctrl+J on a visit of the car; cancelled, nothing changes.
         TMyPanel *visit = f.panel(0);
@@ -73,8 +81,14 @@ void TestBoardCrews::crewWindowChangesTheLaneAndIsRegistered() {
                     dlg->B_Cancel->click();
                 });
         QCOMPARE(f.board->history()->count(), 1);
+        kepo::MessageBox::takeShownTexts();
         kepo::MessageBox::queueAnswer(QMessageBox::Ok);
         f.board->B_Ok->click();
+        const QStringList asked = kepo::MessageBox::takeShownTexts();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().startsWith(QStringLiteral("乗務員について確かめてください。\r\n"
+                                                         "・09:00 山田：人数不足")),
+                 qPrintable(asked.first()));
     }));
     QCOMPARE(f.db.joined("select carid || ':' || stid from t_crew where crdate = ? "
                          "order by carid, crid",

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace kepo {
 
 namespace {
@@ -120,6 +122,7 @@ bool DayPlan::load(const QDate &date) {
     m_seatsLoaded.clear();
     m_people.clear();
     m_staffOrder.clear();
+    m_needs.clear();
     const bool read = [&] {
         Dataset *cars = DM->FD_car;
         if (cars->isOpen())
@@ -196,6 +199,16 @@ bool DayPlan::load(const QDate &date) {
             m_people.insert(staff.value(0).toInt(), p);
             m_staffOrder.append(staff.value(0).toInt());
         }
+        // What each customer needs of a crew.
+        QSqlQuery needs(DM->FDConnection1.database());
+        if (!needs.exec(QStringLiteral("SELECT cid, ccare, cdoctor FROM t_c"))) {
+            reportError(describeStoreError(needs.lastError()));
+            return false;
+        }
+        while (needs.next())
+            m_needs.insert(needs.value(0).toInt(),
+                           {crew::CareLevel(std::clamp(needs.value(1).toInt(), 0, 7)),
+                            needs.value(2).toInt() != 0});
         return true;
     }();
     if (!read) {
@@ -282,6 +295,19 @@ QStringList DayPlan::changesSinceRead() const {
             lines << QStringLiteral("乗務員の変更：") + car.name;
     }
     return lines;
+}
+
+crew::DayMarks DayPlan::crewMarks() const {
+    if (m_people.isEmpty()) {
+        crew::DayMarks none;
+        none.visits.resize(m_visits.size());
+        return none;
+    }
+    QList<crew::Visit> visits;
+    visits.reserve(m_visits.size());
+    for (const Visit &v : m_visits)
+        visits.append({v.carid, v.cid, v.ss1 * 60 + v.ss2, v.sss});
+    return crew::checkDay(m_date, visits, m_seats, m_people, m_needs);
 }
 
 QString DayPlan::crewLine(int carid) const {

@@ -60,6 +60,9 @@ public:
     // The crew of a car in a line: "青木・伊藤～12:00".
     QString crewLine(int carid) const;
     QString carName(int carid) const { return m_carNames.value(carid); }
+    // The crew checks of the day as it is now (CrewChecks). An office that
+    // has registered no staff does not use crews: its day has no marks.
+    crew::DayMarks crewMarks() const;
     QUndoStack *history() const { return m_history; }
 
     // Changes, each one step of the history (`what` names it). A change
@@ -112,6 +115,7 @@ private:
     QList<crew::Seat> m_seatsLoaded;
     QHash<int, crew::Person> m_people;
     QList<int> m_staffOrder;
+    QHash<int, crew::Needs> m_needs; // by customer
     QUndoStack *m_history;
 };
 
