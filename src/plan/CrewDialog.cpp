@@ -12,22 +12,6 @@
 
 namespace kepo {
 
-namespace {
-
-QString span(const crew::Seat &s) {
-    auto clock = [](int m) {
-        return QStringLiteral("%1:%2")
-            .arg(m / 60, 2, 10, QLatin1Char('0'))
-            .arg(m % 60, 2, 10, QLatin1Char('0'));
-    };
-    if (s.from < 0 && s.to < 0)
-        return QStringLiteral("終日");
-    return (s.from < 0 ? QString() : clock(s.from)) + QStringLiteral("～") +
-           (s.to < 0 ? QString() : clock(s.to));
-}
-
-} // namespace
-
 CrewDialog::CrewDialog(QWidget *parent) : QDialog(parent) {
     setUpFixedDialog(this, QStringLiteral("F_Crew"), QStringLiteral("乗務員"), QSize(360, 340));
     LB_Staff = new QListWidget(this);
@@ -69,7 +53,8 @@ void CrewDialog::fill(const DayPlan &day, int carid) {
             why << QStringLiteral("休み");
         for (const crew::Seat &s : day.seats())
             if (s.stid == stid && s.carid != carid)
-                why << QStringLiteral("他の車両 %1 %2").arg(day.carName(s.carid), span(s));
+                why << QStringLiteral("他の車両 %1 %2")
+                           .arg(day.carName(s.carid), crew::seatSpan(s));
         QString text = QStringLiteral("%1（%2）").arg(p.name, staffJobName(int(p.job)));
         if (!why.isEmpty())
             text += QStringLiteral("　") + why.join(QStringLiteral("、"));

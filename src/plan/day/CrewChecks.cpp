@@ -21,14 +21,6 @@ QString clock(int minutes) {
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-// A seat's time as the marks name it: "終日", "09:00～12:00", "～12:00".
-QString spanText(const Seat &s) {
-    if (s.from < 0 && s.to < 0)
-        return QStringLiteral("終日");
-    return (s.from < 0 ? QString() : clock(s.from)) + QStringLiteral("～") +
-           (s.to < 0 ? QString() : clock(s.to));
-}
-
 // Why a person cannot ride on the day at all; empty when they can.
 QString offToday(const Person &p, const QDate &day, QString *sentence) {
     static const QString weekdays = QStringLiteral("日月火水木金土");
@@ -49,6 +41,13 @@ QString offToday(const Person &p, const QDate &day, QString *sentence) {
 }
 
 } // namespace
+
+QString seatSpan(const Seat &s) {
+    if (s.from < 0 && s.to < 0)
+        return QStringLiteral("終日");
+    return (s.from < 0 ? QString() : clock(s.from)) + QStringLiteral("～") +
+           (s.to < 0 ? QString() : clock(s.to));
+}
 
 Team teamFor(CareLevel level) {
     if (level == CareLevel::Support1 || level == CareLevel::Support2)
@@ -124,9 +123,9 @@ DayMarks checkDay(const QDate &day, const QList<Visit> &visits, const QList<Seat
                 if (fromOf(o) < end && visit.start < toOf(o)) {
                     unavailable.append(
                         {Mark::Unavailable,
-                         QStringLiteral("%1：他の車両 %2").arg(p.name, spanText(o)),
+                         QStringLiteral("%1：他の車両 %2").arg(p.name, seatSpan(o)),
                          QStringLiteral("%1さんは同じ時間（%2）に他の車両にも乗務します。")
-                             .arg(p.name, spanText(o))});
+                             .arg(p.name, seatSpan(o))});
                     break;
                 }
             }

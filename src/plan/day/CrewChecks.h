@@ -89,6 +89,10 @@ struct DayMarks {
     int amber = 0;
 };
 
+// A seat's time as the marks and windows name it: "終日", "09:00～12:00",
+// "～12:00", "12:00～".
+QString seatSpan(const Seat &seat);
+
 // The checks of a day. The crew of a visit is the people seated on its car
 // for the whole of the visit. A person off that day (not 在籍, on leave, a
 // weekday off) is marked and counts toward no team; one seated on another

@@ -311,22 +311,13 @@ crew::DayMarks DayPlan::crewMarks() const {
 }
 
 QString DayPlan::crewLine(int carid) const {
-    auto clock = [](int minutes) {
-        return QStringLiteral("%1:%2")
-            .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-            .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-    };
     QStringList names;
     for (const crew::Seat &s : seatsOf(carid)) {
         QString name = m_people.value(s.stid).name;
         if (name.isEmpty())
             name = QStringLiteral("職員%1").arg(s.stid);
-        if (s.from >= 0)
-            name += clock(s.from);
         if (s.from >= 0 || s.to >= 0)
-            name += QStringLiteral("～");
-        if (s.to >= 0)
-            name += clock(s.to);
+            name += crew::seatSpan(s);
         names << name;
     }
     return names.join(QStringLiteral("・"));
