@@ -48,14 +48,36 @@ void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButtons held) {
 
 void BM_BuildBoard(benchmark::State &state) {
     CrowdedDay day(int(state.range(0)));
+    if (state.range(1) != 0) {
+        // An office that staffs its cars: 40 people, three or four on each
+        // car's usual crew, so every visit is checked against its crew.
+        QRandomGenerator rng(26);
+        day.db.exec(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= 40; ++i)
+            day.db.exec(
+                QStringLiteral("INSERT INTO t_staff (stname, stjob, stdrive) VALUES (?, ?, ?)"),
+                {QStringLiteral("職員%1").arg(i), int(rng.bounded(4)), int(rng.bounded(2))});
+        for (int carid = 1; carid <= 11; ++carid)
+            for (int k = 0; k < 3 + carid % 2; ++k)
+                day.db.exec(QStringLiteral("INSERT INTO tm_carcrew (carid, stid) VALUES (?, ?)"),
+                            {carid, 1 + ((carid * 4 + k) % 40)});
+        day.db.exec(QStringLiteral("COMMIT"));
+    }
     for (auto _ : state) {
         if (!day.board->buildBoard(kDay))
             state.SkipWithError("the day could not be read");
         benchmark::DoNotOptimize(day.board->visitPanels().size());
     }
     state.counters["panels"] = double(day.board->visitPanels().size());
+    int marked = 0;
+    for (const kepo::TMyPanel *p : day.board->visitPanels())
+        marked += p->crewMarks().isEmpty() ? 0 : 1;
+    state.counters["marked"] = marked;
 }
-BENCHMARK(BM_BuildBoard)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildBoard)
+    ->ArgNames({"visits", "crews"})
+    ->ArgsProduct({{200}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // One mouse move of a drag: the drag arithmetic, calcxy and the clash
 // marking of every panel on the board (car overlaps, the same customer in
