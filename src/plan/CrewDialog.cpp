@@ -37,7 +37,6 @@ void CrewDialog::fill(const DayPlan &day, int carid) {
     setWindowTitle(QStringLiteral("乗務員（%1）").arg(day.carName(carid)));
     LB_Staff->clear();
     const QList<crew::Seat> own = day.seatsOf(carid);
-    const int weekday = day.date().dayOfWeek() % 7;
     for (int stid : day.staffOrder()) {
         const crew::Person &p = day.people().value(stid);
         const bool rides = std::any_of(own.cbegin(), own.cend(),
@@ -45,12 +44,8 @@ void CrewDialog::fill(const DayPlan &day, int carid) {
         if (!p.active && !rides)
             continue;
         QStringList why;
-        if (!p.active)
-            why << QStringLiteral("在籍でない");
-        if (!p.leave.isEmpty())
-            why << p.leave;
-        if (p.daysOff & (1 << weekday))
-            why << QStringLiteral("休み");
+        if (const QString off = crew::offToday(p, day.date()); !off.isEmpty())
+            why << off;
         for (const crew::Seat &s : day.seats())
             if (s.stid == stid && s.carid != carid)
                 why << QStringLiteral("他の車両 %1 %2")

@@ -21,8 +21,19 @@ QString clock(int minutes) {
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-// Why a person cannot ride on the day at all; empty when they can.
+} // namespace
+
+QString seatSpan(const Seat &s) {
+    if (s.from < 0 && s.to < 0)
+        return QStringLiteral("終日");
+    return (s.from < 0 ? QString() : clock(s.from)) + QStringLiteral("～") +
+           (s.to < 0 ? QString() : clock(s.to));
+}
+
 QString offToday(const Person &p, const QDate &day, QString *sentence) {
+    QString unused;
+    if (!sentence)
+        sentence = &unused;
     static const QString weekdays = QStringLiteral("日月火水木金土");
     const int weekday = day.dayOfWeek() % 7;
     if (!p.active) {
@@ -38,15 +49,6 @@ QString offToday(const Person &p, const QDate &day, QString *sentence) {
         return QStringLiteral("休み");
     }
     return {};
-}
-
-} // namespace
-
-QString seatSpan(const Seat &s) {
-    if (s.from < 0 && s.to < 0)
-        return QStringLiteral("終日");
-    return (s.from < 0 ? QString() : clock(s.from)) + QStringLiteral("～") +
-           (s.to < 0 ? QString() : clock(s.to));
 }
 
 Team teamFor(CareLevel level) {

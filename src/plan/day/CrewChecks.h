@@ -89,6 +89,11 @@ struct DayMarks {
     int amber = 0;
 };
 
+// Why `person` cannot ride on `day` at all, as a mark names it (在籍でない,
+// the kind of leave, 休み); empty when they can. `sentence` gets the
+// reason as a sentence.
+QString offToday(const Person &person, const QDate &day, QString *sentence = nullptr);
+
 // A seat's time as the marks and windows name it: "終日", "09:00～12:00",
 // "～12:00", "12:00～".
 QString seatSpan(const Seat &seat);
