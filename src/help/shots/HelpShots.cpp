@@ -9,6 +9,7 @@
 #include "data/base/ProgramValues.h"
 #include "data/records/TDM.h"
 #include "plan/TF_PlanCar.h"
+#include "plan/TMyPanel.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -239,6 +242,21 @@ int main(int argc, char **argv) {
     } else {
         program.F_PlanCar->show();
         save(program.F_PlanCar, QStringLiteral("board"));
+        // The crew window of the first car, its second person chosen.
+        shootDialog(
+            QStringLiteral("F_Crew"), QStringLiteral("crew"),
+            [&] {
+                QWidget *title = program.F_PlanCar->carp[1];
+                const QPointF at(title->width() / 2.0, title->height() / 2.0);
+                QMouseEvent press(QEvent::MouseButtonDblClick, at, title->mapToGlobal(at),
+                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(title, &press);
+            },
+            [&] {
+                auto *list = shownWindow(QStringLiteral("F_Crew"))->findChild<QListWidget *>();
+                if (list && list->count() > 1)
+                    list->setCurrentRow(1);
+            });
         program.F_PlanCar->hide();
     }
     return failures == 0 ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "CrewChecks.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace kepo::crew {
@@ -28,6 +30,23 @@ QString seatSpan(const Seat &s) {
         return QStringLiteral("終日");
     return (s.from < 0 ? QString() : clock(s.from)) + QStringLiteral("～") +
            (s.to < 0 ? QString() : clock(s.to));
+}
+
+std::optional<int> parseClock(const QString &typed) {
+    const QString text = typed.normalized(QString::NormalizationForm_KC).trimmed();
+    if (text.isEmpty())
+        return -1;
+    static const QRegularExpression form(
+        QStringLiteral("^([0-9]{1,2})(?:(?::|時)([0-9]{2})分?|時)?$|^([0-9]{1,2})([0-9]{2})$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const bool joined = !m.captured(3).isEmpty();
+    const int hour = m.captured(joined ? 3 : 1).toInt();
+    const int minute = m.captured(joined ? 4 : 2).toInt(); // absent: 0
+    if (minute > 59 || hour * 60 + minute > kDayEnd)
+        return std::nullopt;
+    return hour * 60 + minute;
 }
 
 QString offToday(const Person &p, const QDate &day, QString *sentence) {

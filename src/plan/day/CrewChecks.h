@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Who rides each car, checked against each visit of the day before it
 // happens: a visit without a nurse, with fewer people than its customer
 // needs, or counting on someone who is off that day or on another car at
@@ -97,6 +99,12 @@ QString offToday(const Person &person, const QDate &day, QString *sentence = nul
 // A seat's time as the marks and windows name it: "終日", "09:00～12:00",
 // "～12:00", "12:00～".
 QString seatSpan(const Seat &seat);
+
+// A seat's start or end as typed in the crew window: "9:30", "09:30",
+// "930", "0930", "9" or "9時30分", full-width digits too, from 0:00 to
+// 24:00. An empty text is -1 (the start or end of the day); a text that is
+// no such time is std::nullopt.
+std::optional<int> parseClock(const QString &text);
 
 // The checks of a day. The crew of a visit is the people seated on its car
 // for the whole of the visit. A person off that day (not 在籍, on leave, a

@@ -162,6 +162,8 @@ class TestCrewChecks : public QObject {
 private slots:
     void marks_data();
     void marks();
+    void clockAsTyped_data();
+    void clockAsTyped();
 };
 
 void TestCrewChecks::marks_data() {
@@ -192,6 +194,31 @@ void TestCrewChecks::marks() {
         QCOMPARE(m.text, QStringLiteral("運転者なし"));
     QCOMPARE(day.red, red);
     QCOMPARE(day.amber, amber + int(c.noDriver.size()));
+}
+
+void TestCrewChecks::clockAsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("minutes"); // -2: refused
+    const struct {
+        const char *typed;
+        int minutes;
+    } rows[] = {
+        {"", -1},       {"  ", -1},        {"9:30", 570},      {"09:30", 570},
+        {"930", 570},   {"0930", 570},     {"9", 540},         {"12", 720},
+        {"９：３０", 570}, {"9時30分", 570}, {"9時", 540},        {"24:00", 1440},
+        {"0:00", 0},    {"24:01", -2},     {"9:60", -2},       {"-", -2},
+        {"9:3", -2},    {"12345", -2},     {"4294967305", -2}, {"9:30\x01", -2},
+        {"a", -2},      {"٩:٣٠", -2},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.typed) << QString::fromUtf8(r.typed) << r.minutes;
+    QTest::newRow("NUL") << QString(QChar(u'9')) + QChar(0) << -2;
+}
+
+void TestCrewChecks::clockAsTyped() {
+    QFETCH(QString, typed);
+    QFETCH(int, minutes);
+    QCOMPARE(parseClock(typed).value_or(-2), minutes);
 }
 
 KEPO_TEST_GUILESS_MAIN(TestCrewChecks)
