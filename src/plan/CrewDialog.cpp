@@ -42,7 +42,8 @@ QLineEdit *timeEdit(QWidget *parent, const char *name, const QString &caption,
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setAccessibleName(caption);
-    edit->setAccessibleDescription(QStringLiteral("9:30 のように入れます。空欄は%1です").arg(empty));
+    edit->setAccessibleDescription(
+        QStringLiteral("9:30 のように入れます。空欄は%1です").arg(empty));
     edit->setPlaceholderText(empty);
     edit->setMaxLength(8);
     edit->setFixedWidth(80);
@@ -65,8 +66,8 @@ CrewDialog::CrewDialog(QWidget *parent) : QDialog(parent) {
     fromLabel->setBuddy(E_From);
     auto *toLabel = new QLabel(QStringLiteral("終了(&E)"), this);
     toLabel->setBuddy(E_To);
-    auto *timeHint =
-        new QLabel(QStringLiteral("途中で車両を替える人だけ、乗る時刻を入れます（空欄は終日）。"), this);
+    auto *timeHint = new QLabel(
+        QStringLiteral("途中で車両を替える人だけ、乗る時刻を入れます（空欄は終日）。"), this);
     timeHint->setWordWrap(true);
     auto *buttons = new QDialogButtonBox(this);
     B_Ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);

@@ -47,8 +47,9 @@ void TestBoardCrews::crewWindowChangesTheLaneAndIsRegistered() {
     QVERIFY(f.planDay([&](QWidget *) {
         TMyPanel *title = f.board->carp[1];
         QVERIFY(title);
-        QCOMPARE(title->crewLine(), QStringLiteral("青木"));
-        QCOMPARE(title->toolTip(), QStringLiteral("乗務員：青木"));
+        // The car's usual crew, not yet registered for the day.
+        QCOMPARE(title->crewLine(), QStringLiteral("（既定）青木"));
+        QCOMPARE(title->toolTip(), QStringLiteral("乗務員：（既定）青木"));
         // A double click on the title: 伊藤 is on leave, 上田 rides car 2.
         inModal([&] { BoardFixture::mouse(title, QEvent::MouseButtonDblClick); },
                 [](QWidget *w) {
@@ -69,7 +70,7 @@ void TestBoardCrews::crewWindowChangesTheLaneAndIsRegistered() {
         QCOMPARE(f.board->L_CrewMarks->text(), QStringLiteral("乗務 要注意 2件 / 確認 0件"));
         QCOMPARE(f.board->history()->count(), 1);
         f.board->history()->undo();
-        QCOMPARE(title->crewLine(), QStringLiteral("青木"));
+        QCOMPARE(title->crewLine(), QStringLiteral("（既定）青木"));
         QCOMPARE(f.panel(0)->crewMarks(), QStringLiteral("人数不足"));
         f.board->history()->redo();
         // Ctrl+J on a visit of the car; cancelled, nothing changes.
@@ -149,8 +150,8 @@ void TestBoardCrews::crewWindowSetsAMiddayChangeOfCar() {
                     kepo::MessageBox::queueAnswer(QMessageBox::Ok);
                     dlg->B_Ok->click();
                     QCOMPARE(kepo::MessageBox::takeShownTexts(),
-                             QStringList{QStringLiteral(
-                                 "上田の終了は開始より後の時刻にしてください。")});
+                             QStringList{
+                                 QStringLiteral("上田の終了は開始より後の時刻にしてください。")});
                     dlg->E_From->selectAll();
                     typeText(dlg->E_From, QStringLiteral("1200"));
                     dlg->E_To->selectAll();
@@ -167,10 +168,12 @@ void TestBoardCrews::crewWindowSetsAMiddayChangeOfCar() {
         f.board->B_Ok->click();
         kepo::MessageBox::takeShownTexts();
     }));
-    QCOMPARE(f.db.joined("select carid || ':' || stid || ':' || coalesce(crfrom, '') || '-' || "
-                         "coalesce(crto, '') from t_crew where crdate = ? order by carid, stid",
-                         {f.day.toString(Qt::ISODate)}, " "),
-             QStringLiteral("1:1:- 1:2:720- 1:3:- 2:2:-720"));
+    QCOMPARE(
+        f.db.joined(
+            "select carid || ':' || stid || ':' || coalesce(CAST(crfrom AS text), '') || '-' || "
+            "coalesce(CAST(crto AS text), '') from t_crew where crdate = ? order by carid, stid",
+            {f.day.toString(Qt::ISODate)}, " "),
+        QStringLiteral("1:1:- 1:2:720- 1:3:- 2:2:-720"));
 }
 
 KEPO_TEST_MAIN(TestBoardCrews)

@@ -1,5 +1,7 @@
 #include "CrewChecks.h"
 
+#include "data/records/CrewRoster.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -17,19 +19,10 @@ int toOf(const Seat &s) {
     return s.to < 0 ? kDayEnd : s.to;
 }
 
-QString clock(int minutes) {
-    return QStringLiteral("%1:%2")
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 QString seatSpan(const Seat &s) {
-    if (s.from < 0 && s.to < 0)
-        return QStringLiteral("終日");
-    return (s.from < 0 ? QString() : clock(s.from)) + QStringLiteral("～") +
-           (s.to < 0 ? QString() : clock(s.to));
+    return seatSpanText(s.from, s.to);
 }
 
 std::optional<int> parseClock(const QString &typed) {

@@ -2,6 +2,7 @@
 
 #include "BoardChanges.h"
 #include "data/base/DataHooks.h"
+#include "data/records/CrewRoster.h"
 #include "data/records/TDM.h"
 #include "data/store/ChangeCheck.h"
 #include "data/store/CodeNames.h"
@@ -311,16 +312,11 @@ crew::DayMarks DayPlan::crewMarks() const {
 }
 
 QString DayPlan::crewLine(int carid) const {
-    QStringList names;
-    for (const crew::Seat &s : seatsOf(carid)) {
-        QString name = m_people.value(s.stid).name;
-        if (name.isEmpty())
-            name = QStringLiteral("職員%1").arg(s.stid);
-        if (s.from >= 0 || s.to >= 0)
-            name += crew::seatSpan(s);
-        names << name;
-    }
-    return names.join(QStringLiteral("・"));
+    QList<RosterSeat> seats;
+    for (const crew::Seat &s : seatsOf(carid))
+        seats.append(
+            {m_date, carid, s.stid, m_people.value(s.stid).name, s.from, s.to, crewIsUsual(carid)});
+    return crewLineText(seats);
 }
 
 QList<crew::Seat> DayPlan::seatsOf(int carid) const {

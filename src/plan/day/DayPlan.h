@@ -57,7 +57,8 @@ public:
     // included), by number, and their numbers in the order of their reading.
     const QHash<int, crew::Person> &people() const { return m_people; }
     const QList<int> &staffOrder() const { return m_staffOrder; }
-    // The crew of a car in a line: "青木・伊藤～12:00".
+    // The crew of a car in a line: "青木・伊藤～12:00", "（既定）青木・伊藤"
+    // for a usual crew not yet registered for the day.
     QString crewLine(int carid) const;
     QString carName(int carid) const { return m_carNames.value(carid); }
     // The crew checks of the day as it is now (CrewChecks). An office that
