@@ -1,6 +1,7 @@
 #include "ChartCanvas.h"
 
 #include "ChartText.h"
+#include "ui/Fonts.h"
 
 #include <QFontMetricsF>
 
@@ -35,6 +36,17 @@ void drawLabel(QPainter &p, QPoint topLeft, const QString &text) {
     p.drawText(QRect(topLeft, QSize(1, 1)), kTextFlags | Qt::TextDontClip, text);
 }
 
+// The small face: 16 pixels, two lines in the 32 left under a lane's note.
+constexpr int kSmallFontPx = 16;
+
+void drawSmallText(QPainter &p, const QRect &r, const QString &text) {
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setFont(gothicFont(kSmallFontPx));
+    p.drawText(r, kTextFlags | Qt::TextWrapAnywhere, text);
+    p.restore();
+}
+
 } // namespace
 
 PictureCanvas::PictureCanvas(QImage &picture, ChartText &text)
@@ -57,6 +69,10 @@ void PictureCanvas::clippedText(const QRect &r, const QString &text) {
 
 void PictureCanvas::label(QPoint topLeft, const QString &text) {
     drawLabel(m_painter, topLeft, text);
+}
+
+void PictureCanvas::smallText(const QRect &r, const QString &text) {
+    drawSmallText(m_painter, r, text);
 }
 
 void PictureCanvas::setBlack(int x, int y) {
@@ -115,6 +131,10 @@ void PainterCanvas::clippedText(const QRect &r, const QString &text) {
     m_painter.setClipRect(r, Qt::IntersectClip);
     m_painter.drawText(r, kTextFlags, text);
     m_painter.restore();
+}
+
+void PainterCanvas::smallText(const QRect &r, const QString &text) {
+    drawSmallText(m_painter, r, text);
 }
 
 void PainterCanvas::label(QPoint topLeft, const QString &text) {

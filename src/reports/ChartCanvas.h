@@ -27,6 +27,9 @@ public:
     virtual void clippedText(const QRect &r, const QString &text) = 0;
     // Text with its top-left corner at `topLeft`, not cut.
     virtual void label(QPoint topLeft, const QString &text) = 0;
+    // Text in the small face (a lane's crew), wrapped at any character to
+    // the width of `r` and cut off at it.
+    virtual void smallText(const QRect &r, const QString &text) = 0;
     // Dotted lines 2 pixels wide, centred on y (x), both ends included.
     virtual void dottedHLine(int x0, int x1, int y) = 0;
     virtual void dottedVLine(int x, int y0, int y1) = 0;
@@ -47,6 +50,7 @@ public:
     void titleBox(const QRect &r) override;
     void clippedText(const QRect &r, const QString &text) override;
     void label(QPoint topLeft, const QString &text) override;
+    void smallText(const QRect &r, const QString &text) override;
     void dottedHLine(int x0, int x1, int y) override;
     void dottedVLine(int x, int y0, int y1) override;
     void whiteBox(const QRect &r) override;
@@ -69,6 +73,7 @@ public:
     void titleBox(const QRect &r) override;
     void clippedText(const QRect &r, const QString &text) override;
     void label(QPoint topLeft, const QString &text) override;
+    void smallText(const QRect &r, const QString &text) override;
     void dottedHLine(int x0, int x1, int y) override;
     void dottedVLine(int x, int y0, int y1) override;
     void whiteBox(const QRect &r) override;

@@ -29,10 +29,27 @@ void drawLaneTitles(ChartCanvas &c, const QList<CarRow> &lanes) {
         const int left = kLeftMargin + kTitleInset;
         const int right = kTimeX0 - kTitleInset;
         // Each text is cut at its own rectangle.
-        c.clippedText(QRect(QPoint(left, top + kTitleInset), QPoint(right, top + 44)),
+        c.clippedText(QRect(QPoint(left, top + kTitleNameTop), QPoint(right, top + kTitleNoteTop)),
                       lanes[i].carname1);
-        c.clippedText(QRect(QPoint(left, top + 50), QPoint(right, top + kLaneHeight - kTitleInset)),
+        c.clippedText(QRect(QPoint(left, top + kTitleNoteTop), QPoint(right, top + kTitleCrewTop)),
                       lanes[i].caretc1);
+    }
+}
+
+// Each lane's crew of the day, in the small face under the car's name and note.
+void drawCrews(ChartCanvas &c, const QList<CarRow> &lanes, const CrewLines &crews) {
+    if (crews.isEmpty())
+        return;
+    for (int i = 0; i < lanes.size(); ++i) {
+        const QString line = crews.value(lanes[i].carid);
+        if (line.isEmpty())
+            continue;
+        const int top = laneTop(i + 1);
+        // A lane without a note gives its crew the note's room as well.
+        const int crewTop = lanes[i].caretc1.isEmpty() ? kTitleNoteTop : kTitleCrewTop;
+        c.smallText(QRect(QPoint(kLeftMargin + kTitleInset, top + crewTop),
+                          QPoint(kTimeX0 - kTitleInset, top + kLaneHeight - 3)),
+                    line);
     }
 }
 
@@ -119,7 +136,7 @@ DayChartPainter::DayChartPainter(const QList<CarRow> &cars)
     : m_cars(cars), m_background(kWidth, kHeight, QImage::Format_RGB888),
       m_text(std::make_unique<ChartText>(gothicFont(kFontPx))) {}
 
-const QImage &DayChartPainter::draw(const QList<VisitRow> &visits) {
+const QImage &DayChartPainter::draw(const QList<VisitRow> &visits, const CrewLines &crews) {
     const QList<CarRow> lanes = chartLanes(m_cars, visits);
     QList<int> shown;
     for (const CarRow &lane : lanes)
@@ -141,18 +158,21 @@ const QImage &DayChartPainter::draw(const QList<VisitRow> &visits) {
     std::memcpy(m_picture.bits(), m_background.constBits(), size_t(m_picture.sizeInBytes()));
     PictureCanvas canvas(m_picture, *m_text);
     drawVisits(canvas, visits, lanes);
+    drawCrews(canvas, lanes, crews);
     return m_picture;
 }
 
 DayChartPainter::~DayChartPainter() = default;
 
-QImage drawDayChart(const QList<CarRow> &cars, const QList<VisitRow> &visits) {
+QImage drawDayChart(const QList<CarRow> &cars, const QList<VisitRow> &visits,
+                    const CrewLines &crews) {
     DayChartPainter painter(cars);
-    QImage picture = painter.draw(visits); // shares the data, which outlives the painter
+    QImage picture = painter.draw(visits, crews); // shares the data, which outlives the painter
     return picture;
 }
 
-void paintDayChart(QPainter &painter, const QList<CarRow> &cars, const QList<VisitRow> &visits) {
+void paintDayChart(QPainter &painter, const QList<CarRow> &cars, const QList<VisitRow> &visits,
+                   const CrewLines &crews) {
     painter.save();
     painter.setClipRect(QRect(0, 0, kWidth, kHeight), Qt::IntersectClip);
     painter.fillRect(QRect(0, 0, kWidth, kHeight), Qt::white);
@@ -162,6 +182,7 @@ void paintDayChart(QPainter &painter, const QList<CarRow> &cars, const QList<Vis
     drawLaneTitles(canvas, lanes);
     drawGrid(canvas, gridLanes(lanes));
     drawVisits(canvas, visits, lanes);
+    drawCrews(canvas, lanes, crews);
     painter.restore();
 }
 
@@ -191,7 +212,8 @@ QStringList ChartRun::keys() const {
 
 std::optional<ChartRun> writeDayCharts(QDate first, QDate last, const QString &folder,
                                        const CarReader &readCars, const DayVisitReader &readVisits,
-                                       const ChartProgress &progress) {
+                                       const ChartProgress &progress,
+                                       const DayCrewReader &readCrews) {
     DeleteAllJpgFiles(folder);
     if (first > last)
         std::swap(first, last);
@@ -212,7 +234,9 @@ std::optional<ChartRun> writeDayCharts(QDate first, QDate last, const QString &f
         }
         if (!day.visits.isEmpty()) {
             day.key = dayKey(d);
-            writer.write(painter.draw(day.visits), chartFileName(folder, day.key));
+            if (readCrews)
+                day.crews = readCrews(d);
+            writer.write(painter.draw(day.visits, day.crews), chartFileName(folder, day.key));
             run.days.append(std::move(day));
         }
         if (progress && !progress(++done, total)) {
@@ -268,11 +292,12 @@ ReportDocument buildDayPlan(const ChartRun &run, QDate printDate) {
         ReportItem chartItem;
         chartItem.kind = ReportItem::Drawing;
         chartItem.rect = QRectF(3.77953, 68.03154, 1031.81169, 646.29963);
-        chartItem.draw = [cars, visits = day.visits](QPainter &p, const QRectF &box) {
+        chartItem.draw = [cars, visits = day.visits, crews = day.crews](QPainter &p,
+                                                                        const QRectF &box) {
             const double scale = qMin(box.width() / kWidth, box.height() / kHeight);
             p.translate(box.topLeft());
             p.scale(scale, scale);
-            paintDayChart(p, *cars, visits);
+            paintDayChart(p, *cars, visits, crews);
         };
         page.items.append(chartItem);
         doc.pages.append(page);

@@ -28,6 +28,10 @@ inline constexpr int kLeftMargin = 4;
 inline constexpr int kTitleWidth = 200; // lane titles
 inline constexpr int kLaneHeight = 100;
 inline constexpr int kTitleInset = 6;
+// A lane title holds the car's name, its note and its crew, one under the other.
+inline constexpr int kTitleNameTop = 4;
+inline constexpr int kTitleNoteTop = 34;
+inline constexpr int kTitleCrewTop = 64;
 inline constexpr int kHourWidth = 120; // one minute is 2 pixels
 inline constexpr int kBoxInset = 4;
 inline constexpr int kFontPx = 24; // 18 points at 96 dpi
@@ -64,9 +68,10 @@ public:
     DayChartPainter(const DayChartPainter &) = delete;
     DayChartPainter &operator=(const DayChartPainter &) = delete;
     // The day's picture: a box per visit in the given order, a later box
-    // covering an earlier one. The picture is reused by the next draw()
-    // unless a copy of it is still held elsewhere.
-    const QImage &draw(const QList<VisitRow> &visits);
+    // covering an earlier one, and each lane's crew (by car) under its
+    // title. The picture is reused by the next draw() unless a copy of it
+    // is still held elsewhere.
+    const QImage &draw(const QList<VisitRow> &visits, const CrewLines &crews = {});
 
 private:
     QList<CarRow> m_cars;
@@ -78,11 +83,13 @@ private:
 };
 
 // One day's picture on its own.
-QImage drawDayChart(const QList<CarRow> &cars, const QList<VisitRow> &visits);
+QImage drawDayChart(const QList<CarRow> &cars, const QList<VisitRow> &visits,
+                    const CrewLines &crews = {});
 
 // The same chart drawn as lines and text by `painter`, whose coordinates
 // are picture pixels (0, 0 to 1888, 1200); nothing is drawn outside them.
-void paintDayChart(QPainter &painter, const QList<CarRow> &cars, const QList<VisitRow> &visits);
+void paintDayChart(QPainter &painter, const QList<CarRow> &cars, const QList<VisitRow> &visits,
+                   const CrewLines &crews = {});
 
 QString dayKey(QDate day);                                        // 20160201
 QString dayHeading(const QString &key);                           // 2016/02/01（月）
@@ -92,6 +99,8 @@ QString chartFileName(const QString &folder, const QString &key); // folder/2016
 // failed (the reader has told the user).
 using CarReader = std::function<bool(QList<CarRow> *cars)>;
 using DayVisitReader = std::function<bool(QDate day, QList<VisitRow> *visits)>;
+// The crew lines of one day's cars (none when the office keeps no crews).
+using DayCrewReader = std::function<CrewLines(QDate day)>;
 // Told after each day: days done so far, days in all. Returning false
 // cancels the run.
 using ChartProgress = std::function<bool(int done, int total)>;
@@ -100,6 +109,7 @@ using ChartProgress = std::function<bool(int done, int total)>;
 struct ChartDay {
     QString key; // yyyyMMdd
     QList<VisitRow> visits;
+    CrewLines crews;
 };
 
 // What a run read: the lane titles and every charted day in date order.
@@ -117,7 +127,8 @@ struct ChartRun {
 // was cancelled (its pictures are removed).
 std::optional<ChartRun> writeDayCharts(QDate first, QDate last, const QString &folder,
                                        const CarReader &readCars, const DayVisitReader &readVisits,
-                                       const ChartProgress &progress = {});
+                                       const ChartProgress &progress = {},
+                                       const DayCrewReader &readCrews = {});
 
 // The printed chart: one page per charted day, heading, title, print date,
 // approval boxes and the day's chart, drawn as lines and text.

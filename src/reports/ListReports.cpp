@@ -103,6 +103,9 @@ QString fEtc1(const VisitRow &r) {
 QString fEtc2(const VisitRow &r) {
     return r.setc2;
 }
+QString fCrew(const VisitRow &r) {
+    return r.crew;
+}
 
 const VisitLayout &visitLayout(VisitListLayout which) {
     static const VisitLayout shortLayout{
@@ -164,13 +167,15 @@ const VisitLayout &visitLayout(VisitListLayout which) {
             {QStringLiteral("提供\n時間"), 147.40167, 37.7953, fTs},
             {QStringLiteral("顧客\n番号"), 185.19697, 37.7953, fCid},
             {QStringLiteral("顧客名略"), 222.99227, 60.47248, fName1},
-            {QStringLiteral("顧客名"), 283.46475, 147.40167, fName2},
-            {QStringLiteral("車両名略"), 430.86642, 64.25201, fCar1},
-            {QStringLiteral("車両名"), 495.11843, 109.60637, fCar2},
-            {QStringLiteral("サービス\n内容略"), 604.7248, 68.03154, fN1},
-            {QStringLiteral("サービス内容"), 672.75634, 94.48825, fN2},
-            {QStringLiteral("備考略"), 767.24459, 60.47248, fEtc1},
-            {QStringLiteral("備考"), 827.71707, 219.21274, fEtc2},
+            {QStringLiteral("顧客名"), 283.46475, 117.40167, fName2},
+            {QStringLiteral("車両名略"), 400.86642, 64.25201, fCar1},
+            {QStringLiteral("車両名"), 465.11843, 94.60637, fCar2},
+            {QStringLiteral("サービス\n内容略"), 559.7248, 68.03154, fN1},
+            {QStringLiteral("サービス内容"), 627.75634, 94.48825, fN2},
+            {QStringLiteral("備考略"), 722.24459, 60.47248, fEtc1},
+            {QStringLiteral("備考"), 782.71707, 164.21274, fEtc2},
+            // Who rides the visit's car for the whole of it.
+            {QStringLiteral("乗務員"), 946.92981, 100.0, fCrew},
         }};
     switch (which) {
     case VisitListLayout::Short:

@@ -39,7 +39,10 @@ std::optional<ReportDocument> visitListReport(int tag, QDate from, QDate to) {
     QList<VisitRow> visits;
     if (!readVisitRows(from, to, &visits))
         return std::nullopt;
-    return buildVisitList(visitListLayoutForTag(tag), visits);
+    const VisitListLayout layout = visitListLayoutForTag(tag);
+    if (layout == VisitListLayout::Full && !readVisitCrews(from, to, &visits))
+        return std::nullopt;
+    return buildVisitList(layout, visits);
 }
 
 std::optional<ReportDocument> dayChartReport(QDate from, QDate to, QStringList *datestl,
@@ -61,10 +64,13 @@ std::optional<ReportDocument> dayChartReport(QDate from, QDate to, QStringList *
         };
     }
     BusyScope busy;
+    QHash<QDate, CrewLines> crews;
+    if (!readCrewLines(qMin(from, to), qMax(from, to), &crews))
+        return std::nullopt;
     std::optional<ChartRun> run = writeDayCharts(
         from, to, JpgFolder, readCarRows,
         [](QDate day, QList<VisitRow> *visits) { return readVisitRows(day, day, visits); },
-        progress);
+        progress, [&crews](QDate day) { return crews.value(day); });
     if (!run)
         return std::nullopt;
     *datestl = run->keys();
@@ -88,8 +94,7 @@ void showVisitList(QWidget *parent, int tag, QDate from, QDate to) {
 
 QStringList showDayCharts(QWidget *parent, QDate from, QDate to) {
     QStringList datestl;
-    std::optional<ReportDocument> doc =
-        dayChartReport(from, to, &datestl, currentDate(), parent);
+    std::optional<ReportDocument> doc = dayChartReport(from, to, &datestl, currentDate(), parent);
     if (!doc)
         return datestl;
     if (datestl.isEmpty()) {

@@ -1,8 +1,13 @@
 #include "ReportData.h"
 
+#include "data/base/DataHooks.h"
 #include "data/calendar/CalendarStore.h"
 #include "data/calendar/Holidays.h"
+#include "data/records/CrewRoster.h"
 #include "data/records/TDM.h"
+#include "data/store/StoreErrors.h"
+
+#include <QSqlError>
 
 namespace kepo {
 
@@ -111,6 +116,41 @@ bool readVisitRows(QDate first, QDate last, QList<VisitRow> *visits) {
         v.setc1 = ds->asString(QStringLiteral("setc1"));
         v.setc2 = ds->asString(QStringLiteral("setc2"));
         visits->append(v);
+    }
+    return true;
+}
+
+namespace {
+
+bool readRosterOf(QDate first, QDate last, Roster *roster) {
+    if (!DM->FDConnection1.ensureOpen())
+        return false;
+    QSqlError error;
+    if (readRoster(DM->FDConnection1.database(), first, last, roster, &error))
+        return true;
+    reportError(describeStoreError(error));
+    return false;
+}
+
+} // namespace
+
+bool readCrewLines(QDate first, QDate last, QHash<QDate, CrewLines> *crews) {
+    Roster roster;
+    if (!readRosterOf(first, last, &roster))
+        return false;
+    *crews = crewLinesByDay(roster);
+    return true;
+}
+
+bool readVisitCrews(QDate first, QDate last, QList<VisitRow> *visits) {
+    Roster roster;
+    if (!readRosterOf(first, last, &roster))
+        return false;
+    const auto seats = seatsByDayAndCar(roster);
+    for (VisitRow &v : *visits) {
+        const QDate day = QDate::fromString(v.sdate, QStringLiteral("yyyy/MM/dd"));
+        const int start = v.ss1 * 60 + v.ss2;
+        v.crew = crewOnVisitText(seats.value(day).value(v.carid), start, start + v.sss);
     }
     return true;
 }

@@ -20,6 +20,13 @@ bool readWeeklyRows(QList<CustomerRow> *customers, QList<WeekRow> *weekRows);
 // duration order; names masked while masking is on.
 bool readVisitRows(QDate first, QDate last, QList<VisitRow> *visits);
 
+// The crew lines of each day and car from `first` to `last`
+// (CrewRoster): registered crews, else the usual crew of a car that runs.
+bool readCrewLines(QDate first, QDate last, QHash<QDate, CrewLines> *crews);
+
+// Fills each visit's crew: who rides its car for the whole of it.
+bool readVisitCrews(QDate first, QDate last, QList<VisitRow> *visits);
+
 // The vehicles in carid order.
 bool readCarRows(QList<CarRow> *cars);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -48,7 +49,11 @@ struct VisitRow {
     QString ts; // 45分
     QString setc1;
     QString setc2;
+    QString crew; // who rides for the whole visit; filled for the lists that show it
 };
+
+// The crew of each car on one day, in a line ("青木・伊藤～12:00"), by car.
+using CrewLines = QHash<int, QString>;
 
 // A lane title of the day chart: a vehicle in carid order.
 struct CarRow {

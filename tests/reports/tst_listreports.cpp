@@ -102,15 +102,14 @@ void TestListReports::visitListColumns_data() {
                                          "顧客名",     "車両名",   "サービス内容", "備考"}
                           << QStringList{"2016/02/01(月)", "09時05分", "45分",     "12",
                                          "山●太●",         v.carname2, "訪問入浴", v.setc2};
-    QTest::newRow("full") << 3 << int(PageOrientation::Landscape)
-                          << QStringLiteral("訪問入浴一覧表")
-                          << QStringList{"提供年月日",   "開始\n時間", "提供\n時間",
-                                         "顧客\n番号",   "顧客名略",   "顧客名",
-                                         "車両名略",     "車両名",     "サービス\n内容略",
-                                         "サービス内容", "備考略",     "備考"}
-                          << QStringList{"2016/02/01(月)", "09時05分", "45分",     "12",
-                                         "山●太●",         "山●太●",   v.carname1, v.carname2,
-                                         "入浴",           "訪問入浴", v.setc1,    v.setc2};
+    QTest::newRow("full")
+        << 3 << int(PageOrientation::Landscape) << QStringLiteral("訪問入浴一覧表")
+        << QStringList{"提供年月日", "開始\n時間", "提供\n時間", "顧客\n番号",       "顧客名略",
+                       "顧客名",     "車両名略",   "車両名",     "サービス\n内容略", "サービス内容",
+                       "備考略",     "備考",       "乗務員"}
+        << QStringList{"2016/02/01(月)", "09時05分", "45分",     "12",   "山●太●",
+                       "山●太●",         v.carname1, v.carname2, "入浴", "訪問入浴",
+                       v.setc1,          v.setc2,    v.crew};
 }
 
 void TestListReports::visitListColumns() {
@@ -193,7 +192,7 @@ void TestListReports::emptyRangeGivesOnePageWithoutRows_data() {
     QTest::addColumn<int>("columns");
     QTest::newRow("short") << 1 << 8;
     QTest::newRow("long") << 2 << 8;
-    QTest::newRow("full") << 3 << 12;
+    QTest::newRow("full") << 3 << 13;
 }
 
 void TestListReports::emptyRangeGivesOnePageWithoutRows() {

@@ -52,6 +52,19 @@ private:
     QTimer m_timer;
 };
 
+// The text of a report as pdftotext reads it from the written PDF.
+QString paperText(const ReportDocument &doc, const QStringList &options = {}) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report.pdf"));
+    QString error;
+    if (!writePdf(doc, file, &error))
+        return error;
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), options + QStringList{file, QStringLiteral("-")});
+    pdftotext.waitForFinished(60000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
 QStringList jpgFiles() {
     return QDir(JpgFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
 }
@@ -78,6 +91,7 @@ private slots:
     void dayChartRunCanBeCancelled();
     void holidayNamedInDateHeadings();
     void weekRulePrintedUnderItsRow();
+    void crewsOnTheChartAndTheFullList();
 
 private:
     std::unique_ptr<TestDb> db;
@@ -159,15 +173,7 @@ void TestPrinting::weeklyRowWithoutStartPrintsBlank() {
     QCOMPARE(texts.mid(noMinute, 4), (QStringList{"入浴車両６", "入浴", "09時", "30"}));
 
     // On paper: the car and content run straight on to the weekday mark.
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("weekly.pdf"));
-    QString error;
-    QVERIFY2(writePdf(*doc, file, &error), qPrintable(error));
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    QVERIFY(pdftotext.waitForFinished(60000));
-    const QString paper = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString paper = paperText(*doc, {QStringLiteral("-layout")});
     auto row = [&paper](const QString &car) {
         for (const QString &line : paper.split(QLatin1Char('\n')))
             if (line.contains(car))
@@ -411,6 +417,49 @@ void TestPrinting::weekRulePrintedUnderItsRow() {
     QVERIFY(lines.at(second - 1).startsWith(QStringLiteral("入浴車両２"))); // every week: no line
     QCOMPARE(lines.filter(QStringLiteral("週の指定")).size(),
              1); // the retired customer is not listed
+}
+
+// The chart prints each lane's crew of the day under the car's name: the
+// crew registered, with a part-day person's time, or the car's usual crew
+// marked （既定）; the full visit list names who rides for the whole visit.
+void TestPrinting::crewsOnTheChartAndTheFullList() {
+    db->exec(QStringLiteral("INSERT INTO t_staff (stname, stkana, stjob) VALUES "
+                            "('青木', 'アオキ', 0), ('伊藤', 'イトウ', 2), ('上田', 'ウエダ', 2)"));
+    const QString crew = QStringLiteral(
+        "INSERT INTO t_crew (crdate, carid, stid, crfrom, crto) VALUES ('2016-02-01', 1, ?, ?, ?)");
+    db->exec(crew, {1, QVariant(), QVariant()});
+    db->exec(crew, {2, QVariant(), 720});
+    db->exec(crew, {3, 600, QVariant()});
+    db->exec(QStringLiteral("INSERT INTO tm_carcrew (carid, stid) VALUES (4, 3)"));
+
+    const std::optional<ReportDocument> list =
+        visitListReport(3, QDate(2016, 2, 1), QDate(2016, 2, 3));
+    QVERIFY(list);
+    const QStringList texts = allTexts(*list);
+    // Sato 9:05–9:50 on car 1: 上田 comes at 10:00. Suzuki on car 4: its usual crew.
+    // The retired customer's car 11 has no crew.
+    const int sato = int(texts.indexOf(QStringLiteral("09時05分")));
+    QVERIFY(sato > 0);
+    QCOMPARE(texts.at(sato + 11), QStringLiteral("青木・伊藤"));
+    const int suzuki = int(texts.indexOf(QStringLiteral("13時30分")));
+    QCOMPARE(texts.at(suzuki + 11), QStringLiteral("（既定）上田"));
+    const int retired = int(texts.indexOf(QStringLiteral("10時00分")));
+    QCOMPARE(texts.at(retired + 11), QString());
+
+    QStringList days;
+    const std::optional<ReportDocument> chart =
+        dayChartReport(QDate(2016, 2, 1), QDate(2016, 2, 3), &days, QDate(2016, 1, 29));
+    QVERIFY(chart);
+    QCOMPARE(chart->pages.size(), 2);
+    QString first = paperText(
+        ReportDocument{chart->name, chart->title, chart->orientation, {chart->pages.at(0)}});
+    // The PDF's font reads the full-width tilde back as the wave dash.
+    first.remove(QRegularExpression(QStringLiteral("\\s"))).replace(QChar(0x301C), QChar(0xFF5E));
+    QVERIFY2(first.contains(QStringLiteral("青木・伊藤～12:00・上田10:00～")), qPrintable(first));
+    QVERIFY2(first.contains(QStringLiteral("（既定）上田")), qPrintable(first));
+    const QString third = paperText(
+        ReportDocument{chart->name, chart->title, chart->orientation, {chart->pages.at(1)}});
+    QVERIFY(!third.contains(QStringLiteral("上田")));
 }
 
 KEPO_TEST_MAIN(TestPrinting)

@@ -84,6 +84,8 @@ VisitRow widestVisit(int fontPx) {
     v.ts = QString::number(widestDuration(fontPx)) + QStringLiteral("分");
     v.setc1 = widest(4);
     v.setc2 = widest(20);
+    // Three people of the longest name, a usual crew.
+    v.crew = QStringLiteral("（既定）") + QStringList(3, widest(10)).join(QStringLiteral("・"));
     return v;
 }
 
@@ -111,7 +113,8 @@ QSet<QString> printedValues(const VisitRow &v) {
             v.carname1, v.carname2,
             v.nname1,   v.nname2,
             v.tm,       v.ts,
-            v.setc1,    v.setc2};
+            v.setc1,    v.setc2,
+            v.crew};
 }
 
 QSet<QString> printedValues(const CustomerRow &c) {
@@ -217,7 +220,7 @@ void TestReportLayoutRules::layouts() {
         << QStringLiteral("a ten-character service name overflows its column");
     QTest::newRow("visit list full")
         << QStringLiteral("full") << QString()
-        << QStringLiteral("full-width names and notes overflow their narrow columns");
+        << QStringLiteral("full-width names, notes and crews overflow their narrow columns");
 }
 
 void TestReportLayoutRules::columnsSpanTheUsableWidth_data() {

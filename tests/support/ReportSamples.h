@@ -38,6 +38,7 @@ inline kepo::VisitRow visit(QDate day, int carid, int ss1, int ss2, int sss, int
     v.ts = QStringLiteral("%1分").arg(sss, 2, 10, QLatin1Char('0'));
     v.setc1 = QStringLiteral("備考%1").arg(cid % 100);
     v.setc2 = QStringLiteral("備考の長い文%1").arg(cid);
+    v.crew = QStringLiteral("青木・伊藤・上田%1").arg(carid);
     return v;
 }
 

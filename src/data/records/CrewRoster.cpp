@@ -30,6 +30,16 @@ bool run(QSqlQuery &q, QSqlError *error) {
     return false;
 }
 
+QString nameOf(const RosterSeat &s) {
+    return s.name.isEmpty() ? QStringLiteral("職員%1").arg(s.stid) : s.name;
+}
+
+QString crewText(const QStringList &names, bool usual) {
+    if (names.isEmpty())
+        return {};
+    return (usual ? QStringLiteral("（既定）") : QString()) + names.join(QStringLiteral("・"));
+}
+
 // Training is named; every other leave is a day off.
 constexpr int kTraining = 1;
 
@@ -142,21 +152,33 @@ QString crewLineText(const QList<RosterSeat> &seats) {
     QStringList names;
     bool usual = false;
     for (const RosterSeat &s : seats) {
-        QString name = s.name.isEmpty() ? QStringLiteral("職員%1").arg(s.stid) : s.name;
-        if (s.from >= 0 || s.to >= 0)
-            name += seatSpanText(s.from, s.to);
-        names << name;
+        names << nameOf(s) + (s.from >= 0 || s.to >= 0 ? seatSpanText(s.from, s.to) : QString());
         usual = usual || s.usual;
     }
-    if (names.isEmpty())
-        return {};
-    return (usual ? QStringLiteral("（既定）") : QString()) + names.join(QStringLiteral("・"));
+    return crewText(names, usual);
 }
 
-QHash<QDate, QHash<int, QString>> crewLinesByDay(const Roster &roster) {
+QString crewOnVisitText(const QList<RosterSeat> &seats, int start, int end) {
+    QStringList names;
+    bool usual = false;
+    for (const RosterSeat &s : seats) {
+        if ((s.from >= 0 && s.from > start) || (s.to >= 0 && s.to < end))
+            continue;
+        names << nameOf(s);
+        usual = usual || s.usual;
+    }
+    return crewText(names, usual);
+}
+
+QHash<QDate, QHash<int, QList<RosterSeat>>> seatsByDayAndCar(const Roster &roster) {
     QHash<QDate, QHash<int, QList<RosterSeat>>> grouped;
     for (const RosterSeat &s : roster.seats)
         grouped[s.date][s.carid].append(s);
+    return grouped;
+}
+
+QHash<QDate, QHash<int, QString>> crewLinesByDay(const Roster &roster) {
+    const QHash<QDate, QHash<int, QList<RosterSeat>>> grouped = seatsByDayAndCar(roster);
     QHash<QDate, QHash<int, QString>> lines;
     for (auto day = grouped.cbegin(); day != grouped.cend(); ++day)
         for (auto car = day->cbegin(); car != day->cend(); ++car)

@@ -61,6 +61,14 @@ QString seatSpanText(int from, int to);
 // not registered for the day starts with "（既定）". Empty without seats.
 QString crewLineText(const QList<RosterSeat> &seats);
 
+// The people of one car's crew of one day who ride for the whole of a
+// visit from `start` to `end` (minutes since midnight): "青木・伊藤・上田",
+// "（既定）…" for a usual crew. The crew checks count the same people.
+QString crewOnVisitText(const QList<RosterSeat> &seats, int start, int end);
+
+// The seats of each day and car.
+QHash<QDate, QHash<int, QList<RosterSeat>>> seatsByDayAndCar(const Roster &roster);
+
 // The crew lines of each day and car.
 QHash<QDate, QHash<int, QString>> crewLinesByDay(const Roster &roster);
 
