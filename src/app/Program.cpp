@@ -101,6 +101,12 @@ void Program::wireScheduleMenu() {
     menu->onPrintDayCharts = [menu](const QDate &from, const QDate &to) {
         menu->datestl = showDayCharts(menu, from, to);
     };
+    menu->onPrintCrewTable = [menu](const QDate &from, const QDate &to) {
+        showCrewTable(menu, from, to);
+    };
+    menu->onExportCrewTable = [this](const QDate &from, const QDate &to) {
+        F_CsvExport->executeCrewTable(from, to);
+    };
 }
 
 } // namespace kepo

@@ -6,6 +6,7 @@
 #include "ui/FileChoice.h"
 
 #include "data/base/DataHooks.h"
+#include "data/records/CrewRoster.h"
 #include "data/records/TDM.h"
 #include "data/transfer/CsvExport.h"
 #include "ui/DateInput.h"
@@ -27,7 +28,7 @@ namespace {} // namespace
 
 TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     setUpFixedDialog(this, QStringLiteral("TF_CsvExport"), QStringLiteral("CSV出力"),
-                     QSize(440, 350));
+                     QSize(440, 376));
     QLabel *whatTitle = nullptr;
     QFrame *what = csvBand(QStringLiteral("出力するデータ"), this, &whatTitle);
     R_cust = csvChoice("R_cust", QStringLiteral("顧客情報(&C)"), what);
@@ -35,6 +36,7 @@ TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     R_plan = csvChoice("R_plan", QStringLiteral("訪問予定（期間を指定）(&P)"), what);
     R_staff = csvChoice("R_staff", QStringLiteral("スタッフ(&S)"), what);
     R_crew = csvChoice("R_crew", QStringLiteral("乗務（期間を指定）(&D)"), what);
+    R_crewTable = csvChoice("R_crewTable", QStringLiteral("乗務表（31日以内の期間）(&T)"), what);
     R_cust->setChecked(true);
     const QDate today = currentDate();
     DT_From = new DateInput(QDate(today.year(), today.month(), 1), what);
@@ -54,17 +56,18 @@ TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     grid->addWidget(R_staff, 3, 0, 1, 4);
     grid->addWidget(R_plan, 4, 0, 1, 4);
     grid->addWidget(R_crew, 5, 0, 1, 4);
-    grid->addWidget(DT_From, 6, 1);
-    grid->addWidget(new QLabel(QStringLiteral("～"), what), 6, 2);
-    grid->addWidget(DT_To, 6, 3);
+    grid->addWidget(R_crewTable, 6, 0, 1, 4);
+    grid->addWidget(DT_From, 7, 1);
+    grid->addWidget(new QLabel(QStringLiteral("～"), what), 7, 2);
+    grid->addWidget(DT_To, 7, 3);
     grid->setColumnMinimumWidth(0, 16);
-    // The dates are the range of the visits or the crews written.
+    // The dates are the range of the visits, the crews or the crew table written.
     auto enableRange = [this] {
-        const bool range = !csvTable(kind()).dateColumn.isEmpty();
+        const bool range = crewTableChosen() || !csvTable(kind()).dateColumn.isEmpty();
         DT_From->setEnabled(range);
         DT_To->setEnabled(range);
     };
-    for (QRadioButton *r : {R_cust, R_week, R_plan, R_staff, R_crew})
+    for (QRadioButton *r : {R_cust, R_week, R_plan, R_staff, R_crew, R_crewTable})
         connect(r, &QRadioButton::toggled, this, enableRange);
     enableRange();
 
@@ -89,6 +92,17 @@ int TF_CsvExport::execute() {
     return exec();
 }
 
+bool TF_CsvExport::crewTableChosen() const {
+    return R_crewTable->isChecked();
+}
+
+int TF_CsvExport::executeCrewTable(const QDate &from, const QDate &to) {
+    R_crewTable->setChecked(true);
+    DT_From->setDate(qMin(from, to));
+    DT_To->setDate(qMax(from, to));
+    return exec();
+}
+
 CsvKind TF_CsvExport::kind() const {
     if (R_week->isChecked())
         return CsvKind::WeeklyPatterns;
@@ -103,14 +117,20 @@ void TF_CsvExport::B_ExportClick() {
     if (!DM)
         return;
     const CsvKind k = kind();
+    const bool crewTable = crewTableChosen();
     const QDate from = DT_From->date();
     const QDate to = DT_To->date();
-    const bool range = !csvTable(k).dateColumn.isEmpty();
+    const bool range = crewTable || !csvTable(k).dateColumn.isEmpty();
     if (range && from > to) {
         MessageBox::warning(this, QStringLiteral("開始日が終了日より後になっています。"));
         return;
     }
-    QString name = csvTable(k).title;
+    if (crewTable && from.daysTo(to) >= kCrewTableMaxDays) {
+        MessageBox::warning(this, crewTableTooLong());
+        return;
+    }
+    const QString title = crewTable ? QStringLiteral("乗務表") : csvTable(k).title;
+    QString name = title;
     if (range)
         name += QStringLiteral("_%1-%2").arg(from.toString(QStringLiteral("yyyyMMdd")),
                                              to.toString(QStringLiteral("yyyyMMdd")));
@@ -122,7 +142,9 @@ void TF_CsvExport::B_ExportClick() {
     CsvExportResult result;
     {
         BusyScope busy;
-        result = exportCsv(DM->FDConnection1.database(), k, G_Encoding->encoding(), path, from, to);
+        const QSqlDatabase db = DM->FDConnection1.database();
+        result = crewTable ? exportCrewTable(db, G_Encoding->encoding(), path, from, to)
+                           : exportCsv(db, k, G_Encoding->encoding(), path, from, to);
     }
     if (!result.ok()) {
         MessageBox::critical(this, result.error);
@@ -130,7 +152,7 @@ void TF_CsvExport::B_ExportClick() {
     }
     MessageBox::information(
         this, QStringLiteral("%1 %2件をCSVファイル（%3）に出力しました。\n%4")
-                  .arg(csvTable(k).title)
+                  .arg(title)
                   .arg(result.rows)
                   .arg(csvEncodingName(G_Encoding->encoding()), QDir::toNativeSeparators(path)));
 }

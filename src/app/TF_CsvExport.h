@@ -12,8 +12,9 @@ namespace kepo {
 
 class CsvEncodingBox;
 
-// "CSV出力": customers, weekly patterns or the visits of a date range to a
-// CSV file the user names, with a header row of the column captions.
+// "CSV出力": customers, weekly patterns, staff, the visits or crews of a
+// date range, or the crew table (乗務表) of at most a month, to a CSV file
+// the user names, with a header row of the column captions.
 class TF_CsvExport : public QDialog {
     Q_OBJECT
 public:
@@ -22,13 +23,19 @@ public:
     // Shows the window modally; the choices stay as they were left.
     int execute();
 
+    // The table file chosen; the crew table is no table (crewTableChosen).
     CsvKind kind() const;
+    bool crewTableChosen() const;
+    // Chooses the crew table of `from` to `to` and shows the window (the
+    // schedule menu's 乗務表CSV出力).
+    int executeCrewTable(const QDate &from, const QDate &to);
 
     QRadioButton *R_cust;
     QRadioButton *R_week;
     QRadioButton *R_plan;
     QRadioButton *R_staff;
     QRadioButton *R_crew;
+    QRadioButton *R_crewTable;
     QDateEdit *DT_From;
     QDateEdit *DT_To;
     CsvEncodingBox *G_Encoding;

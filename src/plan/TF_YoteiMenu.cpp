@@ -45,8 +45,7 @@ quint32 DTP_sdateGetMonthBoldInfo(int month, int year) {
 
 namespace {
 
-QDateEdit *rangeEdit(QWidget *parent, const char *name, const QString &caption,
-                     const QDate &date) {
+QDateEdit *rangeEdit(QWidget *parent, const char *name, const QString &caption, const QDate &date) {
     auto *e = new DateInput(date, parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setAccessibleName(caption);
@@ -169,6 +168,23 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
         else
             connect(b, &QPushButton::clicked, this, &TF_YoteiMenu::BR_TableRClick);
     }
+    // Who rides what on each day of the range: printed, or as a CSV file.
+    QPushButton *crewTable = makeButton(print, "BR_CrewTable", QStringLiteral("乗務表印刷"));
+    QPushButton *crewCsv = makeButton(print, "BR_CrewCsv", QStringLiteral("乗務表CSV出力"));
+    for (QPushButton *b : {crewTable, crewCsv})
+        b->setMinimumHeight(32);
+    auto *crewRow = new QHBoxLayout;
+    crewRow->addWidget(crewTable);
+    crewRow->addWidget(crewCsv);
+    printLayout->addLayout(crewRow);
+    connect(crewTable, &QPushButton::clicked, this, [this] {
+        if (onPrintCrewTable)
+            onPrintCrewTable(printFrom(), printTo());
+    });
+    connect(crewCsv, &QPushButton::clicked, this, [this] {
+        if (onExportCrewTable)
+            onExportCrewTable(printFrom(), printTo());
+    });
     printLayout->addStretch();
     auto *right = new QVBoxLayout;
     right->addWidget(print);

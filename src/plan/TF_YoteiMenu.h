@@ -50,6 +50,9 @@ public:
     std::function<void(const QDate &day)> onOpenBoard;
     std::function<void(int tag, const QDate &from, const QDate &to)> onPrintVisitList;
     std::function<void(const QDate &from, const QDate &to)> onPrintDayCharts;
+    // The crew table (乗務表) of the print range, printed or written as CSV.
+    std::function<void(const QDate &from, const QDate &to)> onPrintCrewTable;
+    std::function<void(const QDate &from, const QDate &to)> onExportCrewTable;
 
     // Day keys "yyyymmdd" of the days that got a chart picture in the last
     // chart run, and the chart report's 1-based cursor over them.

@@ -1,6 +1,7 @@
 #include "Printing.h"
 #include "data/base/Clock.h"
 
+#include "CrewTableReport.h"
 #include "DayChart.h"
 #include "ListReports.h"
 #include "ReportData.h"
@@ -43,6 +44,16 @@ std::optional<ReportDocument> visitListReport(int tag, QDate from, QDate to) {
     if (layout == VisitListLayout::Full && !readVisitCrews(from, to, &visits))
         return std::nullopt;
     return buildVisitList(layout, visits);
+}
+
+std::optional<ReportDocument> crewTableReport(QDate from, QDate to) {
+    BusyScope busy;
+    if (from > to)
+        std::swap(from, to);
+    CrewTable table;
+    if (!readCrewTable(from, to, &table))
+        return std::nullopt;
+    return buildCrewTable(table);
 }
 
 std::optional<ReportDocument> dayChartReport(QDate from, QDate to, QStringList *datestl,
@@ -90,6 +101,26 @@ void showWeeklyPatterns(QWidget *parent) {
 void showVisitList(QWidget *parent, int tag, QDate from, QDate to) {
     if (std::optional<ReportDocument> doc = visitListReport(tag, from, to))
         showPreview(parent, std::move(*doc));
+}
+
+void showCrewTable(QWidget *parent, QDate from, QDate to) {
+    if (qAbs(from.daysTo(to)) >= kCrewTableMaxDays) {
+        MessageBox::warning(parent, crewTableTooLong());
+        return;
+    }
+    if (from > to)
+        std::swap(from, to);
+    CrewTable table;
+    {
+        BusyScope busy;
+        if (!readCrewTable(from, to, &table))
+            return;
+    }
+    if (table.rows.isEmpty()) {
+        MessageBox::information(parent, QStringLiteral("出力データがありません"));
+        return;
+    }
+    showPreview(parent, buildCrewTable(table));
 }
 
 QStringList showDayCharts(QWidget *parent, QDate from, QDate to) {

@@ -28,11 +28,16 @@ void showVisitList(QWidget *parent, int tag, QDate from, QDate to);
 // the run was cancelled.
 QStringList showDayCharts(QWidget *parent, QDate from, QDate to);
 
+// Schedule menu: the crew table (乗務表) of a date range (either order) of
+// at most a month; a longer range or an office without staff is told.
+void showCrewTable(QWidget *parent, QDate from, QDate to);
+
 // The same reports built without a preview (export, tests). Nothing when
 // reading failed.
 std::optional<ReportDocument> customerListReport();
 std::optional<ReportDocument> weeklyPatternsReport();
 std::optional<ReportDocument> visitListReport(int tag, QDate from, QDate to);
+std::optional<ReportDocument> crewTableReport(QDate from, QDate to);
 
 // The chart run: deletes the old pictures in JpgFolder, writes one picture
 // per day with visits, and builds the pages. `datestl` receives the day keys

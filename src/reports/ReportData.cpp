@@ -142,6 +142,14 @@ bool readCrewLines(QDate first, QDate last, QHash<QDate, CrewLines> *crews) {
     return true;
 }
 
+bool readCrewTable(QDate first, QDate last, CrewTable *table) {
+    Roster roster;
+    if (!readRosterOf(first, last, &roster))
+        return false;
+    *table = crewTable(roster, first, last, false);
+    return true;
+}
+
 bool readVisitCrews(QDate first, QDate last, QList<VisitRow> *visits) {
     Roster roster;
     if (!readRosterOf(first, last, &roster))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportRows.h"
+#include "data/records/CrewRoster.h"
 
 #include <QDate>
 
@@ -26,6 +27,9 @@ bool readCrewLines(QDate first, QDate last, QHash<QDate, CrewLines> *crews);
 
 // Fills each visit's crew: who rides its car for the whole of it.
 bool readVisitCrews(QDate first, QDate last, QList<VisitRow> *visits);
+
+// The crew table (乗務表) of `first` to `last`: a car or 休 per person and day.
+bool readCrewTable(QDate first, QDate last, CrewTable *table);
 
 // The vehicles in carid order.
 bool readCarRows(QList<CarRow> *cars);

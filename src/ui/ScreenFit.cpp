@@ -80,9 +80,10 @@ private:
         // room scrolls as a window of fixed size does.
         const bool fixed = m_window->minimumSize() == m_window->maximumSize() || m_area ||
                            (m_scrollsBelowMinimum && !fits(m_window->minimumSize()));
-        if (!m_area && fits(m_window->size()))
-            return; // as designed
-        if (!m_area && !fixed) {
+        if (!m_area && fits(m_window->size())) {
+            // As designed; only a place that runs off the screen (a dialog
+            // centred over a larger window) is mended.
+        } else if (!m_area && !fixed) {
             // A window the user may resize is made smaller, as far as its
             // layout allows; its own layout keeps its controls in reach.
             m_window->resize(m_window->size().boundedTo(room));

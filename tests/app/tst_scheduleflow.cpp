@@ -6,6 +6,7 @@
 
 #include "app/ErrorDisplay.h"
 #include "app/Program.h"
+#include "app/TF_CsvExport.h"
 #include "app/TF_NyuMain.h"
 #include "data/base/ProgramValues.h"
 #include "data/records/TDM.h"
@@ -41,6 +42,7 @@ void TestScheduleFlow::scheduleMenuReachesBoardAndPrinting() {
     QVERIFY(q.exec("insert into t_c (cname1, cname2) values ('山田', '山田太郎')"));
     QVERIFY(q.exec("insert into t_s (sdate, cid, carid, nid, ss1, ss2, sss) "
                    "values ('2024-02-14', 1, 3, 1, 9, 30, 45)"));
+    QVERIFY(q.exec("insert into t_staff (stname, stkana, stjob) values ('青木', 'アオキ', 0)"));
 
     QStringList seen;
     auto click = [](QWidget *in, const char *button) {
@@ -78,11 +80,31 @@ void TestScheduleFlow::scheduleMenuReachesBoardAndPrinting() {
                             closeModal(preview);
                         });
                 seen << menu->datestl.join(',');
+
+                // The crew table of the print range: on paper, and as a CSV
+                // file through the CSV window, the crew table and range chosen.
+                inModal([&] { click(menu, "BR_CrewTable"); },
+                        [&](QWidget *preview) {
+                            seen << windowClass(preview) + ":" + preview->windowTitle();
+                            closeModal(preview);
+                        });
+                inModal([&] { click(menu, "BR_CrewCsv"); },
+                        [&](QWidget *window) {
+                            auto *csv = qobject_cast<TF_CsvExport *>(window);
+                            QVERIFY(csv);
+                            seen << QStringLiteral("%1 %2-%3")
+                                        .arg(csv->crewTableChosen())
+                                        .arg(csv->DT_From->date().toString(Qt::ISODate),
+                                             csv->DT_To->date().toString(Qt::ISODate));
+                            csv->B_Close->click();
+                        });
                 closeModal(menu);
             });
 
-    QCOMPARE(seen, QStringList({"TF_YoteiMenu", "TF_PlanCar", "2024/02/14", "ReportPreview",
-                                "ReportPreview", "20240214"}));
+    QCOMPARE(seen,
+             QStringList({"TF_YoteiMenu", "TF_PlanCar", "2024/02/14", "ReportPreview",
+                          "ReportPreview", "20240214", "ReportPreview:印刷プレビュー - 乗務表",
+                          "1 2024-02-01-2024-02-29"}));
     QCOMPARE(MessageBox::takeShownTexts(), QStringList());
     QVERIFY(QFileInfo::exists(JpgFolder + "/20240214.jpg"));
 }

@@ -92,6 +92,7 @@ private slots:
     void holidayNamedInDateHeadings();
     void weekRulePrintedUnderItsRow();
     void crewsOnTheChartAndTheFullList();
+    void crewTableOfAMonth();
 
 private:
     std::unique_ptr<TestDb> db;
@@ -460,6 +461,53 @@ void TestPrinting::crewsOnTheChartAndTheFullList() {
     const QString third = paperText(
         ReportDocument{chart->name, chart->title, chart->orientation, {chart->pages.at(1)}});
     QVERIFY(!third.contains(QStringLiteral("上田")));
+}
+
+// 乗務表: a person per row and a day per column, on as many pages as the
+// staff take, each page with its heads; a range over a month or an office
+// without staff is told and nothing opens.
+void TestPrinting::crewTableOfAMonth() {
+    PreviewCatcher catcher;
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    showCrewTable(nullptr, QDate(2016, 2, 1), QDate(2016, 2, 29));
+    QCOMPARE(MessageBox::takeShownTexts(), QStringList{"出力データがありません"});
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    showCrewTable(nullptr, QDate(2016, 3, 2), QDate(2016, 1, 31));
+    QCOMPARE(MessageBox::takeShownTexts(),
+             QStringList{"乗務表は31日分までです。期間を31日以内にしてください。"});
+    QCOMPARE(catcher.shown, 0);
+
+    db->exec(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= 30; ++i)
+        db->exec(QStringLiteral("INSERT INTO t_staff (stid, stname, stkana, stjob, stdaysoff) "
+                                "VALUES (?, ?, ?, 2, ?)"),
+                 {i, QStringLiteral("職員%1").arg(i, 2, 10, QLatin1Char('0')),
+                  QStringLiteral("ショクイン%1").arg(i, 2, 10, QLatin1Char('0')), i == 2 ? 1 : 0});
+    db->exec(QStringLiteral("COMMIT"));
+    // 職員01 rides car 1 on the 1st until noon and car 4 after.
+    db->exec(QStringLiteral("INSERT INTO t_crew (crdate, carid, stid, crfrom, crto) VALUES "
+                            "('2016-02-01', 1, 1, NULL, 720), ('2016-02-01', 4, 1, 720, NULL)"));
+    showCrewTable(nullptr, QDate(2016, 2, 29), QDate(2016, 2, 1));
+    QCOMPARE(catcher.shown, 1);
+    const ReportDocument &doc = catcher.document;
+    QCOMPARE(doc.name, QStringLiteral("frxr_crew"));
+    QCOMPARE(doc.orientation, PageOrientation::Landscape);
+    QVERIFY(doc.pages.size() >= 2);
+    const QStringList first = doc.texts(0);
+    const int row = int(first.indexOf(QStringLiteral("職員01")));
+    QVERIFY(row > 0);
+    QCOMPARE(first.at(row + 1), QStringLiteral("入浴車両１・入浴車両４"));
+    QVERIFY(first.contains(QStringLiteral("29\n月")));
+    QVERIFY(first.contains(QStringLiteral("11\n祝"))); // 建国記念の日
+    // Sundays off: 職員02's 7th is 休.
+    const int second = int(first.indexOf(QStringLiteral("職員02")));
+    QCOMPARE(first.at(second + 7), QStringLiteral("休"));
+    const QString last =
+        paperText(ReportDocument{doc.name, doc.title, doc.orientation, {doc.pages.last()}});
+    QVERIFY(last.contains(QStringLiteral("職員30")));
+    QVERIFY(last.contains(QStringLiteral("氏名")));
+    QVERIFY(last.contains(QStringLiteral("2016年02月01日～2016年02月29日")) ||
+            last.contains(QStringLiteral("2016年02月01日〜2016年02月29日")));
 }
 
 KEPO_TEST_MAIN(TestPrinting)

@@ -186,6 +186,11 @@ QHash<QDate, QHash<int, QString>> crewLinesByDay(const Roster &roster) {
     return lines;
 }
 
+QString crewTableTooLong() {
+    return QStringLiteral("乗務表は%1日分までです。期間を%1日以内にしてください。")
+        .arg(kCrewTableMaxDays);
+}
+
 CrewTable crewTable(const Roster &roster, const QDate &first, const QDate &last, bool withTimes) {
     CrewTable table;
     for (QDate d = first; d <= last; d = d.addDays(1))

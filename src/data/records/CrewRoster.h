@@ -86,6 +86,10 @@ struct CrewTable {
     QList<QDate> days;
     QList<CrewTableRow> rows;
 };
+// A crew table has a column per day: at most a month.
+inline constexpr int kCrewTableMaxDays = 31;
+// What a longer range is told.
+QString crewTableTooLong();
 CrewTable crewTable(const Roster &roster, const QDate &first, const QDate &last, bool withTimes);
 
 } // namespace kepo

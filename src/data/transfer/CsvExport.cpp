@@ -1,14 +1,16 @@
 #include "CsvExport.h"
 
 #include "CsvValues.h"
+#include "data/calendar/Holidays.h"
+#include "data/records/CrewRoster.h"
 #include "data/store/StoreErrors.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QVariant>
 
 namespace kepo {
@@ -20,7 +22,8 @@ namespace {
 QString writeFailure(const QString &path, const QFileDevice &file, qint64 bytes) {
     const QString folder = QFileInfo(path).absolutePath();
     const QStorageInfo storage(folder);
-    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < bytes + 4096)
+    if (storage.isValid() && storage.bytesAvailable() >= 0 &&
+        storage.bytesAvailable() < bytes + 4096)
         return QStringLiteral("ディスクの空きが足りないため、CSVファイルを書けませんでした。\n%1\n"
                               "不要なファイルを削除して空きを作るか、別の場所を選んでください。")
             .arg(QDir::toNativeSeparators(path));
@@ -36,6 +39,22 @@ QString writeFailure(const QString &path, const QFileDevice &file, qint64 bytes)
                           "書き込めるフォルダーか、ほかのソフトがそのファイルを開いていないか"
                           "確かめてください。")
         .arg(QDir::toNativeSeparators(path), file.errorString());
+}
+
+const QString kNothingMade = QStringLiteral("\nCSVファイルは作っていません。");
+
+// Puts the rows built into the file at `path`, whole or not at all.
+CsvExportResult written(const CsvWriter &writer, const QString &path) {
+    CsvExportResult result;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(writer.bytes()) != writer.bytes().size() ||
+        !file.commit()) {
+        result.error = writeFailure(path, file, writer.bytes().size()) + kNothingMade;
+        file.cancelWriting();
+        return result;
+    }
+    result.rows = writer.rowsWritten() - 1;
+    return result;
 }
 
 } // namespace
@@ -61,9 +80,8 @@ CsvExportResult exportCsv(const QSqlDatabase &db, CsvKind kind, CsvEncoding enco
         q.addBindValue(from.toString(Qt::ISODate));
         q.addBindValue(to.toString(Qt::ISODate));
     }
-    const QString nothingMade = QStringLiteral("\nCSVファイルは作っていません。");
     if (!q.exec()) {
-        result.error = describeStoreError(q.lastError()) + nothingMade;
+        result.error = describeStoreError(q.lastError()) + kNothingMade;
         return result;
     }
     CsvWriter writer(encoding);
@@ -81,20 +99,39 @@ CsvExportResult exportCsv(const QSqlDatabase &db, CsvKind kind, CsvEncoding enco
             return result;
     }
     if (q.lastError().isValid()) {
-        result.error = describeStoreError(q.lastError()) + nothingMade;
+        result.error = describeStoreError(q.lastError()) + kNothingMade;
         return result;
     }
     q.finish();
+    return written(writer, path);
+}
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writer.bytes()) != writer.bytes().size() ||
-        !file.commit()) {
-        result.error = writeFailure(path, file, writer.bytes().size()) + nothingMade;
-        file.cancelWriting();
+CsvExportResult exportCrewTable(const QSqlDatabase &db, CsvEncoding encoding, const QString &path,
+                                const QDate &from, const QDate &to) {
+    CsvExportResult result;
+    if (qAbs(from.daysTo(to)) >= kCrewTableMaxDays) {
+        result.error = crewTableTooLong() + kNothingMade;
         return result;
     }
-    result.rows = writer.rowsWritten() - 1;
-    return result;
+    Roster roster;
+    QSqlError error;
+    if (!readRoster(db, qMin(from, to), qMax(from, to), &roster, &error)) {
+        result.error = describeStoreError(error) + kNothingMade;
+        return result;
+    }
+    const CrewTable table = crewTable(roster, qMin(from, to), qMax(from, to), true);
+    QStringList header{QStringLiteral("番号"), QStringLiteral("氏名")};
+    for (const QDate &d : table.days)
+        header << d.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('(') +
+                      weekdayAndHoliday(d).left(1) + QLatin1Char(')');
+    CsvWriter writer(encoding);
+    if (!writer.addHeader(header, &result.error))
+        return result;
+    for (const CrewTableRow &row : table.rows)
+        if (!writer.addRow(QStringList{QString::number(row.stid), row.name} + row.cells,
+                           &result.error))
+            return result;
+    return written(writer, path);
 }
 
 } // namespace kepo

@@ -23,4 +23,11 @@ struct CsvExportResult {
 CsvExportResult exportCsv(const QSqlDatabase &db, CsvKind kind, CsvEncoding encoding,
                           const QString &path, const QDate &from = {}, const QDate &to = {});
 
+// Writes the crew table (乗務表) of `from` to `to` (at most a month): a row
+// per person (番号, 氏名), a column per day (2027/01/04(月)), each cell the
+// cars ridden with a part-day time ("1号車（～12:00）"), 休 or 研修. `rows`
+// counts the people.
+CsvExportResult exportCrewTable(const QSqlDatabase &db, CsvEncoding encoding, const QString &path,
+                                const QDate &from, const QDate &to);
+
 } // namespace kepo

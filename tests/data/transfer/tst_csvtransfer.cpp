@@ -91,6 +91,7 @@ private slots:
     void roundTripOfEveryColumn();
     void visitsOfARangeWithTheirCaptions();
     void staffAndCrewsRoundTrip();
+    void crewTableHasADayPerColumn();
     void characterShiftJisCannotHoldStopsTheExport_data();
     void characterShiftJisCannotHoldStopsTheExport();
     void refusedRowsAreNamedAndNothingIsWritten_data();
@@ -203,6 +204,55 @@ void TestCsvTransfer::roundTripOfEveryColumn() {
 
 // The staff and the crews of a date range go out and come back as they
 // were; a crew naming a person the database does not have is refused.
+// The crew table: a row per person in the office (and anyone who rides),
+// a column per day; a change of car at noon shows both cars with their
+// times, a usual crew counts on days its car has visits, a weekday off or
+// leave is 休, training 研修. More than a month is refused.
+void TestCsvTransfer::crewTableHasADayPerColumn() {
+    TestDb db;
+    QTemporaryDir dir;
+    db.exec("INSERT INTO t_staff (stid, stname, stkana, stjob, stactive, stdaysoff) VALUES "
+            "(1, '青木', 'アオキ', 0, 1, 1), (2, '伊藤', 'イトウ', 2, 1, 0), "
+            "(3, '上田', 'ウエダ', 2, 0, 0), (4, '江藤', 'エトウ', 2, 0, 0)");
+    db.exec("INSERT INTO t_leave (stid, lfrom, lto, lkind) VALUES "
+            "(2, '2027-01-05', '2027-01-06', 0), (2, '2027-01-07', '2027-01-07', 1)");
+    db.exec("INSERT INTO t_crew (crdate, carid, stid, crfrom, crto) VALUES "
+            "('2027-01-04', 1, 1, NULL, 720), ('2027-01-04', 2, 1, 720, NULL), "
+            "('2027-01-04', 2, 3, NULL, NULL)");
+    db.exec("INSERT INTO tm_carcrew (carid, stid) VALUES (3, 2)");
+    const int cid = db.addCustomer(QStringLiteral("山田"), QStringLiteral("山田太郎"));
+    db.addVisit(QDate(2027, 1, 5), cid, 3);
+    db.addVisit(QDate(2027, 1, 8), cid, 3);
+    const QString car1 = db.scalar("SELECT carname1 FROM tm_car WHERE carid = 1").toString();
+    const QString car2 = db.scalar("SELECT carname1 FROM tm_car WHERE carid = 2").toString();
+    const QString car3 = db.scalar("SELECT carname1 FROM tm_car WHERE carid = 3").toString();
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+    const QString file = dir.filePath("乗務表.csv");
+    const CsvExportResult out =
+        exportCrewTable(sql, CsvEncoding::ShiftJis, file, QDate(2027, 1, 8), QDate(2027, 1, 3));
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(out.rows, 3);
+    const CsvRows rows = parseCsv(readAll(file), CsvEncoding::ShiftJis);
+    QVERIFY2(rows.ok(), qPrintable(rows.error));
+    const QList<QStringList> expected{
+        {"番号", "氏名", "2027/01/03(日)", "2027/01/04(月)", "2027/01/05(火)", "2027/01/06(水)",
+         "2027/01/07(木)", "2027/01/08(金)"},
+        {"1", "青木", "休", car1 + "（～12:00）・" + car2 + "（12:00～）", "", "", "", ""},
+        {"2", "伊藤", "", "", car3, "休", "研修", car3},
+        {"3", "上田", "", car2, "", "", "", ""},
+    };
+    QCOMPARE(rows.rows, expected);
+
+    const QString tooLong = dir.filePath("長すぎ.csv");
+    const CsvExportResult refused =
+        exportCrewTable(sql, CsvEncoding::Utf8Bom, tooLong, QDate(2027, 1, 1), QDate(2027, 2, 1));
+    QVERIFY(refused.error.startsWith(QStringLiteral("乗務表は31日分までです。")));
+    QVERIFY(!QFile::exists(tooLong));
+    QVERIFY(
+        exportCrewTable(sql, CsvEncoding::Utf8Bom, tooLong, QDate(2027, 1, 1), QDate(2027, 1, 31))
+            .ok());
+}
+
 void TestCsvTransfer::staffAndCrewsRoundTrip() {
     TestDb db;
     QTemporaryDir dir;
@@ -228,7 +278,8 @@ void TestCsvTransfer::staffAndCrewsRoundTrip() {
     db.exec("DELETE FROM t_crew");
     db.exec("DELETE FROM t_staff");
     // Without the staff, the crews name people the database does not have.
-    CsvImport refused = checkCsvImport(sql, CsvKind::Crews, readAll(crewFile), CsvEncoding::Utf8Bom);
+    CsvImport refused =
+        checkCsvImport(sql, CsvKind::Crews, readAll(crewFile), CsvEncoding::Utf8Bom);
     QVERIFY(!refused.ok());
     QVERIFY2(refused.problemText().contains("スタッフが登録されていません"),
              qPrintable(refused.problemText()));
@@ -445,13 +496,15 @@ void TestCsvTransfer::importChangesRowsByTheirNumberAndAddsTheRest() {
     QCOMPARE(import.adds, 2);
     QString error;
     QVERIFY2(applyCsvImport(sql, import, &error), qPrintable(error));
-    QCOMPARE(
-        rowsOf(db, "t_c", "cid"),
-        (QList<QVariantList>{
-            {QString::number(kept), "残る", "残る顧客", "ノコル", "NULL", "0", "NULL", "0", "0", "NULL"},
-            {QString::number(changed), "変更", "変更後", "ヘンコウ", "NULL", "0", "メモ, です", "0", "0", "NULL"},
-            {QString::number(changed + 1), "新規", "新規の顧客", "NULL", "NULL", "0", "NULL", "0", "0", "NULL"},
-            {"50", "番号", "番号付き", "NULL", "NULL", "0", "NULL", "0", "0", "NULL"}}));
+    QCOMPARE(rowsOf(db, "t_c", "cid"),
+             (QList<QVariantList>{
+                 {QString::number(kept), "残る", "残る顧客", "ノコル", "NULL", "0", "NULL", "0",
+                  "0", "NULL"},
+                 {QString::number(changed), "変更", "変更後", "ヘンコウ", "NULL", "0", "メモ, です",
+                  "0", "0", "NULL"},
+                 {QString::number(changed + 1), "新規", "新規の顧客", "NULL", "NULL", "0", "NULL",
+                  "0", "0", "NULL"},
+                 {"50", "番号", "番号付き", "NULL", "NULL", "0", "NULL", "0", "0", "NULL"}}));
     // The counter stands after the highest number.
     QCOMPARE(db.addCustomer("次", "次の顧客"), 51);
 }
@@ -470,14 +523,15 @@ void TestCsvTransfer::dataFromElsewhereKeepsTheWindowsRules_data() {
                           "coalesce(wstart, '-') || '|' || wweeks FROM t_w";
     // Texts are cleaned as an edit cleans what is pasted: nothing invisible
     // or on a second line reaches the database.
-    QTest::newRow("a NUL inside a name") << customer << QStringLiteral("2,山%1田,山田太郎,,0,").arg(QChar(0))
-                                         << "" << name << "山田|山田太郎|-";
+    QTest::newRow("a NUL inside a name")
+        << customer << QStringLiteral("2,山%1田,山田太郎,,0,").arg(QChar(0)) << "" << name
+        << "山田|山田太郎|-";
     QTest::newRow("ESC and a right-to-left override")
         << customer << QStringLiteral("2,山田,%1[31m山田%2太郎,,0,").arg(QChar(0x1b), QChar(0x202e))
         << "" << name << "山田|[31m山田太郎|-";
     QTest::newRow("line breaks in a one-line field")
-        << customer << "2,山田,山田太郎,,0,\"玄関\r\n裏口\nから\"" << "" << name
-        << "山田|山田太郎|玄関 裏口 から";
+        << customer << "2,山田,山田太郎,,0,\"玄関\r\n裏口\nから\""
+        << "" << name << "山田|山田太郎|玄関 裏口 から";
     QTest::newRow("a byte-order mark inside a field")
         << customer << QStringLiteral("2,山田,%1山田太郎,,0,").arg(QChar(0xfeff)) << "" << name
         << "山田|山田太郎|-";
@@ -487,48 +541,69 @@ void TestCsvTransfer::dataFromElsewhereKeepsTheWindowsRules_data() {
     // An empty yes/no never flips what is stored.
     QTest::newRow("an empty deletion mark keeps the customer's")
         << customer << "1,既存,既存の顧客,,,"
-        << "" << "SELECT cflag FROM t_c WHERE cid = 1" << "1";
-    QTest::newRow("a deletion mark of 0 clears it")
-        << customer << "1,既存,既存の顧客,,0," << "" << "SELECT cflag FROM t_c WHERE cid = 1"
-        << "0";
+        << ""
+        << "SELECT cflag FROM t_c WHERE cid = 1"
+        << "1";
+    QTest::newRow("a deletion mark of 0 clears it") << customer << "1,既存,既存の顧客,,0,"
+                                                    << ""
+                                                    << "SELECT cflag FROM t_c WHERE cid = 1"
+                                                    << "0";
     // Keys that would leave no number for the next row, or none the program makes.
     QTest::newRow("the largest key") << customer << "2147483647,山田,山田太郎,,0,"
-                                     << "「顧客番号」2147483647 は番号の上限です" << "" << "";
+                                     << "「顧客番号」2147483647 は番号の上限です"
+                                     << ""
+                                     << "";
     QTest::newRow("a key of 0") << customer << "0,山田,山田太郎,,0,"
-                                << "「顧客番号」には 1 から 2147483646 までの整数" << "" << "";
+                                << "「顧客番号」には 1 から 2147483646 までの整数"
+                                << ""
+                                << "";
     QTest::newRow("a key past 32 bits") << customer << "4294967297,山田,山田太郎,,0,"
-                                        << "「顧客番号」には 1 から 2147483646 までの整数" << ""
+                                        << "「顧客番号」には 1 から 2147483646 までの整数"
+                                        << ""
                                         << "";
     // Times the board and the chart can draw.
-    QTest::newRow("hour 99") << weekly << ",1,99,0,45,,毎週," << "「開始時」には 0 から 23 までの整数"
-                             << "" << "";
+    QTest::newRow("hour 99") << weekly << ",1,99,0,45,,毎週,"
+                             << "「開始時」には 0 から 23 までの整数"
+                             << ""
+                             << "";
     QTest::newRow("minute 75") << weekly << ",1,9,75,45,,毎週,"
-                               << "「開始分」には 0 から 59 までの整数" << "" << "";
+                               << "「開始分」には 0 から 59 までの整数"
+                               << ""
+                               << "";
     QTest::newRow("a negative duration") << weekly << ",1,9,0,-45,,毎週,"
                                          << "「サービス提供時間」には 1 から 1440 までの整数"
-                                         << "" << "";
-    QTest::newRow("a duration of 2147483647")
-        << weekly << ",1,9,0,2147483647,,毎週," << "「サービス提供時間」には 1 から 1440 までの整数"
-        << "" << "";
-    QTest::newRow("a lone minus") << weekly << ",1,9,-,45,,毎週," << "「開始分」の「-」は整数ではありません"
-                                  << "" << "";
+                                         << ""
+                                         << "";
+    QTest::newRow("a duration of 2147483647") << weekly << ",1,9,0,2147483647,,毎週,"
+                                              << "「サービス提供時間」には 1 から 1440 までの整数"
+                                              << ""
+                                              << "";
+    QTest::newRow("a lone minus") << weekly << ",1,9,-,45,,毎週,"
+                                  << "「開始分」の「-」は整数ではありません"
+                                  << ""
+                                  << "";
     QTest::newRow("the longest visit the windows offer and more")
-        << weekly << ",1,23,55,1440,,毎週," << "" << times << "23:55+1440|0|-|0";
+        << weekly << ",1,23,55,1440,,毎週,"
+        << "" << times << "23:55+1440|0|-|0";
     // Week rules in words or numbers; dates of two-digit years as POSIX %y.
     QTest::newRow("every other week from a date of 99")
-        << weekly << ",1,9,0,45,12/31/99 00:00:00,隔週," << "" << times
-        << "9:0+45|1|1999-12-31|0";
+        << weekly << ",1,9,0,45,12/31/99 00:00:00,隔週,"
+        << "" << times << "9:0+45|1|1999-12-31|0";
     QTest::newRow("weeks of the month, a year of 68")
-        << weekly << ",1,9,0,45,01/02/68,2,第1週・第3週" << "" << times
-        << "9:0+45|2|2068-01-02|5";
-    QTest::newRow("a year of 69") << weekly << ",1,9,0,45,01/02/69,1," << "" << times
-                                  << "9:0+45|1|1969-01-02|0";
+        << weekly << ",1,9,0,45,01/02/68,2,第1週・第3週"
+        << "" << times << "9:0+45|2|2068-01-02|5";
+    QTest::newRow("a year of 69") << weekly << ",1,9,0,45,01/02/69,1,"
+                                  << "" << times << "9:0+45|1|1969-01-02|0";
     QTest::newRow("a week of the month that does not exist")
-        << weekly << ",1,9,0,45,,第n週,6" << "「第何週」の「6」は 1 から 5 までの週の番号" << ""
+        << weekly << ",1,9,0,45,,第n週,6"
+        << "「第何週」の「6」は 1 から 5 までの週の番号"
+        << ""
         << "";
-    QTest::newRow("a rule of no kind") << weekly << ",1,9,0,45,,毎月,"
-                                       << "「週の指定」の「毎月」は 毎週・隔週・第n週 のどれでもありません"
-                                       << "" << "";
+    QTest::newRow("a rule of no kind")
+        << weekly << ",1,9,0,45,,毎月,"
+        << "「週の指定」の「毎月」は 毎週・隔週・第n週 のどれでもありません"
+        << ""
+        << "";
 }
 
 void TestCsvTransfer::dataFromElsewhereKeepsTheWindowsRules() {
@@ -551,7 +626,8 @@ void TestCsvTransfer::dataFromElsewhereKeepsTheWindowsRules() {
     QString error;
     if (!problem.isEmpty()) {
         QVERIFY(!import.ok());
-        QVERIFY2(import.problemText().startsWith("2行目：" + problem), qPrintable(import.problemText()));
+        QVERIFY2(import.problemText().startsWith("2行目：" + problem),
+                 qPrintable(import.problemText()));
         QVERIFY(!applyCsvImport(sql, import, &error));
         QCOMPARE(db.joined("SELECT cid || cname2 || cflag FROM t_c") + "/" +
                      db.joined("SELECT wid FROM t_w"),
@@ -597,13 +673,15 @@ void TestCsvTransfer::exportToAFullDiskSaysSo() {
         QSKIP("no small file system can be mounted here");
     auto unmount = qScopeGuard([&] { QProcess::execute("umount", {mount}); });
     TestDb db;
-    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-            "INSERT INTO t_c (cname1, cname2, ckana) SELECT '山田', '山田太郎', 'ヤマダタロウ' FROM n");
+    db.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+        "INSERT INTO t_c (cname1, cname2, ckana) SELECT '山田', '山田太郎', 'ヤマダタロウ' FROM n");
     const QString path = mount + "/顧客.csv";
     const CsvExportResult out = exportCsv(db.dm()->FDConnection1.database(), CsvKind::Customers,
                                           CsvEncoding::Utf8Bom, path);
     QVERIFY(!out.ok());
-    QVERIFY2(out.error.contains("ディスクの空きが足りないため") && out.error.contains("作っていません"),
+    QVERIFY2(out.error.contains("ディスクの空きが足りないため") &&
+                 out.error.contains("作っていません"),
              qPrintable(out.error));
     QCOMPARE(QDir(mount).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
