@@ -15,6 +15,7 @@
 #include "ui/MessageBox.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
@@ -63,8 +64,20 @@ TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
         QStringLiteral("この月のすべての顧客の予定（手で追加した予定も）を消して作り直します"));
     RB_TickedOnly->setToolTip(QStringLiteral(
         "チェックした顧客の予定だけを作り直します。ほかの顧客の予定はそのまま残ります"));
+    // What was added or changed by hand since the expansion made the month
+    // stays unless the user asks for it to go. A visit with a result always
+    // stays.
+    CB_KeepHandWork = new QCheckBox(QStringLiteral("手で追加・変更した予定を残す(&K)"), choice);
+    CB_KeepHandWork->setObjectName(QStringLiteral("CB_KeepHandWork"));
+    CB_KeepHandWork->setAccessibleName(QStringLiteral("手で追加・変更した予定を残す"));
+    CB_KeepHandWork->setToolTip(QStringLiteral(
+        "予定表で追加した予定や、展開の後に時刻・車両などを変えた予定を消さずに残します。"
+        "実績（実施・中止）を入力した予定は、この選択にかかわらず残ります"));
+    choiceRow->addSpacing(12);
+    choiceRow->addWidget(CB_KeepHandWork);
     choiceRow->addStretch();
     RB_WholeMonth->setChecked(true);
+    CB_KeepHandWork->setChecked(true);
 
     m_grid = new DatasetGrid(DM->DS_createplan,
                              {{QStringLiteral("cid"), QStringLiteral("顧客番号"), 90},
@@ -121,6 +134,14 @@ void TF_WeekToPlan::setScope(ExpansionScope scope) {
     (scope == ExpansionScope::TickedOnly ? RB_TickedOnly : RB_WholeMonth)->setChecked(true);
 }
 
+HandWork TF_WeekToPlan::handWork() const {
+    return CB_KeepHandWork->isChecked() ? HandWork::Keep : HandWork::Replace;
+}
+
+void TF_WeekToPlan::setHandWork(HandWork hand) {
+    CB_KeepHandWork->setChecked(hand == HandWork::Keep);
+}
+
 bool TF_WeekToPlan::runExpansion() {
     if (!refillCandidates())
         return false;
@@ -132,6 +153,7 @@ bool TF_WeekToPlan::runExpansion() {
         return false;
     }
     setScope(settings.keepOthers ? ExpansionScope::TickedOnly : ExpansionScope::WholeMonth);
+    setHandWork(HandWork::Keep);
     Dataset *candidates = DM->FD_createplan;
     candidates->close();
     if (!candidates->open())
@@ -141,7 +163,8 @@ bool TF_WeekToPlan::runExpansion() {
         if (candidatesLost())
             continue;
         bool changed = false;
-        if (expandMonth(selectedYear(), selectedMonth(), scope(), m_monthAsRead, &changed)) {
+        if (expandMonth(selectedYear(), selectedMonth(), scope(), m_monthAsRead, &changed,
+                        handWork())) {
             candidates->close();
             return true;
         }
@@ -174,7 +197,7 @@ void TF_WeekToPlan::B_WeekToPlanGoClick() {
         return;
     }
     ExpansionPreview preview;
-    if (!previewExpansion(selectedYear(), selectedMonth(), scope(), &preview))
+    if (!previewExpansion(selectedYear(), selectedMonth(), scope(), &preview, handWork()))
         return; // already reported
     if (candidatesLost())
         return;
