@@ -48,8 +48,11 @@ TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
     // Which visits the run replaces.
     auto *choice = new QFrame(this);
     choice->setObjectName(QStringLiteral("band"));
-    auto *choiceRow = new QHBoxLayout(choice);
-    choiceRow->setContentsMargins(8, 0, 8, 5);
+    auto *choiceRows = new QVBoxLayout(choice);
+    choiceRows->setContentsMargins(8, 0, 8, 5);
+    choiceRows->setSpacing(2);
+    auto *choiceRow = new QHBoxLayout;
+    choiceRows->addLayout(choiceRow);
     RB_WholeMonth = new QRadioButton(QStringLiteral("この月の予定をすべて作り直す"), choice);
     RB_WholeMonth->setObjectName(QStringLiteral("RB_WholeMonth"));
     RB_TickedOnly = new QRadioButton(QStringLiteral("選択した顧客の予定のみ作り直す"), choice);
@@ -71,11 +74,13 @@ TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
     CB_KeepHandWork->setObjectName(QStringLiteral("CB_KeepHandWork"));
     CB_KeepHandWork->setAccessibleName(QStringLiteral("手で追加・変更した予定を残す"));
     CB_KeepHandWork->setToolTip(QStringLiteral(
-        "予定表で追加した予定や、展開の後に時刻・車両などを変えた予定を消さずに残します。"
-        "実績（実施・中止）を入力した予定は、この選択にかかわらず残ります"));
-    choiceRow->addSpacing(12);
-    choiceRow->addWidget(CB_KeepHandWork);
+        "1日の調整や予定一覧で追加した予定と、1日の調整で時刻・車両などを変えた予定を消さずに"
+        "残します。実績（実施・中止）を入力した予定は、この選択にかかわらず残ります"));
     choiceRow->addStretch();
+    auto *handRow = new QHBoxLayout;
+    handRow->addWidget(CB_KeepHandWork);
+    handRow->addStretch();
+    choiceRows->addLayout(handRow);
     RB_WholeMonth->setChecked(true);
     CB_KeepHandWork->setChecked(true);
 
