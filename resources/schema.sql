@@ -9,7 +9,7 @@
 -- minutes and durations their ranges (0-23, 0-59, 1-1440).
 
 PRAGMA application_id = 1262833743; -- 'KEPO'
-PRAGMA user_version = 6; -- the schema's version: see src/data/store/SchemaMigration
+PRAGMA user_version = 7; -- the schema's version: see src/data/store/SchemaMigration
 
 -- Customers. ccare is the level of care (要介護度: 0 not entered, 1 要支援1,
 -- 2 要支援2, 3 要介護1 ... 7 要介護5); cdoctor the physician's word that care
@@ -77,6 +77,14 @@ CREATE INDEX t_w_carid ON t_w (carid);
 CREATE INDEX t_w_cid ON t_w (cid);
 CREATE INDEX t_w_nid ON t_w (nid);
 
+-- Visits. From version 7 a visit holds what happened (実績): sstate 0 未入力,
+-- 1 実施, 2 中止; sbath 0 全身浴, 1 部分浴・清拭; steam 0 看護職員＋介護職員,
+-- 1 介護職員のみ; srfrom and srto the times it took place (minutes since
+-- midnight); scancel why it was cancelled (0 体調不良, 1 入院, 2 本人・家族の
+-- 都合, 3 事業所の都合, 4 天候, 5 その他, which needs its text scnote); srnote
+-- the result's note. swid and swdate are the weekly row and the date the
+-- month's expansion made the visit from and for, shand whether it was
+-- changed by hand since (1) or not (0); a visit added by hand has none.
 CREATE TABLE t_s (
   sid   INTEGER PRIMARY KEY AUTOINCREMENT
          CONSTRAINT sid_is_integer CHECK (sid BETWEEN -2147483648 AND 2147483647),
@@ -104,7 +112,25 @@ CREATE TABLE t_s (
          CHECK (typeof(sss) = 'integer' AND sss BETWEEN -2147483648 AND 2147483647)
          CONSTRAINT sss_in_range CHECK (sss BETWEEN 1 AND 1440),
   setc1 TEXT CONSTRAINT setc1_max_4 CHECK (length(setc1) <= 4),
-  setc2 TEXT CONSTRAINT setc2_max_20 CHECK (length(setc2) <= 20)
+  setc2 TEXT CONSTRAINT setc2_max_20 CHECK (length(setc2) <= 20),
+  sstate INTEGER NOT NULL DEFAULT 0 CONSTRAINT sstate_in_range CHECK (sstate IN (0, 1, 2)),
+  sbath INTEGER NOT NULL DEFAULT 0 CONSTRAINT sbath_in_range CHECK (sbath IN (0, 1)),
+  steam INTEGER NOT NULL DEFAULT 0 CONSTRAINT steam_in_range CHECK (steam IN (0, 1)),
+  srfrom INTEGER CONSTRAINT srfrom_in_range
+         CHECK (srfrom IS NULL OR (typeof(srfrom) = 'integer' AND srfrom BETWEEN 0 AND 1440)),
+  srto INTEGER CONSTRAINT srto_in_range
+         CHECK (srto IS NULL OR (typeof(srto) = 'integer' AND srto BETWEEN 0 AND 1440))
+         CONSTRAINT srto_after_srfrom CHECK (srfrom IS NULL OR srto IS NULL OR srto > srfrom),
+  scancel INTEGER CONSTRAINT scancel_in_range
+         CHECK (scancel IS NULL OR (typeof(scancel) = 'integer' AND scancel BETWEEN 0 AND 5))
+         CONSTRAINT scancel_needed CHECK (sstate <> 2 OR scancel IS NOT NULL),
+  scnote TEXT CONSTRAINT scnote_max_20 CHECK (length(scnote) <= 20)
+         CONSTRAINT scnote_needed CHECK (scancel IS NULL OR scancel <> 5 OR coalesce(scnote, '') <> ''),
+  srnote TEXT CONSTRAINT srnote_max_50 CHECK (length(srnote) <= 50),
+  swid INTEGER CONSTRAINT swid_is_integer
+         CHECK (swid IS NULL OR (typeof(swid) = 'integer' AND swid BETWEEN -2147483648 AND 2147483647)),
+  swdate TEXT CONSTRAINT swdate_is_date CHECK (date(swdate, '+0 days') IS swdate),
+  shand INTEGER CONSTRAINT shand_yes_no CHECK (shand IN (0, 1))
 );
 CREATE INDEX t_s_carid ON t_s (carid);
 CREATE INDEX t_s_cid ON t_s (cid);
@@ -112,6 +138,8 @@ CREATE INDEX t_s_nid ON t_s (nid);
 -- Every plan query reads visits by date.
 CREATE INDEX t_s_sdate ON t_s (sdate);
 
+-- Service contents. nkind says what is given (種類): 0 全身浴, 1 清拭・部分浴,
+-- 2 入浴なし, so that a visit without a bath never counts as a bath given.
 CREATE TABLE tm_n (
   nid    INTEGER PRIMARY KEY AUTOINCREMENT
          CONSTRAINT nid_is_integer CHECK (nid BETWEEN -2147483648 AND 2147483647),
@@ -128,7 +156,8 @@ CREATE TABLE tm_n (
   netcd1 REAL DEFAULT 0,
   netcd2 REAL DEFAULT 0,
   netcc1 TEXT CONSTRAINT netcc1_max_4 CHECK (length(netcc1) <= 4),
-  netcc2 TEXT CONSTRAINT netcc2_max_50 CHECK (length(netcc2) <= 50)
+  netcc2 TEXT CONSTRAINT netcc2_max_50 CHECK (length(netcc2) <= 50),
+  nkind  INTEGER NOT NULL DEFAULT 0 CONSTRAINT nkind_in_range CHECK (nkind IN (0, 1, 2))
 );
 
 -- carunused is "使用しない": a car the office does not run now; its lane is

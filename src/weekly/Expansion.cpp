@@ -47,6 +47,7 @@ QVariant textOrEmpty(const QVariant &v) {
 struct WeeklyRow {
     std::array<bool, 8> days{}; // index 1 ... 7 = Sunday ... Saturday
     WeekRule rule;
+    int wid = 0;
     int cid = 0;
     QString name;
     QVariantList values; // cid, carid, nid, ss1, ss2, sss, setc1, setc2
@@ -57,7 +58,7 @@ bool readWeeklyRows(QList<WeeklyRow> *rows) {
     Dataset *q = DM->FD_WeekToPlanCheck;
     q->close();
     q->setSql(
-        QStringLiteral("select t_w.cid,t_w.carid,t_w.wno1,t_w.wno2,t_w.wno3,t_w.wno4,t_w.wno5,"
+        QStringLiteral("select t_w.wid,t_w.cid,t_w.carid,t_w.wno1,t_w.wno2,t_w.wno3,t_w.wno4,t_w.wno5,"
                        "t_w.wno6,t_w.wno7,t_w.nid,t_w.ws1,t_w.ws2,t_w.wss,t_w.wetc1,t_w.wetc2,"
                        "t_w.wrule,t_w.wstart,t_w.wweeks,t_c.cname2 "
                        "from (t_w inner join t_c on t_w.cid=t_c.cid) "
@@ -73,6 +74,7 @@ bool readWeeklyRows(QList<WeeklyRow> *rows) {
             r.days[d] = q->asBool(QStringLiteral("wno%1").arg(d));
         r.rule = weekRuleOf(q->value(QStringLiteral("wrule")), q->value(QStringLiteral("wstart")),
                             q->value(QStringLiteral("wweeks")));
+        r.wid = q->value(QStringLiteral("wid")).toInt();
         r.cid = q->value(QStringLiteral("cid")).toInt();
         r.name = q->value(QStringLiteral("cname2")).toString();
         r.values = {q->value(QStringLiteral("cid")),
@@ -136,10 +138,24 @@ struct MonthPlan {
     struct Visit {
         int day;              // index into `dates`
         const WeeklyRow *row; // values to copy
+        bool kept = false;    // a visit of this row and day stays: none is made
     };
     QStringList dates; // 'yyyy-mm-dd' of each day of the month
     QList<Visit> visits;
+    QList<int> toDelete; // the sids of the visits the run deletes
     ExpansionPreview preview;
+};
+
+// A visit of the month that the scope replaces, as stored.
+struct StoredVisit {
+    int sid = 0;
+    int cid = 0;
+    QString sdate;
+    bool result = false; // 実施 or 中止
+    int swid = 0;        // the mark; 0 for none
+    QString swdate;
+    bool hand = false;
+    QStringList values; // carid, nid, ss1, ss2, sss, setc1, setc2 as texts
 };
 
 QString pauseText(const CustomerPause &p) {
@@ -204,10 +220,123 @@ const char *deleteWhere(ExpansionScope scope) {
                                                  "(select cid from t_createplan where ccheck = 1)";
 }
 
+// The plan values a weekly row gives its visits, as texts (an empty note as
+// empty text), to compare with a stored visit's.
+QStringList planTexts(const QVariantList &values) {
+    QStringList out;
+    for (qsizetype i = 1; i < values.size(); ++i)
+        out << values.at(i).toString();
+    return out;
+}
+
+// The visits of the month the scope replaces, by key.
+bool readMonthVisits(QSqlDatabase db, const QDate &first, ExpansionScope scope,
+                     QList<StoredVisit> *out, QSqlError *error) {
+    const QDate last = first.addDays(first.daysInMonth() - 1);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select sid, cid, sdate, sstate, swid, swdate, shand, carid, nid, "
+                             "ss1, ss2, sss, coalesce(setc1, ''), coalesce(setc2, '') "
+                             "from t_s where %1 order by sid")
+                  .arg(QLatin1String(deleteWhere(scope))));
+    q.addBindValue(first.toString(Qt::ISODate));
+    q.addBindValue(last.toString(Qt::ISODate));
+    if (!q.exec()) {
+        *error = q.lastError();
+        return false;
+    }
+    while (q.next()) {
+        StoredVisit v;
+        v.sid = q.value(0).toInt();
+        v.cid = q.value(1).toInt();
+        v.sdate = q.value(2).toString();
+        v.result = q.value(3).toInt() != 0;
+        v.swid = q.value(4).isNull() ? 0 : q.value(4).toInt();
+        v.swdate = q.value(5).toString();
+        v.hand = q.value(6).toInt() == 1;
+        for (int i = 7; i <= 13; ++i)
+            v.values << q.value(i).toString();
+        out->append(std::move(v));
+    }
+    if (q.lastError().isValid()) {
+        *error = q.lastError();
+        return false;
+    }
+    return true;
+}
+
+// Which stored visits stay and which planned visits are not made. A stored
+// visit belongs to the planned visit of its mark (weekly row and date); one
+// without a mark to a planned visit of its customer and date that it equals
+// in every value (made by an earlier version, or by hand exactly as the
+// pattern would). A visit with a result stays; one added or changed by hand
+// stays when `hand` keeps it; the rest go. A planned visit whose stored
+// visit stays is not made again.
+void settleStoredVisits(const QList<StoredVisit> &stored, HandWork hand, MonthPlan *plan) {
+    QHash<QString, qsizetype> byMark;         // "wid date" -> planned visit
+    QHash<QString, QList<qsizetype>> byDay;   // "cid date" -> planned visits
+    for (qsizetype i = 0; i < plan->visits.size(); ++i) {
+        const MonthPlan::Visit &p = plan->visits.at(i);
+        const QString &date = plan->dates.at(p.day);
+        byMark.insert(QString::number(p.row->wid) + QLatin1Char(' ') + date, i);
+        byDay[QString::number(p.row->cid) + QLatin1Char(' ') + date].append(i);
+    }
+    QList<bool> claimed(plan->visits.size(), false);
+    QList<qsizetype> belongsTo(stored.size(), -1);
+    // The marked visits first: theirs is the exact claim.
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const StoredVisit &v = stored.at(i);
+        if (v.swid == 0)
+            continue;
+        const auto p = byMark.constFind(QString::number(v.swid) + QLatin1Char(' ') + v.swdate);
+        if (p != byMark.cend() && !claimed[*p]) {
+            claimed[*p] = true;
+            belongsTo[i] = *p;
+        }
+    }
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const StoredVisit &v = stored.at(i);
+        if (v.swid != 0)
+            continue;
+        for (qsizetype p :
+             byDay.value(QString::number(v.cid) + QLatin1Char(' ') + v.sdate)) {
+            if (!claimed[p] && planTexts(plan->visits.at(p).row->values) == v.values) {
+                claimed[p] = true;
+                belongsTo[i] = p;
+                break;
+            }
+        }
+    }
+    ExpansionPreview &preview = plan->preview;
+    preview.hand = hand;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const StoredVisit &v = stored.at(i);
+        bool stays = false;
+        if (v.result) {
+            ++preview.keptResults;
+            stays = true;
+        } else if ((v.swid == 0 && belongsTo[i] < 0) || (v.swid != 0 && v.hand)) {
+            ++preview.handWork;
+            stays = hand == HandWork::Keep;
+        }
+        if (!stays) {
+            plan->toDelete.append(v.sid);
+            continue;
+        }
+        if (belongsTo[i] >= 0)
+            plan->visits[belongsTo[i]].kept = true;
+    }
+    preview.toDelete = int(plan->toDelete.size());
+    preview.toCreate = 0;
+    for (const MonthPlan::Visit &p : std::as_const(plan->visits))
+        if (!p.kept)
+            ++preview.toCreate;
+}
+
 // Reads everything the month's expansion needs and works it out; counts the
 // visits the run will delete. Reports a failure itself.
-bool readAndPlan(QSqlDatabase db, const QDate &first, ExpansionScope scope, QList<WeeklyRow> *rows,
-                 MonthPlan *plan, QSqlError *error) {
+bool readAndPlan(QSqlDatabase db, const QDate &first, ExpansionScope scope, HandWork hand,
+                 QList<WeeklyRow> *rows, MonthPlan *plan, QSqlError *error) {
     const QDate last = first.addDays(first.daysInMonth() - 1);
     OfficeCalendar calendar;
     QHash<int, QList<CustomerPause>> pauses;
@@ -216,41 +345,68 @@ bool readAndPlan(QSqlDatabase db, const QDate &first, ExpansionScope scope, QLis
     if (!readOfficeCalendar(db, &calendar, error) || !readPauses(db, first, last, &pauses, error))
         return false;
     planMonth(first, *rows, calendar, pauses, plan);
-    QSqlQuery count(db);
-    count.prepare(
-        QStringLiteral("select count(*) from t_s where %1").arg(QLatin1String(deleteWhere(scope))));
-    count.addBindValue(first.toString(Qt::ISODate));
-    count.addBindValue(last.toString(Qt::ISODate));
-    if (!count.exec() || !count.next()) {
-        *error = count.lastError();
+    QList<StoredVisit> stored;
+    if (!readMonthVisits(db, first, scope, &stored, error))
         return false;
-    }
-    plan->preview.toDelete = count.value(0).toInt();
+    settleStoredVisits(stored, hand, plan);
     return true;
 }
 
 // On the file, the month's visits go in as statements of up to
 // kVisitsPerInsert rows each, in the plan's order (so keys follow it); two
-// prepared statements serve the whole month: a full batch and the rest.
-constexpr int kVisitsPerInsert = 100; // 900 bound values, far below either store's limit
+// prepared statements serve the whole month: a full batch and the rest. Each
+// visit carries its mark: the weekly row, the date, not changed by hand.
+constexpr int kVisitsPerInsert = 100; // 1100 bound values, far below either store's limit
 
 QString insertVisitsSql(qsizetype rows) {
-    QString sql = QStringLiteral("insert into t_s (sdate,cid,carid,nid,ss1,ss2,sss,setc1,setc2) "
-                                 "values ");
+    QString sql = QStringLiteral("insert into t_s (sdate,cid,carid,nid,ss1,ss2,sss,setc1,setc2,"
+                                 "swid,swdate,shand) values ");
     for (qsizetype i = 0; i < rows; ++i)
-        sql +=
-            i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?,?,?,?)");
+        sql += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,0)")
+                      : QStringLiteral(",(?,?,?,?,?,?,?,?,?,?,?,0)");
     return sql;
+}
+
+// The planned visits the run makes, in the plan's order.
+QList<MonthPlan::Visit> visitsToMake(const MonthPlan &plan) {
+    QList<MonthPlan::Visit> out;
+    out.reserve(plan.visits.size());
+    for (const MonthPlan::Visit &v : plan.visits)
+        if (!v.kept)
+            out.append(v);
+    return out;
+}
+
+// Deletes the visits the run replaces, their keys bound as one JSON array.
+bool deleteVisits(QSqlDatabase &db, const QList<int> &sids, QSqlError *error) {
+    if (sids.isEmpty())
+        return true;
+    QJsonArray keys;
+    for (int sid : sids)
+        keys.append(sid);
+    QSqlQuery del(db);
+    if (!del.prepare(QStringLiteral("delete from t_s where sid in (%1)")
+                         .arg(numbersOfJsonArray(db, QStringLiteral("?"))))) {
+        *error = del.lastError();
+        return false;
+    }
+    del.addBindValue(QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact)));
+    if (!del.exec()) {
+        *error = del.lastError();
+        return false;
+    }
+    return true;
 }
 
 // On a server, where every statement is a round trip, the month's visits go
 // in as one JSON array bound as one value (json_populate_recordset gives
 // each value its column's type), in the plan's order.
-bool insertVisitsAsJson(QSqlDatabase &db, const MonthPlan &plan, QSqlError *error) {
-    static const QStringList columns = {"sdate", "cid", "carid", "nid",  "ss1",
-                                        "ss2",   "sss", "setc1", "setc2"};
+bool insertVisitsAsJson(QSqlDatabase &db, const MonthPlan &plan,
+                        const QList<MonthPlan::Visit> &visits, QSqlError *error) {
+    static const QStringList columns = {"sdate", "cid",   "carid", "nid",  "ss1",    "ss2",
+                                        "sss",   "setc1", "setc2", "swid", "swdate", "shand"};
     QJsonArray rows;
-    for (const MonthPlan::Visit &v : plan.visits) {
+    for (const MonthPlan::Visit &v : visits) {
         QJsonObject row;
         row.insert(columns[0], plan.dates.at(v.day));
         for (qsizetype i = 0; i < v.row->values.size(); ++i) {
@@ -258,6 +414,9 @@ bool insertVisitsAsJson(QSqlDatabase &db, const MonthPlan &plan, QSqlError *erro
             row.insert(columns[i + 1], value.isNull() ? QJsonValue(QJsonValue::Null)
                                                       : QJsonValue::fromVariant(value));
         }
+        row.insert(QStringLiteral("swid"), v.row->wid);
+        row.insert(QStringLiteral("swdate"), plan.dates.at(v.day));
+        row.insert(QStringLiteral("shand"), 0);
         rows.append(row);
     }
     QSqlQuery ins(db);
@@ -278,9 +437,9 @@ bool insertVisitsAsJson(QSqlDatabase &db, const MonthPlan &plan, QSqlError *erro
 }
 
 bool insertVisits(QSqlDatabase &db, const MonthPlan &plan, QSqlError *error) {
+    const QList<MonthPlan::Visit> visits = visitsToMake(plan);
     if (isServer(db))
-        return plan.visits.isEmpty() || insertVisitsAsJson(db, plan, error);
-    const QList<MonthPlan::Visit> &visits = plan.visits;
+        return visits.isEmpty() || insertVisitsAsJson(db, plan, visits, error);
     QSqlQuery full(db);
     QSqlQuery rest(db);
     if (visits.size() >= kVisitsPerInsert && !full.prepare(insertVisitsSql(kVisitsPerInsert))) {
@@ -301,6 +460,8 @@ bool insertVisits(QSqlDatabase &db, const MonthPlan &plan, QSqlError *error) {
             ins.bindValue(at++, plan.dates.at(v.day));
             for (const QVariant &value : v.row->values)
                 ins.bindValue(at++, value);
+            ins.bindValue(at++, v.row->wid);
+            ins.bindValue(at++, plan.dates.at(v.day));
         }
         if (!ins.exec()) {
             *error = ins.lastError();
@@ -330,6 +491,13 @@ QString ExpansionPreview::confirmation(ExpansionScope scope) const {
                   : QStringLiteral("消去する予定：%1件（選択した顧客の予定のみ。ほかの顧客の予定は"
                                    "残ります）")
                         .arg(toDelete));
+    // What stays of the month, when anything does.
+    if (keptResults > 0)
+        lines << QStringLiteral("実績のある予定：%1件（残します）").arg(keptResults);
+    if (handWork > 0)
+        lines << (hand == HandWork::Keep
+                      ? QStringLiteral("手で追加・変更した予定：%1件（残します）").arg(handWork)
+                      : QStringLiteral("手で追加・変更した予定：%1件（消去します）").arg(handWork));
     if (!closedDays.isEmpty()) {
         lines << QString() << QStringLiteral("休業日のため作成しない日：");
         for (qsizetype i = 0; i < closedDays.size(); ++i) {
@@ -361,7 +529,8 @@ QString ExpansionPreview::confirmation(ExpansionScope scope) const {
     return lines.join(QStringLiteral("\r\n"));
 }
 
-bool previewExpansion(int year, int month, ExpansionScope scope, ExpansionPreview *out) {
+bool previewExpansion(int year, int month, ExpansionScope scope, ExpansionPreview *out,
+                      HandWork hand) {
     const QDate first(year, month, 1);
     if (!first.isValid()) {
         reportError(QStringLiteral("展開する年月が正しくありません。"));
@@ -373,7 +542,7 @@ bool previewExpansion(int year, int month, ExpansionScope scope, ExpansionPrevie
     QList<WeeklyRow> rows;
     MonthPlan plan;
     QSqlError error;
-    if (!readAndPlan(DM->FDConnection1.database(), first, scope, &rows, &plan, &error)) {
+    if (!readAndPlan(DM->FDConnection1.database(), first, scope, hand, &rows, &plan, &error)) {
         if (error.isValid())
             reportError(describeStoreError(error));
         return false;
@@ -383,14 +552,12 @@ bool previewExpansion(int year, int month, ExpansionScope scope, ExpansionPrevie
 }
 
 bool expandMonth(int year, int month, ExpansionScope scope, const QByteArray &monthAsRead,
-                 bool *changedElsewhere) {
+                 bool *changedElsewhere, HandWork hand) {
     const QDate first(year, month, 1);
     if (!first.isValid()) {
         reportError(QStringLiteral("展開する年月が正しくありません。"));
         return false;
     }
-    const QDate last(year, month, first.daysInMonth());
-
     BusyScope busy;
     // The ticked candidates live in the connection: one that has to be
     // opened here holds none, and the run would only clear the month.
@@ -432,18 +599,11 @@ bool expandMonth(int year, int month, ExpansionScope scope, const QByteArray &mo
     QList<WeeklyRow> rows;
     MonthPlan plan;
     QSqlError readError;
-    if (!readAndPlan(db, first, scope, &rows, &plan, &readError))
+    if (!readAndPlan(db, first, scope, hand, &rows, &plan, &readError))
         return abandon(readError); // a dataset's failure is already reported
 
-    QSqlQuery del(db);
-    del.prepare(QStringLiteral("delete from t_s where %1").arg(QLatin1String(deleteWhere(scope))));
-    del.addBindValue(first.toString(Qt::ISODate));
-    del.addBindValue(last.toString(Qt::ISODate));
-    if (!del.exec())
-        return abandon(del.lastError());
-
     QSqlError written;
-    if (!insertVisits(db, plan, &written))
+    if (!deleteVisits(db, plan.toDelete, &written) || !insertVisits(db, plan, &written))
         return abandon(written);
     if (!db.commit())
         return abandon(db.lastError());

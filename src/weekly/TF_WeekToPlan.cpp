@@ -15,6 +15,7 @@
 #include "ui/MessageBox.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
@@ -47,8 +48,11 @@ TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
     // Which visits the run replaces.
     auto *choice = new QFrame(this);
     choice->setObjectName(QStringLiteral("band"));
-    auto *choiceRow = new QHBoxLayout(choice);
-    choiceRow->setContentsMargins(8, 0, 8, 5);
+    auto *choiceRows = new QVBoxLayout(choice);
+    choiceRows->setContentsMargins(8, 0, 8, 5);
+    choiceRows->setSpacing(2);
+    auto *choiceRow = new QHBoxLayout;
+    choiceRows->addLayout(choiceRow);
     RB_WholeMonth = new QRadioButton(QStringLiteral("この月の予定をすべて作り直す"), choice);
     RB_WholeMonth->setObjectName(QStringLiteral("RB_WholeMonth"));
     RB_TickedOnly = new QRadioButton(QStringLiteral("選択した顧客の予定のみ作り直す"), choice);
@@ -63,8 +67,22 @@ TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
         QStringLiteral("この月のすべての顧客の予定（手で追加した予定も）を消して作り直します"));
     RB_TickedOnly->setToolTip(QStringLiteral(
         "チェックした顧客の予定だけを作り直します。ほかの顧客の予定はそのまま残ります"));
+    // What was added or changed by hand since the expansion made the month
+    // stays unless the user asks for it to go. A visit with a result always
+    // stays.
+    CB_KeepHandWork = new QCheckBox(QStringLiteral("手で追加・変更した予定を残す(&K)"), choice);
+    CB_KeepHandWork->setObjectName(QStringLiteral("CB_KeepHandWork"));
+    CB_KeepHandWork->setAccessibleName(QStringLiteral("手で追加・変更した予定を残す"));
+    CB_KeepHandWork->setToolTip(QStringLiteral(
+        "1日の調整や予定一覧で追加した予定と、1日の調整で時刻・車両などを変えた予定を消さずに"
+        "残します。実績（実施・中止）を入力した予定は、この選択にかかわらず残ります"));
     choiceRow->addStretch();
+    auto *handRow = new QHBoxLayout;
+    handRow->addWidget(CB_KeepHandWork);
+    handRow->addStretch();
+    choiceRows->addLayout(handRow);
     RB_WholeMonth->setChecked(true);
+    CB_KeepHandWork->setChecked(true);
 
     m_grid = new DatasetGrid(DM->DS_createplan,
                              {{QStringLiteral("cid"), QStringLiteral("顧客番号"), 90},
@@ -121,6 +139,14 @@ void TF_WeekToPlan::setScope(ExpansionScope scope) {
     (scope == ExpansionScope::TickedOnly ? RB_TickedOnly : RB_WholeMonth)->setChecked(true);
 }
 
+HandWork TF_WeekToPlan::handWork() const {
+    return CB_KeepHandWork->isChecked() ? HandWork::Keep : HandWork::Replace;
+}
+
+void TF_WeekToPlan::setHandWork(HandWork hand) {
+    CB_KeepHandWork->setChecked(hand == HandWork::Keep);
+}
+
 bool TF_WeekToPlan::runExpansion() {
     if (!refillCandidates())
         return false;
@@ -132,6 +158,7 @@ bool TF_WeekToPlan::runExpansion() {
         return false;
     }
     setScope(settings.keepOthers ? ExpansionScope::TickedOnly : ExpansionScope::WholeMonth);
+    setHandWork(HandWork::Keep);
     Dataset *candidates = DM->FD_createplan;
     candidates->close();
     if (!candidates->open())
@@ -141,7 +168,8 @@ bool TF_WeekToPlan::runExpansion() {
         if (candidatesLost())
             continue;
         bool changed = false;
-        if (expandMonth(selectedYear(), selectedMonth(), scope(), m_monthAsRead, &changed)) {
+        if (expandMonth(selectedYear(), selectedMonth(), scope(), m_monthAsRead, &changed,
+                        handWork())) {
             candidates->close();
             return true;
         }
@@ -174,7 +202,7 @@ void TF_WeekToPlan::B_WeekToPlanGoClick() {
         return;
     }
     ExpansionPreview preview;
-    if (!previewExpansion(selectedYear(), selectedMonth(), scope(), &preview))
+    if (!previewExpansion(selectedYear(), selectedMonth(), scope(), &preview, handWork()))
         return; // already reported
     if (candidatesLost())
         return;

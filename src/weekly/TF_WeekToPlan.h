@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QRadioButton;
 
@@ -38,6 +39,10 @@ public:
     // customers' only. Each run starts with the office's default.
     ExpansionScope scope() const;
     void setScope(ExpansionScope scope);
+    // Whether the visits added or changed by hand stay ("手で追加・変更した
+    // 予定を残す"). Each run starts keeping them.
+    HandWork handWork() const;
+    void setHandWork(HandWork hand);
 
     void reject() override; // Escape cancels as "キャンセル(&C)" does
 
@@ -56,6 +61,7 @@ private:
     QComboBox *CB_Month;
     QRadioButton *RB_WholeMonth;
     QRadioButton *RB_TickedOnly;
+    QCheckBox *CB_KeepHandWork;
     DatasetGrid *m_grid;
     QByteArray m_monthAsRead;
     int m_candidatesOpening = 0; // the connection's opening the candidates were filled in

@@ -125,7 +125,10 @@ void TestFailurePaths::transactionRefused() {
     db.exec(QStringLiteral("insert into t_w (cid, wno4, ws1, ws2, wss, nid, carid) "
                            "values (?, 1, 9, 0, 45, 1, 1)"),
             {cid}); // Wednesdays
-    db.addVisit(QDate(2024, 4, 10), cid, 2, 1, 13, 0);
+    // April's visit an earlier expansion made: the expansion replaces it.
+    db.exec(QStringLiteral("update t_s set swid = (select max(wid) from t_w), swdate = sdate, "
+                           "shand = 0 where sid = ?"),
+            {db.addVisit(QDate(2024, 4, 10), cid, 2, 1, 13, 0)});
     db.addVisit(QDate(2024, 5, 1), cid, 2, 1, 13, 0);
     const QStringList before = visits(db);
     QSqlDatabase conn = db.dm()->FDConnection1.database();

@@ -74,7 +74,8 @@ void TestLockedWrites::writeWaitsForTheLock() {
     bool ok = false;
     QString error;
     if (write == "expand") {
-        ok = expandMonth(2024, 2);
+        // (The month is replaced whole, the visit added by hand with it.)
+        ok = expandMonth(2024, 2, ExpansionScope::WholeMonth, {}, nullptr, HandWork::Replace);
         error = db.errors.value(0);
     } else {
         Visit v;

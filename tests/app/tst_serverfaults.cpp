@@ -325,7 +325,9 @@ void TestServerFaults::expansionWindowReadsItsCandidatesAnew() {
     QCOMPARE(confirmed.size(), 1);
     QVERIFY2(confirmed.first().startsWith(QStringLiteral("作成する予定：29件")),
              qPrintable(confirmed.first()));
-    QCOMPARE(m.month(), QStringLiteral("29 %1").arg(m.daily));
+    // The month is the weekly row's, besides the other customer's visit
+    // added by hand, which stays.
+    QCOMPARE(m.month(), QStringLiteral("30 %1,%2").arg(m.daily).arg(m.other));
 }
 
 void TestServerFaults::readOnlyUserReadsAndIsToldWhyNothingIsRegistered_data() {

@@ -285,8 +285,9 @@ void TestTwoDesks::expansionOfAMonthChangedElsewhere() {
     QVERIFY2(texts.filter("2024年2月の予定は他の端末で変更されました。展開していません。").size() ==
                  1,
              qPrintable(texts.join("\n---\n")));
-    // Kept: B's visit stands. Read anew and expanded: the month is the weekly Mondays.
-    QCOMPARE(db.scalar("select count(*) from t_s where ss1 = 16"), QVariant(readAnew ? 0 : 1));
+    // B's visit stands either way (added by hand, it is kept). Read anew and
+    // expanded: the weekly Mondays besides.
+    QCOMPARE(db.scalar("select count(*) from t_s where ss1 = 16"), QVariant(1));
     QCOMPARE(db.scalar("select count(*) from t_s where ss1 = 9"), QVariant(readAnew ? 4 : 0));
 }
 

@@ -185,7 +185,11 @@ void TestPlanMenu::holidaysRedWithTheirNames() {
 void TestPlanMenu::expansionRefreshesBoldDaysAndKeepsTheDate() {
     db->exec("insert into t_w (cid, wno4, ws1, ws2, wss, nid, carid) values (?, 1, 9, 0, 45, 1, 1)",
              {cid});
-    db->addVisit(QDate(2024, 3, 2), cid); // a Saturday: the expansion removes it
+    // A Saturday's visit an earlier expansion made, from a pattern that no
+    // longer visits Saturdays: the expansion removes it.
+    db->exec("update t_s set swid = (select max(wid) from t_w), swdate = sdate, shand = 0 "
+             "where sid = ?",
+             {db->addVisit(QDate(2024, 3, 2), cid)});
     menu->calendar()->setSelectedDate(QDate(2024, 3, 20));
     QVERIFY(isBold(QDate(2024, 3, 2)));
     QVERIFY(!isBold(QDate(2024, 3, 6)));

@@ -86,6 +86,10 @@ bool writeVersion5Database(const QString &file) {
     return writeFromScript(file, QStringLiteral(":/templates/schema-v5.sql"));
 }
 
+bool writeVersion6Database(const QString &file) {
+    return writeFromScript(file, QStringLiteral(":/templates/schema-v6.sql"));
+}
+
 SocketFile::SocketFile(const QString &path) {
     m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};

@@ -28,6 +28,9 @@ bool writeVersion2Database(const QString &file);
 // Writes a database as the fifth version made it (user_version 5: no staff
 // or crews yet).
 bool writeVersion5Database(const QString &file);
+// Writes a database as the sixth version made it (user_version 6: no
+// results of visits or expansion's marks yet).
+bool writeVersion6Database(const QString &file);
 
 // A socket bound at `path`: a name that exists but cannot be opened as a
 // file, for any user (a file without read permission is still readable by

@@ -160,7 +160,8 @@ void TestExpansion::monthVisits() {
     const int cid = db->addCustomer("客", "顧客", {}, flagged);
     const int other = db->addCustomer("他", "他の客");
     addWeekly(cid, days, 3, 2, 10, 15, 60);
-    // Visits already in the month, of any customer, go; the neighbours stay.
+    // Visits already in the month, of any customer, go when the hand work is
+    // replaced; the neighbours stay.
     db->addVisit(first, other);
     db->addVisit(last, other, 11, 1, 17, 0);
     db->addVisit(first.addDays(-1), other, 2);
@@ -172,7 +173,8 @@ void TestExpansion::monthVisits() {
     QVERIFY(kepo::refillCandidates());
     if (!ticked)
         db->exec("update t_createplan set ccheck = 0");
-    QVERIFY(kepo::expandMonth(year, month));
+    QVERIFY(kepo::expandMonth(year, month, kepo::ExpansionScope::WholeMonth, {}, nullptr,
+                              kepo::HandWork::Replace));
 
     QStringList want;
     for (int d : expected)
@@ -312,8 +314,8 @@ void TestExpansion::failingInsertLeavesTheMonth() {
 
     db->errors.clear();
     db->exec(lift);
-    QVERIFY(kepo::expandMonth(2024, 2));
-    QCOMPARE(visits("2024-02-01", "2024-02-29").size(), 29);
+    QVERIFY(kepo::expandMonth(2024, 2)); // the two visits added by hand stay
+    QCOMPARE(visits("2024-02-01", "2024-02-29").size(), 29 + 2);
     QVERIFY(db->errors.isEmpty());
 }
 

@@ -183,9 +183,12 @@ void TestOfficeMonth::confirmationSaysWhatHappens() {
     db->addVisit(QDate(2027, 1, 9), b);
     db->addVisit(QDate(2027, 2, 1), b); // another month
 
+    // (The visit added by hand on the 9th goes as well: the user chose so; a's
+    // on the 8th is what its weekly row makes that day.)
     QVERIFY(kepo::refillCandidates());
     kepo::ExpansionPreview p;
-    QVERIFY(kepo::previewExpansion(2027, 1, ExpansionScope::WholeMonth, &p));
+    QVERIFY(kepo::previewExpansion(2027, 1, ExpansionScope::WholeMonth, &p,
+                                   kepo::HandWork::Replace));
     // a: 31 days less 1, 2, 3, 11; b: 4 and 25 (11 closed, 18 paused).
     QCOMPARE(p.toCreate, 27 + 2);
     QCOMPARE(p.toDelete, 2);
@@ -201,6 +204,7 @@ void TestOfficeMonth::confirmationSaysWhatHappens() {
     const QString text = p.confirmation(ExpansionScope::WholeMonth);
     for (const char *line :
          {"作成する予定：29件", "消去する予定：2件（この月のすべての予定）",
+          "手で追加・変更した予定：1件（消去します）",
           "休業日のため作成しない日：", "・1/1（金） 元日　1件", "・1/11（月） 成人の日　2件",
           "休止期間のため作成しない顧客：", "・乙川花子 休止期間 2027/01/05～2027/01/20 入院　1件",
           "よろしいですか？"})
@@ -209,7 +213,8 @@ void TestOfficeMonth::confirmationSaysWhatHappens() {
     // Unticking a customer: only the ticked one's visits go.
     db->exec("update t_createplan set ccheck = 0 where cid = ?", {b});
     kepo::ExpansionPreview ticked;
-    QVERIFY(kepo::previewExpansion(2027, 1, ExpansionScope::TickedOnly, &ticked));
+    QVERIFY(kepo::previewExpansion(2027, 1, ExpansionScope::TickedOnly, &ticked,
+                                   kepo::HandWork::Replace));
     QCOMPARE(ticked.toCreate, 27);
     QCOMPARE(ticked.toDelete, 1);
     QVERIFY(
@@ -217,7 +222,8 @@ void TestOfficeMonth::confirmationSaysWhatHappens() {
             .contains("消去する予定：1件（選択した顧客の予定のみ。ほかの顧客の予定は残ります）"));
 
     db->exec("update t_createplan set ccheck = 1");
-    QVERIFY(kepo::expandMonth(2027, 1));
+    QVERIFY(kepo::expandMonth(2027, 1, ExpansionScope::WholeMonth, {}, nullptr,
+                              kepo::HandWork::Replace));
     QCOMPARE(db->scalar("select count(*) from t_s where sdate like '2027-01-%'").toInt(),
              p.toCreate);
     QCOMPARE(db->scalar("select count(*) from t_s where sdate = '2027-02-01'").toInt(), 1);
@@ -226,15 +232,28 @@ void TestOfficeMonth::confirmationSaysWhatHappens() {
 
 void TestOfficeMonth::scopes_data() {
     QTest::addColumn<int>("scope");
+    QTest::addColumn<bool>("keepHandWork");
+    QTest::addColumn<QList<int>>("tickedDays"); // the ticked customer's visits afterwards
     QTest::addColumn<QList<int>>("othersDays"); // the unticked customer's visits afterwards
-    QTest::newRow("whole month") << int(ExpansionScope::WholeMonth) << QList<int>{};
-    QTest::newRow("ticked customers only") << int(ExpansionScope::TickedOnly) << QList<int>{15, 22};
+    QTest::newRow("whole month")
+        << int(ExpansionScope::WholeMonth) << false << QList<int>{5, 12, 19, 26} << QList<int>{};
+    QTest::newRow("ticked customers only") << int(ExpansionScope::TickedOnly) << false
+                                           << QList<int>{5, 12, 19, 26} << QList<int>{15, 22};
+    QTest::newRow("whole month, keeping hand work") << int(ExpansionScope::WholeMonth) << true
+                                                    << QList<int>{5, 12, 14, 19, 26} << QList<int>{22};
+    QTest::newRow("ticked customers only, keeping hand work")
+        << int(ExpansionScope::TickedOnly) << true << QList<int>{5, 12, 14, 19, 26}
+        << QList<int>{15, 22};
 }
 
 // "選択した顧客の予定のみ作り直す" keeps the unticked customer's visits,
 // a hand-made one included; the ticked customer's old visits are replaced.
+// Keeping the hand work keeps the visits added by hand in either scope; the
+// unticked customer's visit the expansion made goes with the whole month.
 void TestOfficeMonth::scopes() {
     QFETCH(int, scope);
+    QFETCH(bool, keepHandWork);
+    QFETCH(QList<int>, tickedDays);
     QFETCH(QList<int>, othersDays);
     const int a = db->addCustomer("甲", "甲山");
     const int b = db->addCustomer("乙", "乙川");
@@ -249,10 +268,11 @@ void TestOfficeMonth::scopes() {
     db->addVisit(QDate(2027, 1, 14), a);
 
     db->exec("update t_createplan set ccheck = 0 where cid = ?", {b});
-    QVERIFY(kepo::expandMonth(2027, 1, ExpansionScope(scope)));
-    QCOMPARE(visitDaysOf(a, 2027, 1), QList<int>({5, 12, 19, 26}));
+    QVERIFY(kepo::expandMonth(2027, 1, ExpansionScope(scope), {}, nullptr,
+                              keepHandWork ? kepo::HandWork::Keep : kepo::HandWork::Replace));
+    QCOMPARE(visitDaysOf(a, 2027, 1), tickedDays);
     QCOMPARE(visitDaysOf(b, 2027, 1), othersDays);
-    if (!othersDays.isEmpty())
+    if (othersDays.contains(22))
         QCOMPARE(
             db->scalar("select setc2 || sss from t_s where cid = ? and sdate = '2027-01-22'", {b})
                 .toString(),

@@ -9,6 +9,7 @@
 #include "ui/MessageBox.h"
 #include "weekly/TF_WeekToPlan.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -27,6 +28,7 @@ private slots:
     void noYearChosenIsRefused();
     void partlyVisibleCandidateIsTheOneDeleted();
     void officeDefaultAndKeyboardChooseTheScope();
+    void handWorkGoesOnlyWhenAsked();
 
 private:
     // Opens the expansion window and runs `steps` in it; the test fails when
@@ -37,10 +39,13 @@ private:
         QTest::mouseClick(w->findChild<QPushButton *>(button), Qt::LeftButton);
     }
     QString monthVisits();
-    static QString confirmation(int create, const QString &deleted) {
-        return QString("作成する予定：%1件\r\n消去する予定：%2\r\n\r\nよろしいですか？")
+    // The confirmation; `hand` is what it says of the visits added or
+    // changed by hand, when there are any.
+    static QString confirmation(int create, const QString &deleted, const QString &hand = {}) {
+        return QString("作成する予定：%1件\r\n消去する予定：%2\r\n%3\r\nよろしいですか？")
             .arg(create)
-            .arg(deleted);
+            .arg(deleted)
+            .arg(hand.isEmpty() ? QString() : "手で追加・変更した予定：" + hand + "\r\n");
     }
 
     std::unique_ptr<TestDb> db;
@@ -95,7 +100,9 @@ void TestWeekToPlan::noKeepsTheWindowAndCancelChangesNothing() {
     });
     QVERIFY(openAfterNo);
     QVERIFY(!rebuilt);
-    QCOMPARE(takeShownTexts(), QStringList{confirmation(15, "1件（この月のすべての予定）")});
+    // The visit added by hand on the 10th stays unless the user asks.
+    QCOMPARE(takeShownTexts(), QStringList{confirmation(15, "0件（この月のすべての予定）",
+                                                        "1件（残します）")});
     QCOMPARE(monthVisits(), before);
     QVERIFY(!db->dm()->FD_createplan->isOpen());
 }
@@ -122,10 +129,12 @@ void TestWeekToPlan::ticksAndDeletedCandidatesDecideWhoIsExpanded() {
         click("B_WeekToPlanGo");
     });
     QVERIFY(rebuilt);
-    QCOMPARE(takeShownTexts(), QStringList({"レコードを削除しますか？",
-                                            confirmation(5, "1件（この月のすべての予定）")}));
+    QCOMPARE(takeShownTexts(),
+             QStringList({"レコードを削除しますか？",
+                          confirmation(5, "0件（この月のすべての予定）", "1件（残します）")}));
     const int c = cids.at(2);
-    QCOMPARE(monthVisits(), QString("%1@01 %1@08 %1@15 %1@22 %1@29").arg(c));
+    QCOMPARE(monthVisits(),
+             QString("%2@10 %1@01 %1@08 %1@15 %1@22 %1@29").arg(c).arg(cids.at(0)));
     QCOMPARE(db->joined("select cid || ':' || ccheck from t_createplan order by cid", {}, ","),
              QString("%1:0,%2:1").arg(cids.at(0)).arg(c));
     // The month chosen stays for the next run.
@@ -211,15 +220,52 @@ void TestWeekToPlan::officeDefaultAndKeyboardChooseTheScope() {
     });
     QCOMPARE(firstChoice, QString("ticked"));
     QVERIFY(rebuilt);
-    QCOMPARE(
-        takeShownTexts(),
-        QStringList{confirmation(10, "1件（選択した顧客の予定のみ。ほかの顧客の予定は残ります）")});
+    QCOMPARE(takeShownTexts(),
+             QStringList{confirmation(
+                 10, "0件（選択した顧客の予定のみ。ほかの顧客の予定は残ります）", "1件（残します）")});
     const int a = cids.at(0), b = cids.at(1), c = cids.at(2);
     QCOMPARE(monthVisits(),
-             QString("%1@01 %1@08 %1@15 %1@22 %1@29 %2@11 %3@01 %3@08 %3@15 %3@22 %3@29")
+             QString("%1@01 %1@08 %1@10 %1@15 %1@22 %1@29 %2@11 %3@01 %3@08 %3@15 %3@22 %3@29")
                  .arg(a)
                  .arg(b)
                  .arg(c));
+}
+
+// "手で追加・変更した予定を残す" starts ticked on every run; unticked from
+// the keyboard, the run replaces the hand work as the expansion always did,
+// and the confirmation says so first.
+void TestWeekToPlan::handWorkGoesOnlyWhenAsked() {
+    QString label;
+    const bool rebuilt = run([&] {
+        auto *keep = w->findChild<QCheckBox *>("CB_KeepHandWork");
+        QVERIFY(keep && keep->isChecked());
+        label = keep->accessibleName();
+        QApplication::setActiveWindow(w.get());
+        keep->setFocus();
+        QTest::keyClick(keep, Qt::Key_Space);
+        QVERIFY(!keep->isChecked());
+        queueAnswer(QMessageBox::Yes);
+        click("B_WeekToPlanGo");
+    });
+    QVERIFY(rebuilt);
+    QCOMPARE(label, QString("手で追加・変更した予定を残す"));
+    QCOMPARE(takeShownTexts(), QStringList{confirmation(15, "1件（この月のすべての予定）",
+                                                        "1件（消去します）")});
+    QVERIFY2(!monthVisits().contains("@10"), qPrintable(monthVisits()));
+    QCOMPARE(monthVisits().split(' ').size(), 15);
+
+    // The next run keeps them again: a visit added since stays.
+    db->addVisit(QDate(2024, 4, 10), cids.first());
+    bool keptAgain = false;
+    run([&] {
+        keptAgain = w->findChild<QCheckBox *>("CB_KeepHandWork")->isChecked();
+        queueAnswer(QMessageBox::Yes);
+        click("B_WeekToPlanGo");
+    });
+    QVERIFY(keptAgain);
+    QCOMPARE(takeShownTexts(), QStringList{confirmation(15, "15件（この月のすべての予定）",
+                                                        "1件（残します）")});
+    QVERIFY2(monthVisits().contains(QString("%1@10").arg(cids.first())), qPrintable(monthVisits()));
 }
 
 KEPO_TEST_MAIN(TestWeekToPlan)

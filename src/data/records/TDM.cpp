@@ -237,7 +237,10 @@ void TDM::createDatasets() {
     FDQ_Plan->setSql(QStringLiteral("select\n  t_s.sid,\n  t_s.cid,\n  t_c.cname1,\n  t_c.cname2,\n"
                                     "  t_s.carid,\n  tm_car.carname1,\n  tm_car.carname2,\n"
                                     "  t_s.nid,\n  tm_n.nname1,\n  tm_n.nname2,\n  t_s.ss1,\n"
-                                    "  t_s.ss2,\n  t_s.sss,\n  t_s.setc1,\n  t_s.setc2\n") +
+                                    "  t_s.ss2,\n  t_s.sss,\n  t_s.setc1,\n  t_s.setc2,\n"
+                                    "  t_s.sstate,\n  t_s.sbath,\n  t_s.steam,\n  t_s.srfrom,\n"
+                                    "  t_s.srto,\n  t_s.scancel,\n  t_s.scnote,\n  t_s.srnote,\n"
+                                    "  t_s.swid,\n  t_s.swdate,\n  t_s.shand\n") +
                          joins + QStringLiteral("where t_s.sdate=:sdate"),
                      QStringLiteral("sid"));
 

@@ -32,11 +32,17 @@ void addValue(QCryptographicHash &hash, const QVariant &v) {
     hash.addData(bytes);
 }
 
+// A visit's every column: the plan, the result and the expansion's mark, so
+// that a result entered at another desk counts as a change of the day.
+const QString kVisitColumns =
+    QStringLiteral("sid, sdate, cid, carid, nid, ss1, ss2, sss, setc1, setc2, sstate, sbath, "
+                   "steam, srfrom, srto, scancel, scnote, srnote, swid, swdate, shand");
+
 } // namespace
 
 RowSet dayVisits(const QDate &day) {
-    return {QStringLiteral("SELECT sid, sdate, cid, carid, nid, ss1, ss2, sss, setc1, setc2 "
-                           "FROM t_s WHERE sdate = ? ORDER BY sid"),
+    return {QStringLiteral("SELECT ") + kVisitColumns +
+                QStringLiteral(" FROM t_s WHERE sdate = ? ORDER BY sid"),
             {day.toString(Qt::ISODate)}};
 }
 
@@ -48,8 +54,8 @@ RowSet dayCrews(const QDate &day) {
 
 RowSet monthVisits(int year, int month) {
     const QDate first(year, month, 1);
-    return {QStringLiteral("SELECT sid, sdate, cid, carid, nid, ss1, ss2, sss, setc1, setc2 "
-                           "FROM t_s WHERE sdate BETWEEN ? AND ? ORDER BY sid"),
+    return {QStringLiteral("SELECT ") + kVisitColumns +
+                QStringLiteral(" FROM t_s WHERE sdate BETWEEN ? AND ? ORDER BY sid"),
             {first.toString(Qt::ISODate), first.addMonths(1).addDays(-1).toString(Qt::ISODate)}};
 }
 

@@ -20,7 +20,8 @@ struct RowSet {
     QVariantList values;
 };
 
-// Every visit of one day, every visit of a month (all columns, by number).
+// Every visit of one day, every visit of a month (all columns: the plan, the
+// result and the expansion's mark; by number).
 RowSet dayVisits(const QDate &day);
 // The crews of every car on one day.
 RowSet dayCrews(const QDate &day);

@@ -22,4 +22,34 @@ const QStringList &leaveKindNames() {
     return names;
 }
 
+const QStringList &visitStateNames() {
+    static const QStringList names = {QStringLiteral("未入力"), QStringLiteral("実施"),
+                                      QStringLiteral("中止")};
+    return names;
+}
+
+const QStringList &bathKindNames() {
+    static const QStringList names = {QStringLiteral("全身浴"), QStringLiteral("部分浴・清拭")};
+    return names;
+}
+
+const QStringList &visitTeamNames() {
+    static const QStringList names = {QStringLiteral("看護職員＋介護職員"),
+                                      QStringLiteral("介護職員のみ")};
+    return names;
+}
+
+const QStringList &cancelReasonNames() {
+    static const QStringList names = {QStringLiteral("体調不良"),       QStringLiteral("入院"),
+                                      QStringLiteral("本人・家族の都合"), QStringLiteral("事業所の都合"),
+                                      QStringLiteral("天候"),           QStringLiteral("その他")};
+    return names;
+}
+
+const QStringList &serviceKindNames() {
+    static const QStringList names = {QStringLiteral("全身浴"), QStringLiteral("清拭・部分浴"),
+                                      QStringLiteral("入浴なし")};
+    return names;
+}
+
 } // namespace kepo

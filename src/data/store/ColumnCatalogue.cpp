@@ -117,7 +117,18 @@ QList<ColumnRule> build() {
         .text("setc1", "備考略", 4)
         .edits(50)
         .text("setc2", "備考", 20)
-        .edits(50);
+        .edits(50)
+        .integer("sstate", "状態", 0, 0, 2, true)
+        .integer("sbath", "入浴区分", 0, 0, 1, true)
+        .integer("steam", "訪問者", 0, 0, 1, true)
+        .integer("srfrom", "実績開始", {}, 0, 1440)
+        .integer("srto", "実績終了", {}, 0, 1440)
+        .integer("scancel", "中止理由", {}, 0, 5)
+        .text("scnote", "その他の中止理由", 20)
+        .text("srnote", "実績メモ", 50)
+        .reference("swid", "作成元の週間予定番号", "t_w", {})
+        .other("swdate", "作成元の日付", ValueKind::Date)
+        .other("shand", "作成後に手で変更", ValueKind::YesNo);
     b.of("tm_n")
         .key("nid", "サービス内容番号")
         .text("nname1", "サービス内容略", 4, true)
@@ -128,7 +139,8 @@ QList<ColumnRule> build() {
         .other("netcd1", "予備（実数１）", ValueKind::Real, false, 0.0)
         .other("netcd2", "予備（実数２）", ValueKind::Real, false, 0.0)
         .text("netcc1", "予備（文字４）", 4)
-        .text("netcc2", "予備（文字50）", 50);
+        .text("netcc2", "予備（文字50）", 50)
+        .integer("nkind", "種類", 0, 0, 2, true);
     b.of("tm_car")
         .key("carid", "車両番号")
         .text("carname1", "車両名略称", 6, true)

@@ -27,6 +27,10 @@ QString describeConstraint(const QString &driverText) {
         QStringLiteral("CHECK constraint failed: (\\w+)_not_before_(\\w+)"));
     static const QRegularExpression after(
         QStringLiteral("CHECK constraint failed: (\\w+)_after_(\\w+)"));
+    // A value another one calls for: a cancelled visit's reason, the text
+    // of the reason その他.
+    static const QRegularExpression needed(
+        QStringLiteral("CHECK constraint failed: (\\w+)_needed"));
     static const QRegularExpression oneRow(QStringLiteral("CHECK constraint failed: \\w+_one_row"));
     static const QRegularExpression uniqueValue(
         QStringLiteral("UNIQUE constraint failed: \\w+\\.(\\w+)"));
@@ -74,6 +78,8 @@ QString describeConstraint(const QString &driverText) {
     if ((m = after.match(driverText)).hasMatch())
         return QStringLiteral("「%1」は「%2」より後にしてください。")
             .arg(columnCaption(m.captured(1)), columnCaption(m.captured(2)));
+    if ((m = needed.match(driverText)).hasMatch())
+        return QStringLiteral("「%1」を入力してください。").arg(columnCaption(m.captured(1)));
     if (oneRow.match(driverText).hasMatch())
         return QStringLiteral("この設定は1行だけです。");
     // A key repeated, or a value that may be stored once only (a closed day).

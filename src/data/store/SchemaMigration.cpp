@@ -33,6 +33,7 @@ constexpr Step kSteps[] = {
     {4, ":/migrations/0004.sql"},
     {5, ":/migrations/0005.sql"},
     {6, ":/migrations/0006.sql"},
+    {7, ":/migrations/0007.sql"},
 };
 
 struct Failure {

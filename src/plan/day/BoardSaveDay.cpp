@@ -45,16 +45,77 @@ QString storedNote(const QString &note) {
     return s.isNull() ? QString(QLatin1String("")) : s;
 }
 
-void bindValues(QSqlQuery &q, const QString &day, const Visit &v) {
-    q.bindValue(QStringLiteral(":sdate"), day);
-    q.bindValue(QStringLiteral(":cid"), v.cid);
-    q.bindValue(QStringLiteral(":carid"), v.carid);
-    q.bindValue(QStringLiteral(":nid"), v.nid);
-    q.bindValue(QStringLiteral(":ss1"), v.ss1);
-    q.bindValue(QStringLiteral(":ss2"), v.ss2);
-    q.bindValue(QStringLiteral(":sss"), v.sss);
-    q.bindValue(QStringLiteral(":setc1"), storedNote(v.setc1));
-    q.bindValue(QStringLiteral(":setc2"), storedNote(v.setc2));
+// The columns registering writes: the plan, then the result.
+const QStringList kPlanColumns = {QStringLiteral("cid"), QStringLiteral("carid"),
+                                  QStringLiteral("nid"), QStringLiteral("ss1"),
+                                  QStringLiteral("ss2"), QStringLiteral("sss"),
+                                  QStringLiteral("setc1"), QStringLiteral("setc2")};
+const QStringList kResultColumns = {QStringLiteral("sstate"), QStringLiteral("sbath"),
+                                    QStringLiteral("steam"), QStringLiteral("srfrom"),
+                                    QStringLiteral("srto"), QStringLiteral("scancel"),
+                                    QStringLiteral("scnote"), QStringLiteral("srnote")};
+
+QVariant numberOrNull(int value, int none) {
+    return value == none ? QVariant() : QVariant(value);
+}
+QVariant textOrNull(const QString &text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QVariantList planValues(const Visit &v) {
+    return {v.cid, v.carid, v.nid, v.ss1, v.ss2, v.sss, storedNote(v.setc1), storedNote(v.setc2)};
+}
+QVariantList resultValues(const Visit &v) {
+    return {v.sstate,
+            v.sbath,
+            v.steam,
+            numberOrNull(v.srfrom, -1),
+            numberOrNull(v.srto, -1),
+            numberOrNull(v.scancel, -1),
+            textOrNull(v.scnote),
+            textOrNull(v.srnote)};
+}
+
+// A stored value against the one to write: null only equals null.
+bool sameValue(const QVariant &stored, const QVariant &wanted) {
+    if (stored.isNull() || wanted.isNull())
+        return stored.isNull() == wanted.isNull();
+    return stored.toString() == wanted.toString();
+}
+bool sameValues(const QVariantList &stored, qsizetype from, const QVariantList &wanted) {
+    for (qsizetype i = 0; i < wanted.size(); ++i)
+        if (!sameValue(stored.value(from + i), wanted.at(i)))
+            return false;
+    return true;
+}
+
+// A stored visit of the day as it is before registering: its plan, its
+// result and the expansion's mark.
+struct StoredVisit {
+    QVariantList values; // kPlanColumns, then kResultColumns
+    bool marked = false; // made by the expansion (swid given)
+    bool hand = false;   // changed by hand since
+};
+
+// What registering writes of a visit that stays: its plan and result, and
+// for a visit the expansion made, whether it was changed by hand: once its
+// plan differs from what was stored, it is, and stays so.
+struct Written {
+    QVariantList values;
+    QVariant hand; // null for a visit added by hand
+};
+Written toWrite(const Visit &v, const StoredVisit &stored) {
+    Written w{planValues(v) + resultValues(v), QVariant()};
+    if (stored.marked) {
+        // (A note stored as null is an empty note: no change of the plan.)
+        QVariantList plan = stored.values.mid(0, kPlanColumns.size());
+        for (QVariant &value : plan)
+            if (value.isNull())
+                value = QString(QLatin1String(""));
+        const bool moved = !sameValues(plan, 0, planValues(v));
+        w.hand = int(stored.hand || v.shand || moved);
+    }
+    return w;
 }
 
 bool writeDay(QSqlDatabase &db, const QDate &date, const QList<Visit> &visits, QString *error) {
@@ -67,42 +128,37 @@ bool writeDay(QSqlDatabase &db, const QDate &date, const QList<Visit> &visits, Q
             kept.insert(v.sid);
 
     // Only the rows the board could show: the same joins as the day's query.
+    const QStringList written = kPlanColumns + kResultColumns;
     QSqlQuery shown(db);
-    shown.prepare(QStringLiteral("SELECT sid, cid, carid, nid, ss1, ss2, sss, setc1, setc2 "
-                                 "FROM t_s WHERE sdate = :sdate"
+    shown.prepare(QStringLiteral("SELECT sid, %1, swid, shand FROM t_s WHERE sdate = :sdate"
                                  " AND cid IN (SELECT cid FROM t_c)"
                                  " AND nid IN (SELECT nid FROM tm_n)"
-                                 " AND carid IN (SELECT carid FROM tm_car)"));
+                                 " AND carid IN (SELECT carid FROM tm_car)")
+                      .arg(written.join(QStringLiteral(", "))));
     shown.bindValue(QStringLiteral(":sdate"), day);
     if (!run(shown, error))
         return false;
     QList<int> removed;
-    QHash<int, QVariantList> stored; // the day's rows as they are, by sid
+    QHash<int, StoredVisit> stored; // the day's rows as they are, by sid
     while (shown.next()) {
         const int sid = shown.value(0).toInt();
         if (!kept.contains(sid)) {
             removed.append(sid);
             continue;
         }
-        QVariantList row;
-        for (int i = 1; i <= 8; ++i)
-            row << shown.value(i);
+        StoredVisit row;
+        for (int i = 1; i <= written.size(); ++i)
+            row.values << shown.value(i);
+        row.marked = !shown.value(written.size() + 1).isNull();
+        row.hand = shown.value(written.size() + 2).toInt() == 1;
         stored.insert(sid, row);
     }
     shown.finish();
     // A visit whose stored row already holds its values is not written
     // again: registering a day with few changes writes few rows.
-    auto unchanged = [&stored](const Visit &v) {
-        const auto row = stored.constFind(v.sid);
-        if (row == stored.cend())
-            return false;
-        const QVariantList &r = *row;
-        const auto same = [](const QVariant &a, const QVariant &b) {
-            return !a.isNull() && a.toString() == b.toString();
-        };
-        return same(r[0], v.cid) && same(r[1], v.carid) && same(r[2], v.nid) && same(r[3], v.ss1) &&
-               same(r[4], v.ss2) && same(r[5], v.sss) && same(r[6], storedNote(v.setc1)) &&
-               same(r[7], storedNote(v.setc2));
+    auto unchanged = [](const StoredVisit &row, const Written &w) {
+        return sameValues(row.values, 0, w.values) &&
+               (!row.marked || w.hand.toInt() == int(row.hand));
     };
     QSqlQuery del(db);
     del.prepare(QStringLiteral("DELETE FROM t_s WHERE sid = :sid"));
@@ -112,38 +168,45 @@ bool writeDay(QSqlDatabase &db, const QDate &date, const QList<Visit> &visits, Q
             return false;
     }
 
+    QStringList sets;
+    for (const QString &c : written)
+        sets << QStringLiteral("%1 = :%1").arg(c);
     QSqlQuery upd(db);
-    upd.prepare(QStringLiteral("UPDATE t_s SET cid = :cid, carid = :carid, nid = :nid, "
-                               "ss1 = :ss1, ss2 = :ss2, sss = :sss, setc1 = :setc1, "
-                               "setc2 = :setc2 WHERE sid = :sid AND sdate = :sdate"));
+    upd.prepare(QStringLiteral("UPDATE t_s SET %1, shand = CASE WHEN swid IS NULL THEN NULL "
+                               "ELSE CAST(:shand AS INTEGER) END WHERE sid = :sid AND sdate = :sdate")
+                    .arg(sets.join(QStringLiteral(", "))));
     QSqlQuery ins(db);
-    ins.prepare(QStringLiteral("INSERT INTO t_s (sdate, cid, carid, nid, ss1, ss2, sss, setc1, "
-                               "setc2) VALUES (:sdate, :cid, :carid, :nid, :ss1, :ss2, :sss, "
-                               ":setc1, :setc2)"));
+    ins.prepare(QStringLiteral("INSERT INTO t_s (sdate, %1) VALUES (:sdate, :%2)")
+                    .arg(written.join(QStringLiteral(", ")),
+                         written.join(QStringLiteral(", :"))));
+    auto bind = [&](QSqlQuery &q, const QVariantList &values) {
+        q.bindValue(QStringLiteral(":sdate"), day);
+        for (qsizetype i = 0; i < written.size(); ++i)
+            q.bindValue(QLatin1Char(':') + written.at(i), values.at(i));
+    };
     // On a server, where every statement is a round trip, the changed
     // visits are written by one statement, their values bound as one JSON
     // array.
     const bool batch = isServer(db);
     QJsonArray changed;
-    QSet<int> written;
+    QSet<int> done;
     for (const Visit &v : visits) {
-        if (v.sid != 0 && !written.contains(v.sid)) {
-            written.insert(v.sid);
-            if (unchanged(v))
+        if (v.sid != 0 && !done.contains(v.sid)) {
+            done.insert(v.sid);
+            const auto row = stored.constFind(v.sid);
+            const Written w = toWrite(v, row == stored.cend() ? StoredVisit{} : *row);
+            if (row != stored.cend() && unchanged(*row, w))
                 continue;
             if (batch) {
-                changed.append(QJsonObject{{"sid", v.sid},
-                                           {"cid", v.cid},
-                                           {"carid", v.carid},
-                                           {"nid", v.nid},
-                                           {"ss1", v.ss1},
-                                           {"ss2", v.ss2},
-                                           {"sss", v.sss},
-                                           {"setc1", storedNote(v.setc1)},
-                                           {"setc2", storedNote(v.setc2)}});
+                QJsonObject values{{"sid", v.sid}};
+                for (qsizetype i = 0; i < written.size(); ++i)
+                    values.insert(written.at(i), QJsonValue::fromVariant(w.values.at(i)));
+                values.insert(QStringLiteral("shand"), QJsonValue::fromVariant(w.hand));
+                changed.append(values);
                 continue;
             }
-            bindValues(upd, day, v);
+            bind(upd, w.values);
+            upd.bindValue(QStringLiteral(":shand"), w.hand);
             upd.bindValue(QStringLiteral(":sid"), v.sid);
             if (!run(upd, error))
                 return false;
@@ -155,18 +218,22 @@ bool writeDay(QSqlDatabase &db, const QDate &date, const QList<Visit> &visits, Q
             }
             continue;
         }
-        bindValues(ins, day, v);
+        // A visit new to the day has no mark: it was added by hand.
+        bind(ins, planValues(v) + resultValues(v));
         if (!run(ins, error))
             return false;
     }
     if (changed.isEmpty())
         return true;
+    QStringList fromJson;
+    for (const QString &c : written)
+        fromJson << QStringLiteral("%1 = v.%1").arg(c);
     QSqlQuery many(db);
-    many.prepare(QStringLiteral("UPDATE t_s SET cid = v.cid, carid = v.carid, nid = v.nid, "
-                                "ss1 = v.ss1, ss2 = v.ss2, sss = v.sss, setc1 = v.setc1, "
-                                "setc2 = v.setc2 FROM %1 AS v WHERE t_s.sid = v.sid AND "
+    many.prepare(QStringLiteral("UPDATE t_s SET %1, shand = CASE WHEN t_s.swid IS NULL THEN NULL "
+                                "ELSE v.shand END FROM %2 AS v WHERE t_s.sid = v.sid AND "
                                 "t_s.sdate = ?")
-                     .arg(rowsOfJsonArray(db, QStringLiteral("t_s"), {}, QStringLiteral("?"))));
+                     .arg(fromJson.join(QStringLiteral(", ")),
+                          rowsOfJsonArray(db, QStringLiteral("t_s"), {}, QStringLiteral("?"))));
     many.addBindValue(QString::fromUtf8(QJsonDocument(changed).toJson(QJsonDocument::Compact)));
     many.addBindValue(day);
     if (!run(many, error))

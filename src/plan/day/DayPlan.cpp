@@ -250,11 +250,10 @@ int DayPlan::copyPreviousWeek() {
     if (visits.isEmpty())
         return 0;
     m_history->beginMacro(QStringLiteral("前週の同じ曜日から複写"));
-    for (Visit v : std::as_const(visits)) {
-        // New visits of this day: registered with the day like added ones.
-        v.sid = 0;
-        add(v);
-    }
+    // New visits of this day, registered with the day like added ones: the
+    // plan only, without the other day's result or the expansion's mark.
+    for (const Visit &v : std::as_const(visits))
+        add(v.asNewPlan());
     // The crews that week registered ride again.
     QList<int> cars;
     for (const crew::Seat &seat : std::as_const(seats))
@@ -380,10 +379,27 @@ bool readDayVisits(const QDate &date, QList<Visit> *visits) {
     for (plan->first(); !plan->eof(); plan->next()) {
         auto text = [plan](const char *f) { return plan->asString(QLatin1String(f)); };
         auto number = [plan](const char *f) { return plan->asInt(QLatin1String(f)); };
-        visits->append({number("sid"), number("cid"), text("cname1"), text("cname2"),
-                        number("carid"), text("carname1"), text("carname2"), number("nid"),
-                        text("nname1"), text("nname2"), number("ss1"), number("ss2"), number("sss"),
-                        text("setc1"), text("setc2")});
+        // A missing number (a time not given, no reason, no mark) reads as -1 or 0.
+        auto orNone = [plan](const char *f, int none) {
+            const QVariant v = plan->value(QLatin1String(f));
+            return v.isNull() ? none : v.toInt();
+        };
+        Visit v{number("sid"),   number("cid"),     text("cname1"),   text("cname2"),
+                number("carid"), text("carname1"),  text("carname2"), number("nid"),
+                text("nname1"),  text("nname2"),    number("ss1"),    number("ss2"),
+                number("sss"),   text("setc1"),     text("setc2")};
+        v.sstate = number("sstate");
+        v.sbath = number("sbath");
+        v.steam = number("steam");
+        v.srfrom = orNone("srfrom", -1);
+        v.srto = orNone("srto", -1);
+        v.scancel = orNone("scancel", -1);
+        v.scnote = text("scnote");
+        v.srnote = text("srnote");
+        v.swid = orNone("swid", 0);
+        v.swdate = text("swdate");
+        v.shand = orNone("shand", 0) != 0;
+        visits->append(v);
     }
     plan->close();
     return true;

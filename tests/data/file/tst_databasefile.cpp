@@ -71,6 +71,17 @@ QStringList allRows(const QSqlDatabase &db) {
     return out;
 }
 
+// A visit's or service content's row of a migrated file without what
+// version 7 added: the result (未入力, full bath, nurse and care workers, no
+// times, reason or notes) and no expansion's mark; the kind 全身浴.
+QString withoutVersion7Columns(const QString &line) {
+    if (line.startsWith("t_s: "))
+        return line.endsWith("|0|0|0||||||||") ? line.chopped(14) : line + " <result entered>";
+    if (line.startsWith("tm_n: "))
+        return line.endsWith("|0") ? line.chopped(2) : line + " <kind not a full bath>";
+    return line;
+}
+
 // The rows of a migrated file without the columns later versions added:
 // the weekly rows' week rule (the last three columns), which must say
 // "every week" on every weekly row, the cars' "使用しない" mark, which
@@ -78,7 +89,8 @@ QStringList allRows(const QSqlDatabase &db) {
 // must be "not entered" and "no".
 QStringList withoutEveryWeekRule(const QStringList &rows) {
     QStringList out;
-    for (const QString &line : rows) {
+    for (const QString &row : rows) {
+        const QString line = withoutVersion7Columns(row);
         if (line.startsWith("tm_car: ")) {
             out << (line.endsWith("|0") ? line.chopped(2) : line + " <car marked unused>");
             continue;
@@ -147,6 +159,7 @@ private slots:
     void migrationKeepsFileWhenRowsBreakRules();
     void migrationFromSecondVersion();
     void migrationFromPreviousVersion();
+    void migrationFromVersion6();
     void readOnlyOldFileIsToldAsOld();
 };
 
@@ -622,9 +635,11 @@ void TestDatabaseFile::migrationFromPreviousVersion() {
     QVERIFY2(c.ensureOpen(), qPrintable(errors.join('\n')));
     QCOMPARE(scalar(c, "pragma user_version"), QString::number(kSchemaVersion));
     QStringList rowsAfter;
-    for (const QString &line : allRows(c.database()))
+    for (const QString &row : allRows(c.database())) {
+        const QString line = withoutVersion7Columns(row);
         rowsAfter << (line.startsWith("t_c: ") && line.endsWith("|0|0|") ? line.chopped(5)
                                                                           : line);
+    }
     QCOMPARE(rowsAfter, rowsBefore);
     for (const char *t : {"t_staff", "t_leave", "tm_carcrew", "t_crew"})
         QCOMPARE(scalar(c, QString("select count(*) from %1").arg(t)), QString("0"));
@@ -635,6 +650,72 @@ void TestDatabaseFile::migrationFromPreviousVersion() {
              QString("「要介護度」には 0 から 7 までの整数を入れてください。"));
     QVERIFY(q.exec("insert into t_staff (stname, stjob, stdrive) values ('青木', 0, 1)"));
     QVERIFY(q.exec("insert into t_crew (crdate, carid, stid, crto) values ('2027-01-04', 3, 1, 720)"));
+    TestDataFolder fresh;
+    QVERIFY(fresh.layOut());
+    Connection t("template");
+    t.setFileName(DbFileName);
+    QVERIFY(t.ensureOpen());
+    QCOMPARE(tableDefinitions(c), tableDefinitions(t));
+}
+
+// A file of version 6 (its template as that version wrote it): every visit
+// comes through with its key as 未入力 and without the expansion's mark,
+// every service content as 全身浴; the result's rules hold and are told in
+// Japanese; the file is then the template's.
+void TestDatabaseFile::migrationFromVersion6() {
+    TestDataFolder folder;
+    QVERIFY(folder.layOut());
+    QVERIFY(QFile::remove(DbFileName));
+    QVERIFY(damaged::writeVersion6Database(DbFileName));
+    QVERIFY(damaged::runOn(
+        DbFileName,
+        "INSERT INTO t_c (cname1, cname2) VALUES ('山田', '山田太郎');"
+        "INSERT INTO t_w (cid, wno2) VALUES (1, 1);"
+        "INSERT INTO t_s (sdate, cid, carid, setc2) VALUES ('2027-01-04', 1, 3, '玄関'), "
+        "('2027-01-11', 1, 4, '');"
+        "INSERT INTO tm_n (nname1) VALUES ('部分');"));
+    QStringList rowsBefore;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v6");
+        db.setDatabaseName(DbFileName);
+        QVERIFY(db.open());
+        rowsBefore = allRows(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("v6");
+
+    Connection c;
+    c.setFileName(DbFileName);
+    QVERIFY2(c.ensureOpen(), qPrintable(errors.join('\n')));
+    QCOMPARE(scalar(c, "pragma user_version"), QString::number(kSchemaVersion));
+    QStringList rowsAfter;
+    for (const QString &line : allRows(c.database()))
+        rowsAfter << withoutVersion7Columns(line);
+    QCOMPARE(rowsAfter, rowsBefore);
+    QCOMPARE(scalar(c, "select count(*) from t_s where swid is null and shand is null"),
+             QString("2"));
+
+    // The new rules hold, each told in Japanese.
+    const QList<std::pair<const char *, QString>> refusals = {
+        {"update t_s set sstate = 2 where sid = 1", "「中止理由」を入力してください。"},
+        {"update t_s set sstate = 2, scancel = 5 where sid = 1",
+         "「その他の中止理由」を入力してください。"},
+        {"update t_s set sstate = 3 where sid = 1",
+         "「状態」には 0 から 2 までの整数を入れてください。"},
+        {"update t_s set srfrom = 600, srto = 540 where sid = 1",
+         "「実績終了」は「実績開始」より後にしてください。"},
+        {"update tm_n set nkind = 3 where nid = 1",
+         "「種類」には 0 から 2 までの整数を入れてください。"},
+    };
+    QSqlQuery q(c.database());
+    for (const auto &[sql, sentence] : refusals) {
+        QVERIFY2(!q.exec(sql), sql);
+        QCOMPARE(describeConstraint(q.lastError().databaseText()), sentence);
+    }
+    QVERIFY(q.exec("update t_s set sstate = 2, scancel = 5, scnote = '法事', srnote = '連絡済み' "
+                   "where sid = 1"));
+    QVERIFY(q.exec("update t_s set sstate = 1, sbath = 1, steam = 1, srfrom = 540, srto = 585 "
+                   "where sid = 2"));
     TestDataFolder fresh;
     QVERIFY(fresh.layOut());
     Connection t("template");

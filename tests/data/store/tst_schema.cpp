@@ -212,6 +212,20 @@ void TestSchema::calendarRefusals_data() {
         << "「乗務の終了」は「乗務の開始」より後にしてください。";
     QTest::newRow("job 4") << "insert into t_staff (stname, stjob) values ('青木', 4)"
                            << "「職種」には 0 から 3 までの整数を入れてください。";
+    QTest::newRow("a cancellation without its reason")
+        << "insert into t_s (sdate, cid, sstate) values ('2027-01-13', 1, 2)"
+        << "「中止理由」を入力してください。";
+    QTest::newRow("the reason その他 without its text")
+        << "insert into t_s (sdate, cid, sstate, scancel, scnote) "
+           "values ('2027-01-13', 1, 2, 5, '')"
+        << "「その他の中止理由」を入力してください。";
+    QTest::newRow("a result that ends as it starts")
+        << "insert into t_s (sdate, cid, srfrom, srto) values ('2027-01-13', 1, 600, 600)"
+        << "「実績終了」は「実績開始」より後にしてください。";
+    QTest::newRow("reason 6") << "insert into t_s (sdate, cid, scancel) values ('2027-01-13', 1, 6)"
+                              << "「中止理由」には 0 から 5 までの整数を入れてください。";
+    QTest::newRow("service kind 3") << "insert into tm_n (nname1, nkind) values ('新', 3)"
+                                    << "「種類」には 0 から 2 までの整数を入れてください。";
     QTest::newRow("care level 8") << "insert into t_c (cname1, cname2, ccare) values ('a', 'b', 8)"
                                   << "「要介護度」には 0 から 7 までの整数を入れてください。";
 }
@@ -366,6 +380,11 @@ void TestSchema::theCatalogueSaysWhatTheStoreKeeps() {
         // A crew's end comes after its start: each of the two is tried alone.
         if (r.table == "t_crew")
             db.exec("update t_crew set crfrom = null, crto = null");
+        // So it is with a visit's result times; a cancelled visit needs its
+        // reason, the reason その他 its text: both are there while each
+        // column is tried.
+        if (r.table == "t_s")
+            db.exec("update t_s set srfrom = null, srto = null, scancel = 0, scnote = '法事'");
         switch (r.kind) {
         case kepo::ValueKind::Text:
             if (r.width > 0) {

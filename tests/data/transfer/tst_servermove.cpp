@@ -446,6 +446,19 @@ void TestServerMove::anEarlierServerDatabaseIsBroughtUp() {
         QVERIFY2(q.exec(QString("SELECT count(*) FROM %1").arg(t)) && q.next(), t);
         QCOMPARE(q.value(0).toInt(), 0);
     }
+    // The visit is 未入力 and carries no expansion's mark; the service
+    // contents are 全身浴; a cancellation needs its reason.
+    QVERIFY(q.exec("SELECT count(*) FROM t_s WHERE sstate = 0 AND sbath = 0 AND steam = 0 AND "
+                   "swid IS NULL AND swdate IS NULL AND shand IS NULL") &&
+            q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QVERIFY(q.exec("SELECT count(*) FROM tm_n WHERE nkind <> 0") && q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
+    QVERIFY(!q.exec("UPDATE t_s SET sstate = 2"));
+    QVERIFY2(describeRefusedRow(q.lastError()).contains("「中止理由」を入力してください。"),
+             qPrintable(describeRefusedRow(q.lastError())));
+    QVERIFY2(q.exec("UPDATE t_s SET sstate = 2, scancel = 1, srfrom = 540, srto = 600"),
+             qPrintable(q.lastError().text()));
     // A second desk finds it brought up already.
     Connection second;
     second.setServer(server);
