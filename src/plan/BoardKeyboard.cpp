@@ -5,6 +5,7 @@
 #include "BoardVisits.h"
 #include "TMyPanel.h"
 #include "plan/day/Visit.h"
+#include "plan/day/VisitResult.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -79,6 +80,8 @@ QString BoardKeyboard::announcement(const TMyPanel &visit) {
                       !car.isEmpty() ? car : QStringLiteral("入浴車%1").arg(visit.carid)};
     if (visit.color() == TMyPanel::overlapColor())
         parts << QStringLiteral("重複あり");
+    if (const QString result = resultSummary(visit.visit()); !result.isEmpty())
+        parts << QStringLiteral("実績 ") + result;
     return parts.join(QLatin1Char(' '));
 }
 

@@ -16,6 +16,7 @@
 #include "data/store/ChangeCheck.h"
 #include "data/store/StoreErrors.h"
 #include "data/text/FullWidth.h"
+#include "plan/day/VisitResult.h"
 #include "ui/Fonts.h"
 #include "ui/HolidayMarks.h"
 #include "ui/MessageBox.h"
@@ -360,7 +361,8 @@ bool TF_PlanCar::planDay(const QDate &date, const std::function<void()> &refresh
         const DaySave saved = registerDay();
         if (saved == DaySave::Saved)
             return true;
-        if (saved == DaySave::ChangedElsewhere && askAfterChangeElsewhere() && !buildBoard(m_day->date()))
+        if (saved == DaySave::ChangedElsewhere && askAfterChangeElsewhere() &&
+            !buildBoard(m_day->date()))
             return false;
     }
     return false;
@@ -424,9 +426,9 @@ bool TF_PlanCar::goToDay(const QDate &day) {
 
 void TF_PlanCar::copyPreviousWeek() {
     if (m_day->copyPreviousWeek() == 0)
-        MessageBox::information(this, QStringLiteral("前週の同じ曜日（%1）の予定はありません。")
-                                          .arg(date().addDays(-7).toString(
-                                              QStringLiteral("yyyy/MM/dd"))));
+        MessageBox::information(
+            this, QStringLiteral("前週の同じ曜日（%1）の予定はありません。")
+                      .arg(date().addDays(-7).toString(QStringLiteral("yyyy/MM/dd"))));
 }
 
 bool TF_PlanCar::askAfterChangeElsewhere() {
@@ -448,6 +450,7 @@ bool TF_PlanCar::buildBoard(const QDate &date) {
 // visit's place in the day's query.
 void TF_PlanCar::showDay() {
     DeleteCarPanel();
+    m_movesAllowed.clear();
     // The board has room for eleven cars.
     m_cars.clear();
     for (const DayPlan::Car &car : m_day->cars()) {
@@ -534,8 +537,22 @@ QString TF_PlanCar::laneTitle(int carid) const {
 void TF_PlanCar::changeVisit(TMyPanel *panel, const Visit &before, const Visit &after,
                              const QString &what) {
     const qsizetype index = m_visits.indexOf(panel);
-    if (index >= 0 && after != before)
-        m_day->change(index, after, what);
+    if (index < 0 || after == before)
+        return;
+    // What happened at a visit was entered for its place in the plan: a
+    // move asks first, once per visit shown.
+    if (before.hasResult() && movesPlan(before, after) && !m_movesAllowed.contains(panel->tag())) {
+        const QString text =
+            QStringLiteral("この予定には実績「%1」が入っています。\n予定を動かしてよろしいですか？")
+                .arg(resultSummary(before));
+        if (MessageBox::riskyQuestion(this, text, QMessageBox::Yes | QMessageBox::No) !=
+            QMessageBox::Yes) {
+            panel->setVisit(m_day->visits().at(index)); // back where it was
+            return;
+        }
+        m_movesAllowed.insert(panel->tag());
+    }
+    m_day->change(index, after, what);
 }
 
 // A screen reader reads the focused visit again once it has changed.
@@ -588,9 +605,8 @@ void TF_PlanCar::markCrews() {
                                   fault);
     }
     for (const Car &car : std::as_const(m_cars)) {
-        TMyPanel *title = car.carid >= 1 && car.carid < int(carp.size())
-                              ? carp[size_t(car.carid)]
-                              : nullptr;
+        TMyPanel *title =
+            car.carid >= 1 && car.carid < int(carp.size()) ? carp[size_t(car.carid)] : nullptr;
         if (!title)
             continue;
         const QString line = m_day->crewLine(car.carid);
@@ -716,7 +732,7 @@ void TF_PlanCar::editCrew(int carid) {
 
 void TF_PlanCar::askRemoveVisit(TMyPanel *panel) {
     QPointer<TMyPanel> p = panel;
-    if (TF_YoteiDlg::confirmDelete(this) && p && m_visits.contains(p))
+    if (TF_YoteiDlg::confirmDelete(this, panel->visit()) && p && m_visits.contains(p))
         m_day->remove(m_visits.indexOf(p));
 }
 
@@ -804,8 +820,8 @@ void TF_PlanCar::B_OkClick() {
     for (auto it = marks.cars.cbegin(); it != marks.cars.cend(); ++it)
         lines << QStringLiteral("・%1：%2").arg(m_day->carName(it.key()), it->text);
     if (!lines.isEmpty())
-        text = QStringLiteral("乗務員について確かめてください。\r\n") + lines.join(QStringLiteral("\r\n")) +
-               QStringLiteral("\r\n\r\n") + text;
+        text = QStringLiteral("乗務員について確かめてください。\r\n") +
+               lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + text;
     if (MessageBox::question(this, text, QMessageBox::Ok | QMessageBox::Cancel,
                              QMessageBox::NoIcon) == QMessageBox::Ok)
         accept();

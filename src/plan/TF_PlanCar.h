@@ -194,6 +194,7 @@ private:
     QPoint DragPanelStart;
     QPointer<TMyPanel> m_dragged;
     Visit m_dragFrom;
+    QSet<int> m_movesAllowed; // tags of visits with a result the user let move
 
     std::unique_ptr<BoardKeyboard> m_keyboard;
     std::function<void()> m_refreshBoldDays;

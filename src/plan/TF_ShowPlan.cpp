@@ -251,9 +251,9 @@ void TF_ShowPlan::SetFilter() {
         for (const Customer &c : std::as_const(m_customers))
             if (c.key.contains(needle))
                 cids.append(c.cid);
-        condition += QStringLiteral(" and cid in (%1)")
-                         .arg(numbersOfJsonArray(DM->FDConnection1.database(),
-                                                 QStringLiteral(":cids")));
+        condition +=
+            QStringLiteral(" and cid in (%1)")
+                .arg(numbersOfJsonArray(DM->FDConnection1.database(), QStringLiteral(":cids")));
         params.insert(QStringLiteral("cids"),
                       QString::fromUtf8(QJsonDocument(cids).toJson(QJsonDocument::Compact)));
     }

@@ -5,6 +5,7 @@
 #include "data/base/ProgramValues.h"
 #include "data/records/TDM.h"
 #include "plan/day/Visit.h"
+#include "plan/day/VisitResult.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/TextInput.h"
@@ -197,6 +198,7 @@ bool TF_YoteiDlg::intiForm() {
 }
 
 void TF_YoteiDlg::showVisit(const Visit &visit) {
+    m_shown = visit;
     B_Delete->setVisible(true);
     L_cid->setText(QString::number(visit.cid));
     L_cname->setText(visit.cname1);
@@ -222,10 +224,16 @@ void TF_YoteiDlg::readInto(Visit &visit) const {
     visit.setc2 = E_setc2->text();
 }
 
-bool TF_YoteiDlg::confirmDelete(QWidget *parent) {
-    return MessageBox::riskyQuestion(parent, QStringLiteral("この予定を削除してよろしいですか？"),
-                                     QMessageBox::Ok | QMessageBox::Cancel,
-                                     QMessageBox::Information) == QMessageBox::Ok;
+bool TF_YoteiDlg::confirmDelete(QWidget *parent, const Visit &visit) {
+    QString text = QStringLiteral("この予定を削除してよろしいですか？");
+    if (visit.hasResult())
+        text = QStringLiteral("この予定には実績「%1」が入っています。削除すると実績も消えます。\n")
+                   .arg(resultSummary(visit)) +
+               text;
+    return MessageBox::riskyQuestion(parent, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                     visit.hasResult()
+                                         ? QMessageBox::Warning
+                                         : QMessageBox::Information) == QMessageBox::Ok;
 }
 
 void TF_YoteiDlg::B_OkClick() {
@@ -234,7 +242,7 @@ void TF_YoteiDlg::B_OkClick() {
 }
 
 void TF_YoteiDlg::B_DeleteClick() {
-    if (confirmDelete(this))
+    if (confirmDelete(this, m_shown))
         done(DeleteResult);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plan/day/Visit.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QStringList>
@@ -10,8 +12,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace kepo {
-
-struct Visit;
 
 // "予定の登録": one visit's car, service content, start, duration and notes.
 // It knows nothing of panels: the day board fills it, shows it and reads it
@@ -58,12 +58,14 @@ public:
     void setDay(const QDate &day) { m_day = day; }
 
     void B_DeleteClick();
-    // "この予定を削除してよろしいですか？", the harmless answer first; true on OK.
-    static bool confirmDelete(QWidget *parent);
+    // "この予定を削除してよろしいですか？", the harmless answer first; true on
+    // OK. A visit with a result names it: deleting the visit deletes it too.
+    static bool confirmDelete(QWidget *parent, const Visit &visit);
 
 private:
     void B_OkClick();
     QDate m_day;
+    Visit m_shown; // the visit showVisit() showed
     bool fillChoices(class Dataset *master, const QString &idField, const QString &nameField,
                      QComboBox *box, QStringList *ids);
 };

@@ -1,7 +1,9 @@
 #include "TMyPanel.h"
 
 #include "BoardGeometry.h"
+#include "data/store/CodeNames.h"
 #include "data/text/SearchFold.h"
+#include "plan/day/VisitResult.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
@@ -114,11 +116,17 @@ void TMyPanel::setNumberShown(bool shown) {
 }
 
 void TMyPanel::setTexts() {
-    setCaption(getpm1() + kLineBreak + shownName() + kLineBreak + nname1);
+    // A visit with a result shows its mark after the time (実, 清, 中), in
+    // words as well as in the struck-through text of a cancelled one.
+    const QString mark = resultMark(visit());
+    setCaption(getpm1() + (mark.isEmpty() ? QString() : QStringLiteral(" 【%1】").arg(mark)) +
+               kLineBreak + shownName() + kLineBreak + nname1);
     // The tool tip: the time, the customer's number, short and full name
-    // (namesakes differ), and the short note.
+    // (namesakes differ), the short note and the result.
+    const QString result = resultSummary(visit());
     setHint(getpm1() + QStringLiteral("～") + getpm2() + kLineBreak +
             customerEntry(cid, cname1, cname2).trimmed() + kLineBreak + setc1 +
+            (result.isEmpty() ? QString() : kLineBreak + QStringLiteral("実績：") + result) +
             (m_crewReasons.isEmpty() ? QString() : kLineBreak + m_crewReasons));
 }
 
@@ -133,7 +141,9 @@ void TMyPanel::paintEvent(QPaintEvent *) {
     const QRect textRect(QPoint(2, 2), QPoint(width() - 3, height() - 3));
     p.setClipRect(textRect);
     p.setPen(pal.color(QPalette::ButtonText));
-    p.setFont(font());
+    QFont face = font();
+    face.setStrikeOut(isVisit() && sstate == VisitState::Cancelled);
+    p.setFont(face);
     // A visit sharing its lane in a strip shows its lines on one line.
     const QString lineBreak = height() < lanes().scale().laneHeight && isVisit()
                                   ? QStringLiteral(" ")

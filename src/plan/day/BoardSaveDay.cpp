@@ -46,13 +46,13 @@ QString storedNote(const QString &note) {
 }
 
 // The columns registering writes: the plan, then the result.
-const QStringList kPlanColumns = {QStringLiteral("cid"), QStringLiteral("carid"),
-                                  QStringLiteral("nid"), QStringLiteral("ss1"),
-                                  QStringLiteral("ss2"), QStringLiteral("sss"),
+const QStringList kPlanColumns = {QStringLiteral("cid"),   QStringLiteral("carid"),
+                                  QStringLiteral("nid"),   QStringLiteral("ss1"),
+                                  QStringLiteral("ss2"),   QStringLiteral("sss"),
                                   QStringLiteral("setc1"), QStringLiteral("setc2")};
 const QStringList kResultColumns = {QStringLiteral("sstate"), QStringLiteral("sbath"),
-                                    QStringLiteral("steam"), QStringLiteral("srfrom"),
-                                    QStringLiteral("srto"), QStringLiteral("scancel"),
+                                    QStringLiteral("steam"),  QStringLiteral("srfrom"),
+                                    QStringLiteral("srto"),   QStringLiteral("scancel"),
                                     QStringLiteral("scnote"), QStringLiteral("srnote")};
 
 QVariant numberOrNull(int value, int none) {
@@ -172,13 +172,13 @@ bool writeDay(QSqlDatabase &db, const QDate &date, const QList<Visit> &visits, Q
     for (const QString &c : written)
         sets << QStringLiteral("%1 = :%1").arg(c);
     QSqlQuery upd(db);
-    upd.prepare(QStringLiteral("UPDATE t_s SET %1, shand = CASE WHEN swid IS NULL THEN NULL "
-                               "ELSE CAST(:shand AS INTEGER) END WHERE sid = :sid AND sdate = :sdate")
-                    .arg(sets.join(QStringLiteral(", "))));
+    upd.prepare(
+        QStringLiteral("UPDATE t_s SET %1, shand = CASE WHEN swid IS NULL THEN NULL "
+                       "ELSE CAST(:shand AS INTEGER) END WHERE sid = :sid AND sdate = :sdate")
+            .arg(sets.join(QStringLiteral(", "))));
     QSqlQuery ins(db);
     ins.prepare(QStringLiteral("INSERT INTO t_s (sdate, %1) VALUES (:sdate, :%2)")
-                    .arg(written.join(QStringLiteral(", ")),
-                         written.join(QStringLiteral(", :"))));
+                    .arg(written.join(QStringLiteral(", ")), written.join(QStringLiteral(", :"))));
     auto bind = [&](QSqlQuery &q, const QVariantList &values) {
         q.bindValue(QStringLiteral(":sdate"), day);
         for (qsizetype i = 0; i < written.size(); ++i)

@@ -81,6 +81,7 @@ DayMarks checkDay(const QDate &day, const QList<Visit> &visits, const QList<Seat
                   const QHash<int, Person> &people, const QHash<int, Needs> &needs) {
     DayMarks out;
     out.visits.resize(visits.size());
+    out.teams.resize(visits.size());
 
     // Who cannot ride at all today, and why.
     QHash<int, QPair<QString, QString>> off; // stid → (mark, sentence)
@@ -144,6 +145,7 @@ DayMarks checkDay(const QDate &day, const QList<Visit> &visits, const QList<Seat
                 }
             }
         }
+        out.teams[v] = {nurses, careWorkers};
         const int crew = nurses + careWorkers;
         bool enough = crew >= team.people;
         if (nurses < team.nurses) {

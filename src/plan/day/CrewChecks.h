@@ -84,8 +84,18 @@ struct Mark {
     friend bool operator==(const Mark &, const Mark &) = default;
 };
 
+// Who a visit's crew counts: the nurses and care workers seated on its car
+// for the whole of it and not off that day.
+struct Counted {
+    int nurses = 0;
+    int careWorkers = 0;
+    bool careWorkersOnly() const { return nurses == 0 && careWorkers > 0; }
+    friend bool operator==(const Counted &, const Counted &) = default;
+};
+
 struct DayMarks {
     QList<QList<Mark>> visits; // per visit, in the day's order
+    QList<Counted> teams;      // per visit, in the day's order
     QHash<int, Mark> cars;     // per car with visits and no driver
     int red = 0;               // red marks in all
     int amber = 0;

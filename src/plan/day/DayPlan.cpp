@@ -384,10 +384,9 @@ bool readDayVisits(const QDate &date, QList<Visit> *visits) {
             const QVariant v = plan->value(QLatin1String(f));
             return v.isNull() ? none : v.toInt();
         };
-        Visit v{number("sid"),   number("cid"),     text("cname1"),   text("cname2"),
-                number("carid"), text("carname1"),  text("carname2"), number("nid"),
-                text("nname1"),  text("nname2"),    number("ss1"),    number("ss2"),
-                number("sss"),   text("setc1"),     text("setc2")};
+        Visit v{number("sid"),    number("cid"),    text("cname1"), text("cname2"), number("carid"),
+                text("carname1"), text("carname2"), number("nid"),  text("nname1"), text("nname2"),
+                number("ss1"),    number("ss2"),    number("sss"),  text("setc1"),  text("setc2")};
         v.sstate = number("sstate");
         v.sbath = number("sbath");
         v.steam = number("steam");

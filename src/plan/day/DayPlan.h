@@ -74,8 +74,8 @@ public:
     // The crew of car `carid` becomes `seats` (their carid is set to it).
     void setCrew(int carid, const QList<crew::Seat> &seats);
     // Adds the visits of the date seven days earlier as new visits of this
-    // day, and takes that day's registered crews, one step. The number added; -1 when that day could not be read
-    // (already reported).
+    // day, and takes that day's registered crews, one step. The number added; -1 when that day
+    // could not be read (already reported).
     int copyPreviousWeek();
 
     // Registers the day as it is now, in one transaction, unless another

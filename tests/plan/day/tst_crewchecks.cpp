@@ -186,6 +186,13 @@ void TestCrewChecks::marks() {
             ++(m.red() ? red : amber);
         }
         QCOMPARE(texts, c.marks[v]);
+        // The team counted agrees with the marks: no nurse is marked, and
+        // care workers alone are the reduced team.
+        QCOMPARE(day.teams[v].nurses == 0,
+                 texts.contains(QStringLiteral("看護職員なし")) ||
+                     texts.contains(QStringLiteral("介護職員のみ（減算）")));
+        if (texts.contains(QStringLiteral("介護職員のみ（減算）")))
+            QVERIFY(day.teams[v].careWorkersOnly());
     }
     QList<int> cars = day.cars.keys();
     std::sort(cars.begin(), cars.end());
