@@ -29,12 +29,14 @@ public:
     QDateEdit *DE_Date;
     QPushButton *B_NextDay;
     QPushButton *B_CopyWeek;
+    QPushButton *B_Results;
     QPushButton *B_Undo;
     QPushButton *B_Redo;
 
 signals:
     void dayRequested(const QDate &day);
     void copyWeekRequested();
+    void resultsRequested();
     void addVisitRequested();
 
 protected:

@@ -7,6 +7,7 @@
 #include "BoardToolBar.h"
 #include "ClosedDayQuestion.h"
 #include "CrewDialog.h"
+#include "TF_Results.h"
 #include "TF_SearchCust.h"
 #include "TF_YoteiDlg.h"
 #include "TMyPanel.h"
@@ -170,6 +171,7 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     toolBar = new BoardToolBar(this, m_day->history(), Panel1);
     connect(toolBar, &BoardToolBar::dayRequested, this, [this](const QDate &day) { goToDay(day); });
     connect(toolBar, &BoardToolBar::copyWeekRequested, this, &TF_PlanCar::copyPreviousWeek);
+    connect(toolBar, &BoardToolBar::resultsRequested, this, &TF_PlanCar::enterResults);
     connect(toolBar, &BoardToolBar::addVisitRequested, this, &TF_PlanCar::B_AddCustClick);
 
     auto *dayRow = new QHBoxLayout;
@@ -422,6 +424,20 @@ bool TF_PlanCar::goToDay(const QDate &day) {
         return false;
     }
     return true;
+}
+
+// The results of the board's day are entered on the day as registered: a
+// board with changes not yet registered says so first.
+void TF_PlanCar::enterResults() {
+    if (!history()->isClean()) {
+        MessageBox::information(this, QStringLiteral("この日の変更はまだ登録されていません。\n"
+                                                     "先に「登録(S)」で登録してから、実績を入力"
+                                                     "してください。"));
+        return;
+    }
+    TF_Results results(this);
+    if (results.enterResults(date()))
+        buildBoard(date());
 }
 
 void TF_PlanCar::copyPreviousWeek() {

@@ -65,6 +65,7 @@ public:
     // Adds the visits of the date seven days earlier to the board, beside the
     // day's own, as unregistered changes: one step of the history.
     void copyPreviousWeek();
+    void enterResults();
 
     // Builds the board for `date`: everything of a previous opening destroyed,
     // the lane labels from the vehicle master, a panel per visit of the day,

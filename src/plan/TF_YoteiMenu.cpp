@@ -1,6 +1,7 @@
 #include "TF_YoteiMenu.h"
 #include "data/base/Clock.h"
 
+#include "TF_Results.h"
 #include "TF_ShowPlan.h"
 
 #include "data/calendar/Holidays.h"
@@ -123,12 +124,16 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     dayRow->addStretch();
     QPushButton *planCar = makeButton(this, "B_PlanCar", QStringLiteral("訪問予定調整"));
     planCar->setMinimumHeight(40);
+    QPushButton *results = makeButton(this, "B_Results", QStringLiteral("実績入力"));
+    results->setMinimumHeight(40);
+    results->setToolTip(QStringLiteral("選んだ日（今日まで）の訪問の実績を入力します"));
     auto *middle = new QVBoxLayout;
     middle->setSpacing(10);
     middle->addSpacing(40);
     middle->addWidget(hint);
     middle->addLayout(dayRow);
     middle->addWidget(planCar);
+    middle->addWidget(results);
     middle->addStretch();
 
     // Right: the print range, masking and the print buttons.
@@ -204,6 +209,10 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     connect(weekToPlan, &QPushButton::clicked, this, &TF_YoteiMenu::B_WeekToPlanClick);
     connect(showPlan, &QPushButton::clicked, this, &TF_YoteiMenu::B_ShowPlanClick);
     connect(planCar, &QPushButton::clicked, this, &TF_YoteiMenu::B_PlanCarClick);
+    connect(results, &QPushButton::clicked, this, [this] {
+        TF_Results window(this);
+        window.enterResults(chosenDate());
+    });
     connect(CB_IsKuro, &QCheckBox::toggled, this, &TF_YoteiMenu::CB_IsKuroClick);
     connect(DTP_sdate, &QCalendarWidget::selectionChanged, this, &TF_YoteiMenu::DTP_sdateClick);
     connect(DTP_sdate, &QCalendarWidget::currentPageChanged, this, &TF_YoteiMenu::showBoldDays);

@@ -8,7 +8,10 @@
 #include "app/TF_NyuMain.h"
 #include "data/base/ProgramValues.h"
 #include "data/records/TDM.h"
+#include "data/store/CodeNames.h"
+#include "plan/BoardToolBar.h"
 #include "plan/TF_PlanCar.h"
+#include "plan/TF_Results.h"
 #include "plan/TMyPanel.h"
 #include "ui/Theme.h"
 
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -256,6 +260,19 @@ int main(int argc, char **argv) {
                 auto *list = shownWindow(QStringLiteral("F_Crew"))->findChild<QListWidget *>();
                 if (list && list->count() > 1)
                     list->setCurrentRow(1);
+            });
+        // The day's results, most done and one cancelled.
+        shootDialog(
+            QStringLiteral("TF_Results"), QStringLiteral("results"),
+            [&] { program.F_PlanCar->toolBar->B_Results->click(); },
+            [&] {
+                auto *results =
+                    qobject_cast<TF_Results *>(shownWindow(QStringLiteral("TF_Results")));
+                if (!results || results->TG_Results->rowCount() < 2)
+                    return;
+                results->markAllDone();
+                results->chooseCode(1, TF_Results::StateColumn, VisitState::Cancelled);
+                results->chooseCode(1, TF_Results::ReasonColumn, 0);
             });
         program.F_PlanCar->hide();
     }

@@ -281,6 +281,16 @@ DaySave DayPlan::save(QString *error) {
     return saved;
 }
 
+DaySave DayPlan::saveVisits(QString *error) {
+    if (!DM->FDConnection1.open())
+        return DaySave::Failed;
+    const DaySave saved =
+        saveDayAsRead(DM->FDConnection1.database(), m_date, m_asRead, m_visits, error);
+    if (saved == DaySave::Saved)
+        load(m_date);
+    return saved;
+}
+
 QStringList DayPlan::changesSinceRead() const {
     QStringList lines = describeBoardChanges(m_loaded, m_visits, m_carNames);
     for (const Car &car : m_cars) {
@@ -301,6 +311,7 @@ crew::DayMarks DayPlan::crewMarks() const {
     if (m_people.isEmpty()) {
         crew::DayMarks none;
         none.visits.resize(m_visits.size());
+        none.teams.resize(m_visits.size());
         return none;
     }
     QList<crew::Visit> visits;

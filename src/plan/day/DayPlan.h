@@ -83,6 +83,9 @@ public:
     // Saved, the day is read again: new visits get their keys and the
     // history starts anew. On failure `error` holds the store's message.
     DaySave save(QString *error);
+    // The same for the visits alone (the results entered), the crews left
+    // as they are stored.
+    DaySave saveVisits(QString *error);
     // What changed since the day was read, a line each ("追加：…"), for the
     // user whose registering met another desk's changes.
     QStringList changesSinceRead() const;
