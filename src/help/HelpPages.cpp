@@ -23,6 +23,8 @@ const QHash<QString, QString> &pages() {
         {QStringLiteral("kepo::TF_PlanCar"), QStringLiteral("board")},
         {QStringLiteral("kepo::TF_YoteiDlg"), QStringLiteral("board")},
         {QStringLiteral("kepo::TF_SearchCust"), QStringLiteral("board")},
+        {QStringLiteral("kepo::CrewDialog"), QStringLiteral("board")},
+        {QStringLiteral("kepo::TF_Results"), QStringLiteral("results")},
         {QStringLiteral("kepo::ReportPreview"), QStringLiteral("printing")},
         {QStringLiteral("kepo::TF_CsvExport"), QStringLiteral("data")},
         {QStringLiteral("kepo::TF_CsvImport"), QStringLiteral("data")},
