@@ -21,6 +21,7 @@
 #include "plan/BoardGeometry.h"
 #include "plan/BoardToolBar.h"
 #include "plan/TF_PlanCar.h"
+#include "plan/TF_Results.h"
 #include "plan/TMyPanel.h"
 #include "ui/ScreenFit.h"
 
@@ -141,6 +142,8 @@ void ScreenChecks::everyWindowWithinReach() {
     // The windows of the server, which the main menu makes when asked for.
     TF_ServerSetup serverSetup(program.mainWindow());
     TF_ServerMove serverMove(program.mainWindow());
+    // A day's results, opened from the schedule menu and the board.
+    TF_Results results(program.mainWindow());
 
     QList<QWidget *> windows;
     for (QWidget *w : QApplication::topLevelWidgets())
