@@ -2,8 +2,10 @@
 // Opening the day and one step of a drag are what the dispatcher waits for.
 #include "TestDb.h"
 
+#include "data/base/Clock.h"
 #include "data/base/ProgramValues.h"
 #include "plan/TF_PlanCar.h"
+#include "plan/TF_Results.h"
 #include "plan/TMyPanel.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QTableWidget>
 #include <QUndoStack>
 
 #include <memory>
@@ -135,3 +138,32 @@ void BM_UndoRedo(benchmark::State &state) {
 BENCHMARK(BM_UndoRedo)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// 実績入力 opening a day of 60 visits with 40 staff and every car's usual
+// crew: the day read, the crews checked (who went decides a default), the
+// table filled.
+void BM_ResultsOpen(benchmark::State &state) {
+    CrowdedDay day(int(state.range(0)));
+    day.db.exec(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= 40; ++i)
+        day.db.exec(QStringLiteral("INSERT INTO t_staff (stname, stjob) VALUES (?, ?)"),
+                    {QStringLiteral("職員%1").arg(i), i % 4});
+    for (int carid = 1; carid <= 11; ++carid)
+        for (int k = 0; k < 3; ++k)
+            day.db.exec(QStringLiteral("INSERT INTO tm_carcrew (carid, stid) VALUES (?, ?)"),
+                        {carid, 1 + ((carid * 3 + k) % 40)});
+    day.db.exec(QStringLiteral("COMMIT"));
+    kepo::setCurrentDateTime(QDateTime(kDay, QTime(18, 0)));
+    kepo::TF_Results window;
+    for (auto _ : state) {
+        if (!window.load(kDay))
+            state.SkipWithError("the day could not be read");
+        benchmark::DoNotOptimize(window.TG_Results->rowCount());
+    }
+    state.counters["rows"] = window.TG_Results->rowCount();
+    // Every visit marked done at once, the crews' teams looked up per visit.
+    window.markAllDone();
+    state.counters["done"] = window.countText().contains(QStringLiteral("実施 60件")) ? 1 : 0;
+    kepo::setCurrentDateTime({});
+}
+BENCHMARK(BM_ResultsOpen)->Arg(60)->ArgName("visits")->Unit(benchmark::kMillisecond);

@@ -439,10 +439,13 @@ bool TF_Results::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TF_Results::markAllDone() {
+    // Marking visits done changes no crew: the teams are counted once.
+    const crew::DayMarks marks = m_day->crewMarks();
     for (int row = 0; row < TG_Results->rowCount(); ++row) {
         const Visit &v = visitOfRow(row);
         if (v.sstate == VisitState::NotEntered)
-            change(row, markedDone(v, m_serviceKinds.value(v.nid), careWorkersOnly(row)));
+            change(row, markedDone(v, m_serviceKinds.value(v.nid),
+                                   marks.teams.value(m_rowVisit.at(row)).careWorkersOnly()));
     }
     TG_Results->setFocus(); // on to the exceptions
 }
