@@ -83,10 +83,13 @@ void drawVisit(ChartCanvas &c, const VisitRow &v, const QList<CarRow> &lanes) {
     c.dottedVLine(left, top, bottom);
     c.dottedVLine(right, top, bottom);
     // The texts are not cut at the box: a long name runs on to the right.
+    // A visit with a result carries its mark after the time, in words that
+    // stay readable in black and white: 【実】, 【清】, 【中】.
     const QString lines[] = {
         QStringLiteral("%1:%2")
-            .arg(v.ss1, 2, 10, QLatin1Char('0'))
-            .arg(v.ss2, 2, 10, QLatin1Char('0')),
+                .arg(v.ss1, 2, 10, QLatin1Char('0'))
+                .arg(v.ss2, 2, 10, QLatin1Char('0')) +
+            (v.result.isEmpty() ? QString() : QStringLiteral("【%1】").arg(v.result)),
         v.cname1k,
         v.nname1,
         v.setc1,

@@ -5,6 +5,7 @@
 #include "data/calendar/Holidays.h"
 #include "data/records/CrewRoster.h"
 #include "data/records/TDM.h"
+#include "data/store/CodeNames.h"
 #include "data/store/StoreErrors.h"
 
 #include <QSqlError>
@@ -115,6 +116,8 @@ bool readVisitRows(QDate first, QDate last, QList<VisitRow> *visits) {
         v.ts = ds->asString(QStringLiteral("ts"));
         v.setc1 = ds->asString(QStringLiteral("setc1"));
         v.setc2 = ds->asString(QStringLiteral("setc2"));
+        v.result =
+            resultMark(ds->asInt(QStringLiteral("sstate")), ds->asInt(QStringLiteral("sbath")));
         visits->append(v);
     }
     return true;

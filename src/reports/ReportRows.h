@@ -50,6 +50,7 @@ struct VisitRow {
     QString setc1;
     QString setc2;
     QString crew; // who rides for the whole visit; filled for the lists that show it
+    QString result; // the result's mark: 実, 清 or 中; empty without one
 };
 
 // The crew of each car on one day, in a line ("青木・伊藤～12:00"), by car.

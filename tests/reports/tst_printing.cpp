@@ -447,6 +447,9 @@ void TestPrinting::crewsOnTheChartAndTheFullList() {
     const int retired = int(texts.indexOf(QStringLiteral("10時00分")));
     QCOMPARE(texts.at(retired + 11), QString());
 
+    // A visit cancelled after the fact carries its mark on the chart.
+    db->exec(QStringLiteral("UPDATE t_s SET sstate = 2, scancel = 1 WHERE cid = ?"),
+             {this->suzuki});
     QStringList days;
     const std::optional<ReportDocument> chart =
         dayChartReport(QDate(2016, 2, 1), QDate(2016, 2, 3), &days, QDate(2016, 1, 29));
@@ -458,6 +461,8 @@ void TestPrinting::crewsOnTheChartAndTheFullList() {
     first.remove(QRegularExpression(QStringLiteral("\\s"))).replace(QChar(0x301C), QChar(0xFF5E));
     QVERIFY2(first.contains(QStringLiteral("青木・伊藤～12:00・上田10:00～")), qPrintable(first));
     QVERIFY2(first.contains(QStringLiteral("（既定）上田")), qPrintable(first));
+    QVERIFY2(first.contains(QStringLiteral("13:30【中】")), qPrintable(first));
+    QVERIFY2(first.contains(QStringLiteral("09:05佐藤")), qPrintable(first));
     const QString third = paperText(
         ReportDocument{chart->name, chart->title, chart->orientation, {chart->pages.at(1)}});
     QVERIFY(!third.contains(QStringLiteral("上田")));

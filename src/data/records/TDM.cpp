@@ -56,14 +56,14 @@ QList<FieldDef> fieldsOf(const char *table,
 // Two digits for an hour or a minute, as printf('%02d') would write them,
 // in SQL that reads the same on the file and on a server.
 QString twoDigits(const QString &column) {
-    return QStringLiteral("(case when %1 between 0 and 9 then '0' else '' end || %1)")
-        .arg(column);
+    return QStringLiteral("(case when %1 between 0 and 9 then '0' else '' end || %1)").arg(column);
 }
 
 // The one-character weekday name of a 'yyyy-mm-dd' value, Sunday first.
 QString weekdayName(const QString &isoDate) {
     const QDate d = QDate::fromString(isoDate, Qt::ISODate);
-    return d.isValid() ? QString(QStringLiteral("日月火水木金土").at(d.dayOfWeek() % 7)) : QString();
+    return d.isValid() ? QString(QStringLiteral("日月火水木金土").at(d.dayOfWeek() % 7))
+                       : QString();
 }
 
 } // namespace
@@ -102,7 +102,8 @@ void TDM::createDatasets() {
     FD_jigyo->setSql(QStringLiteral("select * from t_j"), QStringLiteral("jid"));
     FD_jigyo->setTable(QStringLiteral("t_j"), QStringLiteral("jid"));
     FD_jigyo->setFields(fieldsOf(
-        "t_j", {{"jid", {}}, {"jname", {}}, {"jadd", {}}, {"jtel", {}}, {"jfax", {}}, {"jtime", {}}}));
+        "t_j",
+        {{"jid", {}}, {"jname", {}}, {"jadd", {}}, {"jtel", {}}, {"jfax", {}}, {"jtime", {}}}));
 
     // Yes/No is 0/1 here, so ascending cflag lists the customers still served first.
     FD_cust = new Dataset(QStringLiteral("FD_cust"), c, this);
@@ -159,9 +160,9 @@ void TDM::createDatasets() {
     });
 
     FD_car = new Dataset(QStringLiteral("FD_car"), c, this);
-    FD_car->setSql(QStringLiteral(
-                       "select\n carid,carname1,carname2,caretc1,caretc2,carunused\nfrom\n tm_car"),
-                   QStringLiteral("carid"));
+    FD_car->setSql(
+        QStringLiteral("select\n carid,carname1,carname2,caretc1,caretc2,carunused\nfrom\n tm_car"),
+        QStringLiteral("carid"));
     FD_car->setTable(QStringLiteral("tm_car"), QStringLiteral("carid"));
     FD_car->setFields(fieldsOf("tm_car", {{"carid", {}},
                                           {"carname1", {}},
@@ -246,10 +247,11 @@ void TDM::createDatasets() {
 
     FDQ_PlanExistDay = new Dataset(QStringLiteral("FDQ_PlanExistDay"), c, this);
     FDQ_PlanExistDay->setSql(
-        QStringLiteral("select\nsd\nfrom\n(\n"
-                       "select CAST(CAST(substr(sdate, 9, 2) AS INTEGER) AS TEXT) as sd\n"
-                       "from (select distinct sdate from t_s where sdate between :sd and :ed) as d\n"
-                       ") as tb\ngroup by tb.sd"),
+        QStringLiteral(
+            "select\nsd\nfrom\n(\n"
+            "select CAST(CAST(substr(sdate, 9, 2) AS INTEGER) AS TEXT) as sd\n"
+            "from (select distinct sdate from t_s where sdate between :sd and :ed) as d\n"
+            ") as tb\ngroup by tb.sd"),
         QStringLiteral("CAST(sd AS INTEGER)"));
 
     FDQ_Plan_Report = new Dataset(QStringLiteral("FDQ_Plan_Report"), c, this);
@@ -266,12 +268,13 @@ void TDM::createDatasets() {
                        "  %1 || '時' || %2 || '分' as tm,\n"
                        "  %3 || '分' as ts,\n"
                        "  coalesce(t_s.setc1, '') as setc1,\n"
-                       "  coalesce(t_s.setc2, '') as setc2\n")
-                .arg(twoDigits(QStringLiteral("t_s.ss1")), twoDigits(QStringLiteral("t_s.ss2")),
-                     twoDigits(QStringLiteral("t_s.sss"))) +
-            joins +
-            QStringLiteral("where t_s.sdate between :sdate and :edate\n"
-                           "order by t_s.sdate,t_s.ss1,t_s.ss2,t_s.sss"));
+                       "  coalesce(t_s.setc2, '') as setc2,\n"
+                       "  t_s.sstate,\n  t_s.sbath\n")
+            .arg(twoDigits(QStringLiteral("t_s.ss1")), twoDigits(QStringLiteral("t_s.ss2")),
+                 twoDigits(QStringLiteral("t_s.sss"))) +
+        joins +
+        QStringLiteral("where t_s.sdate between :sdate and :edate\n"
+                       "order by t_s.sdate,t_s.ss1,t_s.ss2,t_s.sss"));
     FDQ_Plan_Report->setCalcFields(
         {QStringLiteral("wd"), QStringLiteral("w"), QStringLiteral("cname1k"),
          QStringLiteral("cname2k")},
@@ -294,11 +297,12 @@ void TDM::createDatasets() {
 
     // A row without a start hour prints no start time (printf would make a
     // missing hour or minute 00); the minute shows only where one is held.
-    QString weekly = QStringLiteral(
-        "select \nt_w.cid,\ntm_car.carname1,\ntm_n.nname1,\n"
-        "case when t_w.ws1 is null then '' else %1 || '時' || "
-        "case when t_w.ws2 is null then '' else %2 || '分' end end as ws,\n"
-        "t_w.wss,\n").arg(twoDigits(QStringLiteral("t_w.ws1")), twoDigits(QStringLiteral("t_w.ws2")));
+    QString weekly =
+        QStringLiteral("select \nt_w.cid,\ntm_car.carname1,\ntm_n.nname1,\n"
+                       "case when t_w.ws1 is null then '' else %1 || '時' || "
+                       "case when t_w.ws2 is null then '' else %2 || '分' end end as ws,\n"
+                       "t_w.wss,\n")
+            .arg(twoDigits(QStringLiteral("t_w.ws1")), twoDigits(QStringLiteral("t_w.ws2")));
     for (int d = 1; d <= 7; ++d)
         weekly += QStringLiteral("case when t_w.wno%1 = 1 then '○' else '' end as w%1,\n").arg(d);
     weekly += QStringLiteral("t_w.wetc1,\nt_w.wrule,\nt_w.wstart,\nt_w.wweeks,\nt_w.wid\nfrom \n"

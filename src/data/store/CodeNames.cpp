@@ -40,9 +40,9 @@ const QStringList &visitTeamNames() {
 }
 
 const QStringList &cancelReasonNames() {
-    static const QStringList names = {QStringLiteral("体調不良"),       QStringLiteral("入院"),
-                                      QStringLiteral("本人・家族の都合"), QStringLiteral("事業所の都合"),
-                                      QStringLiteral("天候"),           QStringLiteral("その他")};
+    static const QStringList names = {
+        QStringLiteral("体調不良"),     QStringLiteral("入院"), QStringLiteral("本人・家族の都合"),
+        QStringLiteral("事業所の都合"), QStringLiteral("天候"), QStringLiteral("その他")};
     return names;
 }
 
@@ -50,6 +50,14 @@ const QStringList &serviceKindNames() {
     static const QStringList names = {QStringLiteral("全身浴"), QStringLiteral("清拭・部分浴"),
                                       QStringLiteral("入浴なし")};
     return names;
+}
+
+QString resultMark(int state, int bath) {
+    if (state == VisitState::Done)
+        return bath == 1 ? QStringLiteral("清") : QStringLiteral("実");
+    if (state == VisitState::Cancelled)
+        return QStringLiteral("中");
+    return {};
 }
 
 } // namespace kepo

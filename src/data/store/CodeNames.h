@@ -6,8 +6,8 @@
 // The names the office gives the numbers some columns store: a person's job
 // (t_staff.stjob), a customer's level of care (t_c.ccare), the kind of a
 // leave (t_leave.lkind), a visit's result (t_s.sstate, sbath, steam,
-// scancel) and what a service content gives (tm_n.nkind). Each list is in the stored numbers' order, so a
-// combo filled from it stores its entry's index.
+// scancel) and what a service content gives (tm_n.nkind). Each list is in the stored numbers'
+// order, so a combo filled from it stores its entry's index.
 namespace kepo {
 
 // 看護師, 准看護師, 介護職員, その他.
@@ -58,5 +58,10 @@ inline QString cancelReasonName(int reason) {
 inline QString serviceKindName(int kind) {
     return serviceKindNames().value(kind);
 }
+
+// The one-character mark of a visit's result on the board and on paper: 実
+// (done, full bath), 清 (done, partial bath or wipe), 中 (cancelled); empty
+// without a result.
+QString resultMark(int state, int bath);
 
 } // namespace kepo

@@ -32,11 +32,7 @@ QString resultSummary(const Visit &v) {
 }
 
 QString resultMark(const Visit &v) {
-    if (v.sstate == VisitState::Done)
-        return v.sbath == kPartialBath ? QStringLiteral("清") : QStringLiteral("実");
-    if (v.sstate == VisitState::Cancelled)
-        return QStringLiteral("中");
-    return {};
+    return resultMark(v.sstate, v.sbath);
 }
 
 Visit markedDone(Visit v, int serviceKind, bool careWorkersOnly) {
