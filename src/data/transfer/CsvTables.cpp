@@ -54,8 +54,22 @@ CsvTable weeklyPatterns() {
     return t;
 }
 
-// Visits are written for reading (and for other programs); they are made by
-// the month's expansion and the day board, not read back from a file.
+// A stored column that finds the row an import changes.
+CsvColumn finding(const char *table, const char *column) {
+    CsvColumn c = stored(table, column);
+    c.finds = true;
+    return c;
+}
+
+void addResultColumns(CsvTable &t) {
+    for (const char *c :
+         {"sstate", "sbath", "steam", "srfrom", "srto", "scancel", "scnote", "srnote"})
+        t.columns << stored("t_s", c);
+}
+
+// Visits are written for reading (and for other programs), with their
+// results; they are made by the month's expansion and the day board, not
+// read back from a file (the results file reads their results).
 CsvTable visits() {
     CsvTable t{CsvKind::Visits,
                QStringLiteral("t_s"),
@@ -70,7 +84,32 @@ CsvTable visits() {
                 shown(QStringLiteral("サービス内容"), QStringLiteral("n.nname1"))}};
     for (const char *c : {"ss1", "ss2", "sss", "setc1", "setc2"})
         t.columns << stored("t_s", c);
+    addResultColumns(t);
     t.dateColumn = QStringLiteral("x.sdate");
+    return t;
+}
+
+// What happened at the visits of a date range (for an office that keeps its
+// results on paper first): a row meets its visit by 予定番号, else by date,
+// customer and start, and changes the result only, never the plan or the
+// expansion's mark. A visits' file reads as one (its plan passed over).
+CsvTable results() {
+    CsvTable t{CsvKind::Results,
+               QStringLiteral("t_s"),
+               QStringLiteral("実績"),
+               QStringLiteral("t_s x") + kCustomerJoins,
+               QStringLiteral("x.sdate, x.ss1, x.ss2, x.carid, x.sid"),
+               true,
+               {stored("t_s", "sid"), finding("t_s", "sdate"), finding("t_s", "cid"),
+                shown(QStringLiteral("顧客名略称"), QStringLiteral("c.cname1")),
+                finding("t_s", "ss1"), finding("t_s", "ss2"),
+                shown(QStringLiteral("車両"), QStringLiteral("car.carname1")),
+                shown(QStringLiteral("サービス内容"), QStringLiteral("n.nname1"))}};
+    addResultColumns(t);
+    t.dateColumn = QStringLiteral("x.sdate");
+    for (const QString &caption : visits().captions())
+        if (!t.column(caption))
+            t.passedOver << caption;
     return t;
 }
 
@@ -130,7 +169,8 @@ const CsvColumn *CsvTable::column(const QString &caption) const {
 }
 
 const CsvTable &csvTable(CsvKind kind) {
-    static const CsvTable tables[] = {customers(), weeklyPatterns(), visits(), staff(), crews()};
+    static const CsvTable tables[] = {customers(), weeklyPatterns(), visits(),
+                                      staff(),     crews(),          results()};
     return tables[int(kind)];
 }
 
