@@ -136,8 +136,8 @@ void TF_CsvImport::setWorking(bool working) {
     m_working = working;
     P_Progress->setVisible(working);
     B_Cancel->setVisible(working);
-    for (QWidget *w : std::initializer_list<QWidget *>{R_cust, R_week, R_staff, R_crew, R_result, R_old,
-                                                       G_Encoding, B_Choose, B_Close})
+    for (QWidget *w : std::initializer_list<QWidget *>{R_cust, R_week, R_staff, R_crew, R_result,
+                                                       R_old, G_Encoding, B_Choose, B_Close})
         w->setEnabled(!working);
     if (working) {
         m_cancel = false;

@@ -5,10 +5,10 @@
 #include "day/BoardSaveDay.h"
 
 #include "data/records/TDM.h"
+#include "data/server/ServerStore.h"
 #include "data/store/CodeNames.h"
 #include "data/store/ColumnCatalogue.h"
 #include "data/store/VisitResultRules.h"
-#include "data/server/ServerStore.h"
 #include "data/text/SearchFold.h"
 #include "ui/CustomerSearch.h"
 #include "ui/DBNavigator.h"
@@ -64,23 +64,20 @@ constexpr Column kDuration{"C_sss", "サービス提供時間", 636, 52};
 // The result, on the third line, by the stored column; its control and its
 // heading carry the catalogue's caption.
 struct ResultColumn {
-    const char *name;
+    enum Kind { Code, CodeOrNone, Time, Text };
     const char *column;
+    Kind kind;
     int x;
     int width;
     QString field() const { return QLatin1String(column); }
+    QString name() const { return QStringLiteral("C_") + field(); }
     QString caption() const { return columnCaption(field()); }
 };
-constexpr ResultColumn kState{"C_sstate", "sstate", 4, 70};
-constexpr ResultColumn kBath{"C_sbath", "sbath", 78, 100};
-constexpr ResultColumn kTeam{"C_steam", "steam", 182, 140};
-constexpr ResultColumn kFrom{"C_srfrom", "srfrom", 326, 62};
-constexpr ResultColumn kTo{"C_srto", "srto", 392, 62};
-constexpr ResultColumn kCancel{"C_scancel", "scancel", 458, 120};
-constexpr ResultColumn kCancelNote{"C_scnote", "scnote", 582, 110};
-constexpr ResultColumn kResultNote{"C_srnote", "srnote", 696, 140};
-constexpr ResultColumn kResultColumns[] = {kState, kBath,   kTeam,       kFrom,
-                                           kTo,    kCancel, kCancelNote, kResultNote};
+constexpr ResultColumn kResultColumns[] = {
+    {"sstate", ResultColumn::Code, 4, 70},    {"sbath", ResultColumn::Code, 78, 100},
+    {"steam", ResultColumn::Code, 182, 140},  {"srfrom", ResultColumn::Time, 326, 62},
+    {"srto", ResultColumn::Time, 392, 62},    {"scancel", ResultColumn::CodeOrNone, 458, 120},
+    {"scnote", ResultColumn::Text, 582, 110}, {"srnote", ResultColumn::Text, 696, 140}};
 constexpr int kLine1 = 3;
 constexpr int kLine2 = 29;
 constexpr int kLine3 = 55;
@@ -119,7 +116,7 @@ QLineEdit *edit(QWidget *parent, const char *name, const QString &accessible, in
 QComboBox *resultCombo(RecordPanel *p, const ResultColumn &c, const QStringList &texts,
                        const QVariantList &values) {
     auto *box = new WidePopupCombo(p);
-    box->setObjectName(QString::fromLatin1(c.name));
+    box->setObjectName(c.name());
     box->setAccessibleName(c.caption());
     box->setGeometry(c.x, kLine3, c.width, kControlHeight);
     box->setFocusPolicy(Qt::StrongFocus);
@@ -159,7 +156,7 @@ void timeCombo(RecordPanel *p, const ResultColumn &c) {
 
 void resultEdit(RecordPanel *p, const ResultColumn &c) {
     auto *e = new QLineEdit(p);
-    e->setObjectName(QString::fromLatin1(c.name));
+    e->setObjectName(c.name());
     e->setAccessibleName(c.caption());
     e->setGeometry(c.x, kLine3, c.width, kControlHeight);
     p->bindEdit(e, c.field());
@@ -196,14 +193,14 @@ void buildVisitPanel(RecordPanel *p) {
     p->bindEdit(
         edit(p, "C_setc2", QStringLiteral("備考"), kCar.x, kMinute.x + kMinute.width + 20 - kCar.x),
         QStringLiteral("setc2"));
-    codeCombo(p, kState);
-    codeCombo(p, kBath);
-    codeCombo(p, kTeam);
-    timeCombo(p, kFrom);
-    timeCombo(p, kTo);
-    codeCombo(p, kCancel, true);
-    resultEdit(p, kCancelNote);
-    resultEdit(p, kResultNote);
+    for (const ResultColumn &c : kResultColumns) {
+        if (c.kind == ResultColumn::Time)
+            timeCombo(p, c);
+        else if (c.kind == ResultColumn::Text)
+            resultEdit(p, c);
+        else
+            codeCombo(p, c, c.kind == ResultColumn::CodeOrNone);
+    }
 }
 
 // The plan of a visit in the list as registering compares it: the date,
@@ -316,7 +313,8 @@ TF_ShowPlan::TF_ShowPlan(QWidget *parent) : QDialog(parent) {
             result.insert(c, plan.value(c));
         if (const QString breach = visitResultBreach(result, day, currentDate());
             !breach.isEmpty()) {
-            MessageBox::warning(this, breach + QStringLiteral("\n入力した内容は画面に残っています。"));
+            MessageBox::warning(this,
+                                breach + QStringLiteral("\n入力した内容は画面に残っています。"));
             return false;
         }
         // A visit put on a day the office is closed is registered only when

@@ -308,11 +308,11 @@ void TestShowPlan::resultsShownByNameAndEditedByTheirRules() {
         QCOMPARE(control<QLineEdit>(0, "C_srnote")->text(), QString("雨"));
         QCOMPARE(control<QComboBox>(1, "C_sstate")->currentText(), QString("未入力"));
         // Each control is named by its caption.
-        const QStringList names{"状態", "入浴区分", "訪問者", "実績開始", "実績終了",
-                                "中止理由", "その他の中止理由", "実績メモ"};
+        const QStringList names{"状態",     "入浴区分", "訪問者",           "実績開始",
+                                "実績終了", "中止理由", "その他の中止理由", "実績メモ"};
         QStringList named;
-        for (const char *c : {"C_sstate", "C_sbath", "C_steam", "C_srfrom", "C_srto",
-                              "C_scancel", "C_scnote", "C_srnote"})
+        for (const char *c : {"C_sstate", "C_sbath", "C_steam", "C_srfrom", "C_srto", "C_scancel",
+                              "C_scnote", "C_srnote"})
             named << w->panels()->panel(0)->findChild<QWidget *>(c)->accessibleName();
         QCOMPARE(named, names);
 
@@ -328,9 +328,11 @@ void TestShowPlan::resultsShownByNameAndEditedByTheirRules() {
         } refused[] = {
             {2, {{"C_sstate", "実施"}}, "日付（2027/01/25）の予定はまだ先なので"},
             {1, {{"C_sstate", "中止"}}, "「中止理由」を入力してください。"},
-            {1, {{"C_sstate", "中止"}, {"C_scancel", "その他"}},
+            {1,
+             {{"C_sstate", "中止"}, {"C_scancel", "その他"}},
              "「その他の中止理由」を入力してください。"},
-            {1, {{"C_srfrom", "10:00"}, {"C_srto", "9:30"}},
+            {1,
+             {{"C_srfrom", "10:00"}, {"C_srto", "9:30"}},
              "「実績終了」は「実績開始」より後にしてください。"},
         };
         for (const auto &r : refused) {

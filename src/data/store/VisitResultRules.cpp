@@ -10,17 +10,16 @@ namespace {
 
 // The sentence the store's refusal of constraint `name` gets.
 QString refusedAs(const char *name) {
-    return describeConstraint(QStringLiteral("CHECK constraint failed: ") +
-                              QLatin1String(name));
+    return describeConstraint(QStringLiteral("CHECK constraint failed: ") + QLatin1String(name));
 }
 
 } // namespace
 
 const QStringList &visitResultColumns() {
-    static const QStringList columns = {
-        QStringLiteral("sstate"),  QStringLiteral("sbath"),  QStringLiteral("steam"),
-        QStringLiteral("srfrom"),  QStringLiteral("srto"),   QStringLiteral("scancel"),
-        QStringLiteral("scnote"),  QStringLiteral("srnote")};
+    static const QStringList columns = {QStringLiteral("sstate"), QStringLiteral("sbath"),
+                                        QStringLiteral("steam"),  QStringLiteral("srfrom"),
+                                        QStringLiteral("srto"),   QStringLiteral("scancel"),
+                                        QStringLiteral("scnote"), QStringLiteral("srnote")};
     return columns;
 }
 

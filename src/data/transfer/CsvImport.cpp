@@ -25,7 +25,7 @@ struct Plan {
     int keyAt = -1;                 // the key's place in the file; -1 when it has none
     QList<int> at;                  // the place in the file of each stored column
     QList<const ColumnRule *> rules; // and its rule
-    QList<int> findAt;              // the place of each column that finds the row
+    QList<int> findAt;               // the place of each column that finds the row
     QList<const ColumnRule *> findRules;
 };
 
@@ -213,7 +213,8 @@ QString meetVisit(const Plan &plan, RowValues *row, const CsvImportContext &cont
         QStringList captions;
         for (const char *c : {"sdate", "cid", "ss1", "ss2"})
             captions << QStringLiteral("「%1」").arg(columnCaption(QLatin1String(c)));
-        return QStringLiteral("どの予定の実績か分かりません。「%1」か、%2のすべてを入れてください。")
+        return QStringLiteral(
+                   "どの予定の実績か分かりません。「%1」か、%2のすべてを入れてください。")
             .arg(keyCaption, captions.join(QString()));
     }
     const CsvImportContext::Start at{
@@ -542,9 +543,14 @@ QVariantMap CsvImportContext::Visit::result() const {
     auto orNull = [](int v) { return v < 0 ? QVariant() : QVariant(v); };
     auto textOrNull = [](const QString &t) { return t.isNull() ? QVariant() : QVariant(t); };
     const QStringList &c = visitResultColumns();
-    return {{c.at(0), int(state)},        {c.at(1), int(bath)},   {c.at(2), int(team)},
-            {c.at(3), orNull(from)},      {c.at(4), orNull(to)},  {c.at(5), orNull(cancel)},
-            {c.at(6), textOrNull(cancelNote)}, {c.at(7), textOrNull(note)}};
+    return {{c.at(0), int(state)},
+            {c.at(1), int(bath)},
+            {c.at(2), int(team)},
+            {c.at(3), orNull(from)},
+            {c.at(4), orNull(to)},
+            {c.at(5), orNull(cancel)},
+            {c.at(6), textOrNull(cancelNote)},
+            {c.at(7), textOrNull(note)}};
 }
 
 size_t qHash(const CsvImportContext::Start &s, size_t seed) {

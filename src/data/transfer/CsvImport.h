@@ -7,10 +7,10 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
-#include <QVariantMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 

@@ -1,5 +1,7 @@
 #include "CsvTables.h"
 
+#include "data/store/VisitResultRules.h"
+
 #include <QStringList>
 
 namespace kepo {
@@ -54,17 +56,9 @@ CsvTable weeklyPatterns() {
     return t;
 }
 
-// A stored column that finds the row an import changes.
-CsvColumn finding(const char *table, const char *column) {
-    CsvColumn c = stored(table, column);
-    c.finds = true;
-    return c;
-}
-
 void addResultColumns(CsvTable &t) {
-    for (const char *c :
-         {"sstate", "sbath", "steam", "srfrom", "srto", "scancel", "scnote", "srnote"})
-        t.columns << stored("t_s", c);
+    for (const QString &c : visitResultColumns())
+        t.columns << stored("t_s", c.toLatin1().constData());
 }
 
 // Visits are written for reading (and for other programs), with their
@@ -90,26 +84,28 @@ CsvTable visits() {
 }
 
 // What happened at the visits of a date range (for an office that keeps its
-// results on paper first): a row meets its visit by 予定番号, else by date,
-// customer and start, and changes the result only, never the plan or the
-// expansion's mark. A visits' file reads as one (its plan passed over).
+// results on paper first): the visits' file without the plan's own columns.
+// A row meets its visit by 予定番号, else by date, customer and start, and
+// changes the result only, never the plan or the expansion's mark. A
+// visits' file reads as one (its plan passed over).
 CsvTable results() {
-    CsvTable t{CsvKind::Results,
-               QStringLiteral("t_s"),
-               QStringLiteral("実績"),
-               QStringLiteral("t_s x") + kCustomerJoins,
-               QStringLiteral("x.sdate, x.ss1, x.ss2, x.carid, x.sid"),
-               true,
-               {stored("t_s", "sid"), finding("t_s", "sdate"), finding("t_s", "cid"),
-                shown(QStringLiteral("顧客名略称"), QStringLiteral("c.cname1")),
-                finding("t_s", "ss1"), finding("t_s", "ss2"),
-                shown(QStringLiteral("車両"), QStringLiteral("car.carname1")),
-                shown(QStringLiteral("サービス内容"), QStringLiteral("n.nname1"))}};
-    addResultColumns(t);
-    t.dateColumn = QStringLiteral("x.sdate");
-    for (const QString &caption : visits().captions())
-        if (!t.column(caption))
-            t.passedOver << caption;
+    CsvTable t = visits();
+    t.kind = CsvKind::Results;
+    t.title = QStringLiteral("実績");
+    t.importable = true;
+    static const QStringList kFinds = {QStringLiteral("sdate"), QStringLiteral("cid"),
+                                       QStringLiteral("ss1"), QStringLiteral("ss2")};
+    const QStringList &result = visitResultColumns();
+    QList<CsvColumn> columns;
+    for (CsvColumn c : std::as_const(t.columns)) {
+        const QString column = c.rule ? c.rule->column : QString();
+        c.finds = kFinds.contains(column);
+        if (!c.isStored() || c.isKey() || c.finds || result.contains(column))
+            columns << c;
+        else
+            t.passedOver << c.caption; // the plan: read, never written
+    }
+    t.columns = columns;
     return t;
 }
 

@@ -718,7 +718,8 @@ void TestCsvTransfer::resultsGoOutWithTheVisitsAndComeBack() {
     const int cid = db.addCustomer("山田", "山田太郎");
     db.exec("INSERT INTO t_w (wid, cid) VALUES (5, ?)", {cid});
     for (int i = 0; i < 24; ++i) {
-        const int sid = db.addVisit(QDate(2027, 1, 1 + i), cid, 1 + i % 3, 1, 8 + i % 10, 5 * i % 60);
+        const int sid =
+            db.addVisit(QDate(2027, 1, 1 + i), cid, 1 + i % 3, 1, 8 + i % 10, 5 * i % 60);
         const int state = i % 3;
         const QVariant reason = state == 2 ? QVariant((i / 3) % 6) : QVariant();
         db.exec("UPDATE t_s SET sstate = ?, sbath = ?, steam = ?, srfrom = ?, srto = ?, "
@@ -727,8 +728,9 @@ void TestCsvTransfer::resultsGoOutWithTheVisitsAndComeBack() {
                 {state, i % 2, (i / 2) % 2, i % 4 ? QVariant(540 + i) : QVariant(),
                  i % 5 ? QVariant(600 + i) : QVariant(), reason,
                  reason.toInt() == 5 || i % 7 == 0 ? QVariant(note.left(20)) : QVariant(),
-                 i % 2 ? QVariant(note + QString::number(i)) : QVariant(), i % 2 ? QVariant(5) : QVariant(),
-                 i % 2 ? QVariant(int(i % 4 == 1)) : QVariant(), sid});
+                 i % 2 ? QVariant(note + QString::number(i)) : QVariant(),
+                 i % 2 ? QVariant(5) : QVariant(), i % 2 ? QVariant(int(i % 4 == 1)) : QVariant(),
+                 sid});
     }
     const QString path = dir.filePath("訪問予定.csv");
     QSqlDatabase sql = db.dm()->FDConnection1.database();
@@ -758,9 +760,9 @@ void TestCsvTransfer::resultsGoOutWithTheVisitsAndComeBack() {
 
     // The results file of its own reads back the same.
     const QString results = dir.filePath("実績.csv");
-    QVERIFY(exportCsv(sql, CsvKind::Results, encoding, results, QDate(2027, 1, 1),
-                      QDate(2027, 1, 31))
-                .ok());
+    QVERIFY(
+        exportCsv(sql, CsvKind::Results, encoding, results, QDate(2027, 1, 1), QDate(2027, 1, 31))
+            .ok());
     db.exec("UPDATE t_s SET sstate = 0, sbath = 0, steam = 0, srfrom = NULL, srto = NULL, "
             "scancel = NULL, scnote = NULL, srnote = NULL");
     import = checkCsvImport(sql, CsvKind::Results, readAll(results), encoding);
@@ -782,27 +784,34 @@ void TestCsvTransfer::aResultMeetsItsVisitOrIsRefused_data() {
     const QString untouched = "0|0|0|-|-|-|-|-|5|0";
     QTest::newRow("by number, codes as names")
         << byNumber + "%A,実施,部分浴・清拭,介護職員のみ,545,600,,,良好\n"
-        << "" << "1|1|1|545|600|-|-|良好|5|0";
+        << ""
+        << "1|1|1|545|600|-|-|良好|5|0";
     QTest::newRow("by number, codes as numbers, the other reason")
         << byNumber + "%A,2,0,0,,,5,家族が不在,\n"
-        << "" << "2|0|0|-|-|5|家族が不在|-|5|0";
-    QTest::newRow("by date, customer and start")
-        << byStart + "2027/1/5,%C,9,0,中止,体調不良,\n"
-        << "" << "2|0|0|-|-|0|-|-|5|0";
+        << ""
+        << "2|0|0|-|-|5|家族が不在|-|5|0";
+    QTest::newRow("by date, customer and start") << byStart + "2027/1/5,%C,9,0,中止,体調不良,\n"
+                                                 << ""
+                                                 << "2|0|0|-|-|0|-|-|5|0";
     QTest::newRow("a file of few columns keeps the rest")
         << "予定番号,実績メモ\n%A,\"メモ, だけ\"\n"
-        << "" << "0|0|0|-|-|-|-|メモ, だけ|5|0";
+        << ""
+        << "0|0|0|-|-|-|-|メモ, だけ|5|0";
     QTest::newRow("a visits' file whose plan says otherwise changes no plan")
         << "予定番号,日付,顧客番号,車両番号,開始時,開始分,サービス提供時間,備考,状態\n"
            "%A,2027-01-05,%C,3,9,0,90,別の備考,実施\n"
-        << "" << "1|0|0|-|-|-|-|-|5|0";
+        << ""
+        << "1|0|0|-|-|-|-|-|5|0";
     QTest::newRow("NUL, ESC and a line break in the note")
-        << byNumber + QStringLiteral("%A,実施,,,,,,,\"良%1好%2[0m\r\n次\"\n").arg(QChar(0), QChar(0x1b))
-        << "" << "1|0|0|-|-|-|-|良好[0m 次|5|0";
+        << byNumber +
+               QStringLiteral("%A,実施,,,,,,,\"良%1好%2[0m\r\n次\"\n").arg(QChar(0), QChar(0x1b))
+        << ""
+        << "1|0|0|-|-|-|-|良好[0m 次|5|0";
     QTest::newRow("a later visit left 未入力") << "予定番号,状態,実績メモ\n%L,未入力,予定どおり\n"
-                                             << "" << untouched;
+                                               << "" << untouched;
     QTest::newRow("a number that is no visit")
-        << byNumber + "999,実施,,,,,,,\n" << "「予定番号」999 の予定がありません。" << untouched;
+        << byNumber + "999,実施,,,,,,,\n"
+        << "「予定番号」999 の予定がありません。" << untouched;
     QTest::newRow("a number whose visit is another day")
         << "予定番号,日付,状態\n%A,2027-01-06,実施\n"
         << "「予定番号」%A の予定の「日付」は 2027/01/05 です（この行では 2027/01/06）。"
@@ -813,41 +822,40 @@ void TestCsvTransfer::aResultMeetsItsVisitOrIsRefused_data() {
     QTest::newRow("two visits at that start")
         << byStart + "2027-01-05,%C,10,0,実施,,\n"
         << "日付 2027/01/05、顧客番号 %C、開始 10:00 の予定が 2件あります。" << untouched;
-    QTest::newRow("neither number nor start")
-        << "日付,顧客番号,状態\n2027-01-05,%C,実施\n"
-        << "どの予定の実績か分かりません。" << untouched;
+    QTest::newRow("neither number nor start") << "日付,顧客番号,状態\n2027-01-05,%C,実施\n"
+                                              << "どの予定の実績か分かりません。" << untouched;
     QTest::newRow("the same visit twice")
         << byStart + "2027-01-05,%C,9,0,実施,,\n2027-01-05,%C,9,0,中止,天候,\n"
         << "3行目：同じ予定（「予定番号」%A）の行が、この行より前にもあります。" << untouched;
-    QTest::newRow("中止 without its reason")
-        << byNumber + "%A,中止,,,,,,,\n" << "「中止理由」を入力してください。" << untouched;
+    QTest::newRow("中止 without its reason") << byNumber + "%A,中止,,,,,,,\n"
+                                             << "「中止理由」を入力してください。" << untouched;
     QTest::newRow("その他 without its text")
-        << byNumber + "%A,中止,,,,,その他,,\n" << "「その他の中止理由」を入力してください。"
-        << untouched;
+        << byNumber + "%A,中止,,,,,その他,,\n"
+        << "「その他の中止理由」を入力してください。" << untouched;
     QTest::newRow("the end before the start")
-        << byNumber + "%A,実施,,,600,590,,,\n" << "「実績終了」は「実績開始」より後にしてください。"
-        << untouched;
+        << byNumber + "%A,実施,,,600,590,,,\n"
+        << "「実績終了」は「実績開始」より後にしてください。" << untouched;
     QTest::newRow("a result for a later visit")
-        << "予定番号,状態\n%L,実施\n" << "日付（2027/01/25）の予定はまだ先なので" << untouched;
-    QTest::newRow("a state past the codes")
-        << byNumber + "%A,3,,,,,,,\n" << "「状態」には 0 から 2 までの整数" << untouched;
+        << "予定番号,状態\n%L,実施\n"
+        << "日付（2027/01/25）の予定はまだ先なので" << untouched;
+    QTest::newRow("a state past the codes") << byNumber + "%A,3,,,,,,,\n"
+                                            << "「状態」には 0 から 2 までの整数" << untouched;
     QTest::newRow("a state of no name")
-        << byNumber + "%A,済,,,,,,,\n" << "「状態」の「済」は「未入力」「実施」「中止」のどれでもありません。"
-        << untouched;
-    QTest::newRow("a time past 32 bits")
-        << byNumber + "%A,実施,,,99999999999,,,,\n" << "「実績開始」には 0 から 1440 までの整数"
-        << untouched;
-    QTest::newRow("a lone minus")
-        << byNumber + "%A,実施,,,-,,,,\n" << "「実績開始」の「-」は整数ではありません。"
-        << untouched;
+        << byNumber + "%A,済,,,,,,,\n"
+        << "「状態」の「済」は「未入力」「実施」「中止」のどれでもありません。" << untouched;
+    QTest::newRow("a time past 32 bits") << byNumber + "%A,実施,,,99999999999,,,,\n"
+                                         << "「実績開始」には 0 から 1440 までの整数" << untouched;
+    QTest::newRow("a lone minus") << byNumber + "%A,実施,,,-,,,,\n"
+                                  << "「実績開始」の「-」は整数ではありません。" << untouched;
     QTest::newRow("an emoji for a reason")
-        << byNumber + "%A,中止,,,,,😀,,\n" << "「中止理由」の「😀」は「体調不良」「入院」" << untouched;
+        << byNumber + "%A,中止,,,,,😀,,\n"
+        << "「中止理由」の「😀」は「体調不良」「入院」" << untouched;
     QTest::newRow("a note too long")
         << byNumber + "%A,実施,,,,,,," + QString(51, QChar(u'長')) + "\n"
         << "「実績メモ」に入力できるのは50文字までです" << untouched;
     QTest::newRow("a file with no result's column")
-        << "予定番号,日付\n%A,2027-01-05\n" << "このファイルは実績のCSVではありません"
-        << untouched;
+        << "予定番号,日付\n%A,2027-01-05\n"
+        << "このファイルは実績のCSVではありません" << untouched;
 }
 
 void TestCsvTransfer::aResultMeetsItsVisitOrIsRefused() {
