@@ -75,9 +75,9 @@ struct ResultColumn {
 };
 constexpr ResultColumn kResultColumns[] = {
     {"sstate", ResultColumn::Code, 4, 70},    {"sbath", ResultColumn::Code, 78, 100},
-    {"steam", ResultColumn::Code, 182, 140},  {"srfrom", ResultColumn::Time, 326, 62},
-    {"srto", ResultColumn::Time, 392, 62},    {"scancel", ResultColumn::CodeOrNone, 458, 120},
-    {"scnote", ResultColumn::Text, 582, 110}, {"srnote", ResultColumn::Text, 696, 140}};
+    {"steam", ResultColumn::Code, 182, 152},  {"srfrom", ResultColumn::Time, 338, 60},
+    {"srto", ResultColumn::Time, 402, 60},    {"scancel", ResultColumn::CodeOrNone, 466, 120},
+    {"scnote", ResultColumn::Text, 590, 110}, {"srnote", ResultColumn::Text, 704, 134}};
 constexpr int kLine1 = 3;
 constexpr int kLine2 = 29;
 constexpr int kLine3 = 55;
