@@ -775,7 +775,8 @@ void TestCsvTransfer::resultsGoOutWithTheVisitsAndComeBack() {
 // number, else by date, customer and start), what it leaves stored, or why
 // it is refused with nothing written. Today is 2027-01-20.
 void TestCsvTransfer::aResultMeetsItsVisitOrIsRefused_data() {
-    QTest::addColumn<QString>("file"); // %A, %B: visits' numbers; %C: the customer's
+    // %A, %B: visits' numbers (%D: one cancelled for the weather); %C: the customer's
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("stored"); // visit A's result and mark after the import
     const QString byNumber = "予定番号,状態,入浴区分,訪問者,実績開始,実績終了,中止理由,"
@@ -809,6 +810,12 @@ void TestCsvTransfer::aResultMeetsItsVisitOrIsRefused_data() {
         << "1|0|0|-|-|-|-|良好[0m 次|5|0";
     QTest::newRow("a later visit left 未入力") << "予定番号,状態,実績メモ\n%L,未入力,予定どおり\n"
                                                << "" << untouched;
+    // A row is checked with what it leaves stored.
+    QTest::newRow("中止 of a visit whose reason is stored")
+        << "予定番号,状態\n%D,中止\n" << "" << untouched;
+    QTest::newRow("その他 of a visit whose text is not stored")
+        << "予定番号,中止理由\n%D,その他\n" << "「その他の中止理由」を入力してください。"
+        << untouched;
     QTest::newRow("a number that is no visit")
         << byNumber + "999,実施,,,,,,,\n"
         << "「予定番号」999 の予定がありません。" << untouched;
@@ -871,8 +878,11 @@ void TestCsvTransfer::aResultMeetsItsVisitOrIsRefused() {
     const int b = db.addVisit(QDate(2027, 1, 5), cid, 1, 1, 10, 0);
     db.addVisit(QDate(2027, 1, 5), cid, 2, 1, 10, 0);
     const int later = db.addVisit(QDate(2027, 1, 25), cid, 1, 1, 9, 0);
+    const int cancelled = db.addVisit(QDate(2027, 1, 7), cid, 1, 1, 9, 0);
+    db.exec("UPDATE t_s SET sstate = 1, scancel = 4 WHERE sid = ?", {cancelled});
     auto filled = [&](QString text) {
         return text.replace("%A", QString::number(a))
+            .replace("%D", QString::number(cancelled))
             .replace("%B", QString::number(b))
             .replace("%L", QString::number(later))
             .replace("%C", QString::number(cid));
