@@ -4,6 +4,7 @@
 #include "data/store/ChangeCheck.h"
 #include "data/store/StoreErrors.h"
 #include "data/store/StoreIdentity.h"
+#include "data/store/VisitResultRules.h"
 #include "data/store/WriteTransaction.h"
 
 #include <QHash>
@@ -85,10 +86,7 @@ QString storedNote(const QString &note) {
 
 // The columns registering writes: the plan, then the result.
 const QStringList &kPlanColumns = visitPlanColumns();
-const QStringList kResultColumns = {QStringLiteral("sstate"), QStringLiteral("sbath"),
-                                    QStringLiteral("steam"), QStringLiteral("srfrom"),
-                                    QStringLiteral("srto"), QStringLiteral("scancel"),
-                                    QStringLiteral("scnote"), QStringLiteral("srnote")};
+const QStringList &kResultColumns = visitResultColumns();
 
 QVariant numberOrNull(int value, int none) {
     return value == none ? QVariant() : QVariant(value);
