@@ -28,7 +28,7 @@ namespace {} // namespace
 
 TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     setUpFixedDialog(this, QStringLiteral("TF_CsvExport"), QStringLiteral("CSV出力"),
-                     QSize(440, 376));
+                     QSize(440, 400));
     QLabel *whatTitle = nullptr;
     QFrame *what = csvBand(QStringLiteral("出力するデータ"), this, &whatTitle);
     R_cust = csvChoice("R_cust", QStringLiteral("顧客情報(&C)"), what);
@@ -36,6 +36,7 @@ TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     R_plan = csvChoice("R_plan", QStringLiteral("訪問予定（期間を指定）(&P)"), what);
     R_staff = csvChoice("R_staff", QStringLiteral("スタッフ(&S)"), what);
     R_crew = csvChoice("R_crew", QStringLiteral("乗務（期間を指定）(&D)"), what);
+    R_result = csvChoice("R_result", QStringLiteral("実績（期間を指定）(&R)"), what);
     R_crewTable = csvChoice("R_crewTable", QStringLiteral("乗務表（31日以内の期間）(&T)"), what);
     R_cust->setChecked(true);
     const QDate today = currentDate();
@@ -55,11 +56,12 @@ TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     grid->addWidget(R_week, 2, 0, 1, 4);
     grid->addWidget(R_staff, 3, 0, 1, 4);
     grid->addWidget(R_plan, 4, 0, 1, 4);
-    grid->addWidget(R_crew, 5, 0, 1, 4);
-    grid->addWidget(R_crewTable, 6, 0, 1, 4);
-    grid->addWidget(DT_From, 7, 1);
-    grid->addWidget(new QLabel(QStringLiteral("～"), what), 7, 2);
-    grid->addWidget(DT_To, 7, 3);
+    grid->addWidget(R_result, 5, 0, 1, 4);
+    grid->addWidget(R_crew, 6, 0, 1, 4);
+    grid->addWidget(R_crewTable, 7, 0, 1, 4);
+    grid->addWidget(DT_From, 8, 1);
+    grid->addWidget(new QLabel(QStringLiteral("～"), what), 8, 2);
+    grid->addWidget(DT_To, 8, 3);
     grid->setColumnMinimumWidth(0, 16);
     // The dates are the range of the visits, the crews or the crew table written.
     auto enableRange = [this] {
@@ -67,7 +69,7 @@ TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
         DT_From->setEnabled(range);
         DT_To->setEnabled(range);
     };
-    for (QRadioButton *r : {R_cust, R_week, R_plan, R_staff, R_crew, R_crewTable})
+    for (QRadioButton *r : {R_cust, R_week, R_plan, R_staff, R_result, R_crew, R_crewTable})
         connect(r, &QRadioButton::toggled, this, enableRange);
     enableRange();
 
@@ -110,6 +112,8 @@ CsvKind TF_CsvExport::kind() const {
         return CsvKind::Staff;
     if (R_crew->isChecked())
         return CsvKind::Crews;
+    if (R_result->isChecked())
+        return CsvKind::Results;
     return R_plan->isChecked() ? CsvKind::Visits : CsvKind::Customers;
 }
 

@@ -12,8 +12,8 @@ namespace kepo {
 
 class CsvEncodingBox;
 
-// "CSV出力": customers, weekly patterns, staff, the visits or crews of a
-// date range, or the crew table (乗務表) of at most a month, to a CSV file
+// "CSV出力": customers, weekly patterns, staff, the visits, their results or
+// the crews of a date range, or the crew table (乗務表) of at most a month, to a CSV file
 // the user names, with a header row of the column captions.
 class TF_CsvExport : public QDialog {
     Q_OBJECT
@@ -35,6 +35,7 @@ public:
     QRadioButton *R_plan;
     QRadioButton *R_staff;
     QRadioButton *R_crew;
+    QRadioButton *R_result;
     QRadioButton *R_crewTable;
     QDateEdit *DT_From;
     QDateEdit *DT_To;

@@ -38,6 +38,7 @@ TF_CsvImport::TF_CsvImport(QWidget *parent) : QDialog(parent) {
     R_week = csvChoice("R_week", QStringLiteral("週間予定(&W)"), what);
     R_staff = csvChoice("R_staff", QStringLiteral("スタッフ(&S)"), what);
     R_crew = csvChoice("R_crew", QStringLiteral("乗務(&D)"), what);
+    R_result = csvChoice("R_result", QStringLiteral("実績(&R)"), what);
     R_old = csvChoice(
         "R_old", QStringLiteral("以前のデータベース（mdb-exportで出力したCSV一式）(&M)"), what);
     R_cust->setChecked(true);
@@ -47,6 +48,7 @@ TF_CsvImport::TF_CsvImport(QWidget *parent) : QDialog(parent) {
     whatLayout->addWidget(R_week);
     whatLayout->addWidget(R_staff);
     whatLayout->addWidget(R_crew);
+    whatLayout->addWidget(R_result);
     whatLayout->addWidget(R_old);
     G_Encoding = new CsvEncodingBox(this);
     auto *top = new QHBoxLayout;
@@ -108,7 +110,7 @@ TF_CsvImport::TF_CsvImport(QWidget *parent) : QDialog(parent) {
         B_Choose->setAccessibleName(old ? QStringLiteral("フォルダーを選ぶ")
                                         : QStringLiteral("ファイルを選ぶ"));
     });
-    for (QRadioButton *r : {R_cust, R_week, R_staff, R_crew, R_old})
+    for (QRadioButton *r : {R_cust, R_week, R_staff, R_crew, R_result, R_old})
         connect(r, &QRadioButton::toggled, this, [this] { clearPreview(); });
     connect(G_Encoding->R_ShiftJis, &QRadioButton::toggled, this, [this] { clearPreview(); });
     connect(B_Choose, &QPushButton::clicked, this, &TF_CsvImport::B_ChooseClick);
@@ -134,8 +136,8 @@ void TF_CsvImport::setWorking(bool working) {
     m_working = working;
     P_Progress->setVisible(working);
     B_Cancel->setVisible(working);
-    for (QWidget *w : std::initializer_list<QWidget *>{R_cust, R_week, R_staff, R_crew, R_old,
-                                                       G_Encoding, B_Choose, B_Close})
+    for (QWidget *w : std::initializer_list<QWidget *>{R_cust, R_week, R_staff, R_crew, R_result,
+                                                       R_old, G_Encoding, B_Choose, B_Close})
         w->setEnabled(!working);
     if (working) {
         m_cancel = false;
@@ -163,6 +165,8 @@ CsvKind TF_CsvImport::kind() const {
         return CsvKind::Staff;
     if (R_crew->isChecked())
         return CsvKind::Crews;
+    if (R_result->isChecked())
+        return CsvKind::Results;
     return R_week->isChecked() ? CsvKind::WeeklyPatterns : CsvKind::Customers;
 }
 

@@ -19,7 +19,8 @@ namespace kepo {
 class CsvEncodingBox;
 class CsvPreviewModel;
 
-// "CSV取込": customers or weekly patterns from a CSV file, or the tables of
+// "CSV取込": customers, weekly patterns, staff, crews or the visits'
+// results from a CSV file, or the tables of
 // the office's earlier database exported with mdb-export. The chosen file is
 // read and checked first, on a thread of its own while the window keeps
 // painting (a progress bar and "中止" show how far it is): its rows are
@@ -42,6 +43,7 @@ public:
     QRadioButton *R_week;
     QRadioButton *R_staff;
     QRadioButton *R_crew;
+    QRadioButton *R_result;
     QRadioButton *R_old;
     CsvEncodingBox *G_Encoding;
     QPushButton *B_Choose;

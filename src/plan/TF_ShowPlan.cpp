@@ -2,15 +2,20 @@
 #include "data/base/Clock.h"
 
 #include "ClosedDayQuestion.h"
+#include "day/BoardSaveDay.h"
 
 #include "data/records/TDM.h"
 #include "data/server/ServerStore.h"
+#include "data/store/CodeNames.h"
+#include "data/store/ColumnCatalogue.h"
+#include "data/store/VisitResultRules.h"
 #include "data/text/SearchFold.h"
 #include "ui/CustomerSearch.h"
 #include "ui/DBNavigator.h"
 #include "ui/DateInput.h"
 #include "ui/Fonts.h"
 #include "ui/HolidayMarks.h"
+#include "ui/MessageBox.h"
 #include "ui/RecordPanelList.h"
 #include "ui/ScreenFit.h"
 #include "ui/WidePopupCombo.h"
@@ -37,10 +42,10 @@ namespace kepo {
 
 namespace {
 
-constexpr int kTopHeight = 65;
+constexpr int kTopHeight = 83;
 constexpr int kBottomHeight = 41;
 constexpr int kPanelWidth = 842;
-constexpr int kPanelHeight = 54;
+constexpr int kPanelHeight = 80;
 
 // Columns of a visit panel; the headings of the top band stand over them.
 struct Column {
@@ -56,8 +61,26 @@ constexpr Column kService{"C_nid", "サービス内容", 374, 110};
 constexpr Column kHour{"C_ss1", "サービス開始時間", 488, 52};
 constexpr Column kMinute{"C_ss2", "", 560, 52};
 constexpr Column kDuration{"C_sss", "サービス提供時間", 636, 52};
+// The result, on the third line, by the stored column; its control and its
+// heading carry the catalogue's caption.
+struct ResultColumn {
+    enum Kind { Code, CodeOrNone, Time, Text };
+    const char *column;
+    Kind kind;
+    int x;
+    int width;
+    QString field() const { return QLatin1String(column); }
+    QString name() const { return QStringLiteral("C_") + field(); }
+    QString caption() const { return columnCaption(field()); }
+};
+constexpr ResultColumn kResultColumns[] = {
+    {"sstate", ResultColumn::Code, 4, 70},    {"sbath", ResultColumn::Code, 78, 100},
+    {"steam", ResultColumn::Code, 182, 152},  {"srfrom", ResultColumn::Time, 338, 60},
+    {"srto", ResultColumn::Time, 402, 60},    {"scancel", ResultColumn::CodeOrNone, 466, 120},
+    {"scnote", ResultColumn::Text, 590, 110}, {"srnote", ResultColumn::Text, 704, 134}};
 constexpr int kLine1 = 3;
 constexpr int kLine2 = 29;
+constexpr int kLine3 = 55;
 constexpr int kControlHeight = 22;
 
 QComboBox *combo(QWidget *parent, const Column &c, const QString &accessible) {
@@ -88,7 +111,59 @@ QLineEdit *edit(QWidget *parent, const char *name, const QString &accessible, in
     return e;
 }
 
-// One visit: date, customer, car, service, start, duration; the two notes below.
+// A combo of the result's third line: its entries' data are the stored
+// values (null for an empty entry).
+QComboBox *resultCombo(RecordPanel *p, const ResultColumn &c, const QStringList &texts,
+                       const QVariantList &values) {
+    auto *box = new WidePopupCombo(p);
+    box->setObjectName(c.name());
+    box->setAccessibleName(c.caption());
+    box->setGeometry(c.x, kLine3, c.width, kControlHeight);
+    box->setFocusPolicy(Qt::StrongFocus);
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        box->addItem(texts.at(i), values.at(i));
+    p->bindCombo(box, c.field());
+    return box;
+}
+
+// The names of a code; `none` offers an empty entry first, which stores null.
+void codeCombo(RecordPanel *p, const ResultColumn &c, bool none = false) {
+    const QStringList &names = *codeNamesOf(QStringLiteral("t_s"), c.field());
+    QStringList texts;
+    QVariantList values;
+    if (none) {
+        texts << QString();
+        values << QVariant();
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        texts << names.at(i);
+        values << int(i);
+    }
+    resultCombo(p, c, texts, values);
+}
+
+// The times a visit took place, every five minutes of the day (a time off
+// that grid, from a file, shows empty and stays as stored).
+void timeCombo(RecordPanel *p, const ResultColumn &c) {
+    QStringList texts{QString()};
+    QVariantList values{QVariant()};
+    for (int m = 0; m <= 24 * 60; m += 5) {
+        texts << QStringLiteral("%1:%2").arg(m / 60).arg(m % 60, 2, 10, QLatin1Char('0'));
+        values << m;
+    }
+    resultCombo(p, c, texts, values);
+}
+
+void resultEdit(RecordPanel *p, const ResultColumn &c) {
+    auto *e = new QLineEdit(p);
+    e->setObjectName(c.name());
+    e->setAccessibleName(c.caption());
+    e->setGeometry(c.x, kLine3, c.width, kControlHeight);
+    p->bindEdit(e, c.field());
+}
+
+// One visit: date, customer, car, service, start, duration; the two notes
+// below; its result on the third line.
 void buildVisitPanel(RecordPanel *p) {
     auto *date = new DateInput(p);
     date->setObjectName(QString::fromLatin1(kDate.name));
@@ -118,6 +193,23 @@ void buildVisitPanel(RecordPanel *p) {
     p->bindEdit(
         edit(p, "C_setc2", QStringLiteral("備考"), kCar.x, kMinute.x + kMinute.width + 20 - kCar.x),
         QStringLiteral("setc2"));
+    for (const ResultColumn &c : kResultColumns) {
+        if (c.kind == ResultColumn::Time)
+            timeCombo(p, c);
+        else if (c.kind == ResultColumn::Text)
+            resultEdit(p, c);
+        else
+            codeCombo(p, c, c.kind == ResultColumn::CodeOrNone);
+    }
+}
+
+// The plan of a visit in the list as registering compares it: the date,
+// then the columns of the day's plan.
+QVariantList planOf(const Dataset &plan, bool asRead) {
+    QVariantList values;
+    for (const QString &c : QStringList{QStringLiteral("sdate")} + visitPlanColumns())
+        values << (asRead ? plan.originalValue(c) : plan.value(c));
+    return values;
 }
 
 } // namespace
@@ -148,10 +240,14 @@ TF_ShowPlan::TF_ShowPlan(QWidget *parent) : QDialog(parent) {
     setTabOrder(m_search, close);
     bar->addWidget(close);
     auto *headings = new QWidget(top);
-    headings->setFixedHeight(18);
+    headings->setFixedHeight(36);
     for (const Column &c : {kDate, kCustomer, kCar, kService, kHour, kDuration}) {
         auto *h = new QLabel(QString::fromUtf8(c.caption), headings);
         h->move(c.x + 2, 0);
+    }
+    for (const ResultColumn &c : kResultColumns) {
+        auto *h = new QLabel(c.caption(), headings);
+        h->move(c.x + 2, 18);
     }
     auto *topLayout = new QVBoxLayout(top);
     topLayout->setContentsMargins(6, 6, 6, 2);
@@ -209,14 +305,32 @@ TF_ShowPlan::TF_ShowPlan(QWidget *parent) : QDialog(parent) {
     connect(m_search, &CustomerSearch::textChanged, this, &TF_ShowPlan::searchChanged);
     connect(DM->FD_Plan, &Dataset::stateChanged, this,
             [this](Dataset::State s) { stateChanged(s); });
-    // A visit put on a day the office is closed is registered only when the
-    // user says so, as on the day board.
     DM->FD_Plan->setBeforePost([this](Dataset &plan) {
         const QDate day = plan.asDate(QStringLiteral("sdate"));
-        if (plan.state() != Dataset::Insert &&
-            plan.originalValue(QStringLiteral("sdate")).toDate() == day)
-            return true;
-        return confirmClosedDay(this, day);
+        // The result keeps the rules it keeps wherever it is entered.
+        QVariantMap result;
+        for (const QString &c : visitResultColumns())
+            result.insert(c, plan.value(c));
+        if (const QString breach = visitResultBreach(result, day, currentDate());
+            !breach.isEmpty()) {
+            MessageBox::warning(this,
+                                breach + QStringLiteral("\n入力した内容は画面に残っています。"));
+            return false;
+        }
+        // A visit put on a day the office is closed is registered only when
+        // the user says so, as on the day board.
+        if ((plan.state() == Dataset::Insert ||
+             plan.originalValue(QStringLiteral("sdate")).toDate() != day) &&
+            !confirmClosedDay(this, day))
+            return false;
+        // A visit the expansion made whose plan is changed here is hand work,
+        // as when the day board registers it.
+        const QVariant mark = plan.value(QStringLiteral("swid"));
+        if (plan.state() == Dataset::Edit && !mark.isNull() && mark.toInt() != 0 &&
+            !plan.asBool(QStringLiteral("shand")) &&
+            changedByHand(false, planOf(plan, true), planOf(plan, false)))
+            plan.setValue(QStringLiteral("shand"), true);
+        return true;
     });
 }
 

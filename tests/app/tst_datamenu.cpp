@@ -46,6 +46,16 @@ WindowSteps choosePath(const QString &path) {
     };
 }
 
+// Chooses a file of a date range in the export window and writes it to `path`.
+void exportRange(TF_CsvExport *e, QRadioButton *choice, const QDate &from, const QDate &to,
+                 const QString &path) {
+    choice->click();
+    QVERIFY(e->DT_From->isEnabled());
+    e->DT_From->setDate(from);
+    e->DT_To->setDate(to);
+    inModal([&] { e->B_Export->click(); }, choosePath(path));
+}
+
 // In the list of automatic backups that "復元" shows first: `steps`.
 WindowSteps inBackupList(const std::function<void(QTreeWidget *, QDialog *)> &steps) {
     return [steps](QWidget *w) {
@@ -98,6 +108,7 @@ private slots:
     void dataButtonsCarryTheirCaptions();
     void visitsOfARangeGoToTheChosenFile();
     void importShowsTheRowsAndOffersOnlyWhatCanBeTaken();
+    void resultsOfARangeGoOutAndComeBackThroughTheWindows();
     void aLargeFileIsReadWhileTheWindowPaintsAndCanBeStopped();
     void theOldFilesReplaceChangedCarsOnlyWhenTheUserSaysSo();
     void backupGoesToTheChosenFolderAndRestoreStartsAgainOnIt();
@@ -139,11 +150,7 @@ void TestDataMenu::visitsOfARangeGoToTheChosenFile() {
             [&](QWidget *w) {
                 auto *e = qobject_cast<TF_CsvExport *>(w);
                 QVERIFY(e);
-                e->R_plan->click();
-                QVERIFY(e->DT_From->isEnabled());
-                e->DT_From->setDate(QDate(2026, 12, 1));
-                e->DT_To->setDate(QDate(2026, 12, 31));
-                inModal([&] { e->B_Export->click(); }, choosePath(path));
+                exportRange(e, e->R_plan, QDate(2026, 12, 1), QDate(2026, 12, 31), path);
                 // Shift_JIS cannot hold the emoji: refused with row and field.
                 MessageBox::queueAnswer(QMessageBox::Ok);
                 e->G_Encoding->R_ShiftJis->click();
@@ -201,6 +208,58 @@ void TestDataMenu::importShowsTheRowsAndOffersOnlyWhatCanBeTaken() {
     QCOMPARE(MessageBox::takeShownTexts(),
              QStringList{"顧客情報を取り込みました（追加 2件、変更 0件）。"});
     QCOMPARE(count("SELECT count(*) FROM t_c"), 2);
+}
+
+// The results of a date range go out through CSV出力 and come back through
+// CSV取込 onto visits whose results were cleared meanwhile.
+void TestDataMenu::resultsOfARangeGoOutAndComeBackThroughTheWindows() {
+    Started s;
+    QVERIFY(s.ready());
+    QTemporaryDir dir;
+    s.exec("INSERT INTO t_c (cname1, cname2) VALUES ('山田', '山田太郎')");
+    s.exec("INSERT INTO t_s (sdate, cid, carid, nid, ss1, ss2, sss, sstate, sbath, scancel, "
+           "scnote) VALUES ('2020-06-01', 1, 1, 1, 9, 0, 45, 1, 1, NULL, NULL), "
+           "('2020-06-02', 1, 1, 1, 9, 0, 45, 2, 0, 5, '家族が不在'), "
+           "('2020-07-01', 1, 1, 1, 9, 0, 45, 1, 0, NULL, NULL)");
+    const QString results = "SELECT sdate || ':' || sstate || sbath || coalesce(CAST(scancel AS "
+                            "TEXT), '-') || coalesce(scnote, '-') FROM t_s ORDER BY sid";
+    auto joined = [&] {
+        QStringList rows;
+        QSqlQuery q(DM->FDConnection1.database());
+        q.exec(results);
+        while (q.next())
+            rows << q.value(0).toString();
+        return rows.join(u' ');
+    };
+    const QString before = joined();
+    const QString path = dir.filePath("実績.csv");
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    inModal([&] { s.button("B_CsvExport")->click(); },
+            [&](QWidget *w) {
+                auto *e = qobject_cast<TF_CsvExport *>(w);
+                QVERIFY(e);
+                exportRange(e, e->R_result, QDate(2020, 6, 1), QDate(2020, 6, 30), path);
+                e->B_Close->click();
+            });
+    QVERIFY(MessageBox::takeShownTexts().value(0).startsWith(
+        "実績 2件をCSVファイル（UTF-8（BOM付き））に出力しました。"));
+    s.exec("UPDATE t_s SET sstate = 0, sbath = 0, scancel = NULL, scnote = NULL");
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    inModal([&] { s.button("B_CsvImport")->click(); },
+            [&](QWidget *w) {
+                auto *im = qobject_cast<TF_CsvImport *>(w);
+                QVERIFY(im);
+                im->R_result->click();
+                inModal([&] { im->B_Choose->click(); }, choosePath(path));
+                QCOMPARE(im->T_Preview->model()->rowCount(), 2);
+                QVERIFY2(im->L_Summary->text().contains("追加 0件、変更 2件"),
+                         qPrintable(im->L_Summary->text() + im->M_Problems->toPlainText()));
+                im->B_Import->click();
+                im->B_Close->click();
+            });
+    QCOMPARE(MessageBox::takeShownTexts(),
+             QStringList{"実績を取り込みました（追加 0件、変更 2件）。"});
+    QCOMPARE(joined(), QString(before).replace("2020-07-01:10-", "2020-07-01:00-"));
 }
 
 // A file of 200,000 customers is read on a thread of its own: the window

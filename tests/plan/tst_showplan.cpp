@@ -1,11 +1,14 @@
 // The plan list editor: the month filter's bounds, panel counts from the
-// window's height, a new visit's defaults, saving on close, and a visit
-// moved to another month leaving the list.
+// window's height, a new visit's defaults, saving on close, a visit moved
+// to another month leaving the list, and the visits' results.
 #include "ModalSteps.h"
 #include "TestDb.h"
 #include "TestPrograms.h"
+#include "TypeText.h"
 
+#include "data/base/Clock.h"
 #include "plan/TF_ShowPlan.h"
+#include "ui/MessageBox.h"
 #include "ui/RecordPanelList.h"
 #include "ui/Theme.h"
 
@@ -32,6 +35,7 @@ private slots:
     void newVisitDefaultsAndSaveOnClose();
     void customerListOpensAsWideAsItsEntries();
     void visitMovedToAnotherMonthLeavesTheList();
+    void resultsShownByNameAndEditedByTheirRules();
     void holidayDatesRedWithTheirNames(); // last: it loads the program's theme
 
 private:
@@ -61,6 +65,7 @@ void TestShowPlan::init() {
 }
 
 void TestShowPlan::cleanup() {
+    kepo::setCurrentDateTime({});
     w.reset();
     db.reset();
 }
@@ -128,10 +133,10 @@ void TestShowPlan::choosingAnotherMonthRefilters() {
 void TestShowPlan::panelCount_data() {
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("panels");
-    QTest::newRow("655") << 655 << 10;
-    QTest::newRow("699") << 699 << 10;
-    QTest::newRow("700") << 700 << 11;
-    QTest::newRow("754") << 754 << 12;
+    QTest::newRow("655") << 655 << 6;
+    QTest::newRow("683") << 683 << 6;
+    QTest::newRow("684") << 684 << 7;
+    QTest::newRow("754") << 754 << 7;
 }
 
 void TestShowPlan::panelCount() {
@@ -164,11 +169,11 @@ void TestShowPlan::panelsAddedByEnlargingShowTheirRows() {
     const int services = db->scalar("select count(*) from tm_n").toInt();
     open([&] {
         QVERIFY(w->isVisible());
-        QCOMPARE(w->panels()->panelCount(), 10);
+        QCOMPARE(w->panels()->panelCount(), 6);
         w->resize(859, 754);
-        QCOMPARE(w->panels()->panelCount(), 12);
+        QCOMPARE(w->panels()->panelCount(), 7);
         kepo::Dataset *plan = db->dm()->FD_Plan;
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 7; ++i) {
             kepo::RecordPanel *p = w->panels()->panel(i);
             QTRY_COMPARE(p->visibleRegion().boundingRect().size(), p->size()); // shown whole
             const int row = p->row();
@@ -263,6 +268,98 @@ void TestShowPlan::visitMovedToAnotherMonthLeavesTheList() {
     });
     QCOMPARE(db->scalar("select sdate from t_s where sid = ?", {moved}).toString(),
              first.addMonths(1).toString(Qt::ISODate));
+}
+
+// A visit's result shows by its names on the panel's third line and is
+// edited there under the rules of a result (each refusal told, nothing
+// written); changing the plan of a visit the month's expansion made marks
+// it as changed by hand, entering its result does not.
+void TestShowPlan::resultsShownByNameAndEditedByTheirRules() {
+    kepo::setCurrentDateTime(QDateTime(QDate(2027, 1, 20), QTime(12, 0)));
+    db->exec("INSERT INTO t_w (wid, cid) VALUES (5, ?)", {cid});
+    const int made = db->addVisit(QDate(2027, 1, 5), cid);
+    db->exec("UPDATE t_s SET sstate = 2, scancel = 4, srfrom = 545, srnote = '雨', swid = 5, "
+             "swdate = sdate, shand = 0 WHERE sid = ?",
+             {made});
+    const int byHand = db->addVisit(QDate(2027, 1, 6), cid);
+    const int later = db->addVisit(QDate(2027, 1, 25), cid);
+    auto stored = [&](int sid) {
+        QStringList shown;
+        for (const char *c : {"sstate", "scancel", "srfrom", "srto", "scnote", "shand"})
+            shown << QString("coalesce(CAST(%1 AS TEXT), '-')").arg(c);
+        return db->scalar("SELECT " + shown.join(" || '|' || ") + " FROM t_s WHERE sid = ?", {sid})
+            .toString();
+    };
+    auto choose = [&](int panel, const char *name, const QString &text) {
+        auto *box = control<QComboBox>(panel, name);
+        const int entry = box->findText(text);
+        QVERIFY2(entry >= 0, qPrintable(text));
+        box->setCurrentIndex(entry);
+        emit box->activated(entry);
+    };
+    open([&] {
+        kepo::Dataset *plan = db->dm()->FD_Plan;
+        QCOMPARE(control<QComboBox>(0, "C_sstate")->currentText(), QString("中止"));
+        QCOMPARE(control<QComboBox>(0, "C_scancel")->currentText(), QString("天候"));
+        QCOMPARE(control<QComboBox>(0, "C_srfrom")->currentText(), QString("9:05"));
+        QCOMPARE(control<QComboBox>(0, "C_srto")->currentText(), QString());
+        QCOMPARE(control<QComboBox>(0, "C_sbath")->currentText(), QString("全身浴"));
+        QCOMPARE(control<QComboBox>(0, "C_steam")->currentText(), QString("看護職員＋介護職員"));
+        QCOMPARE(control<QLineEdit>(0, "C_srnote")->text(), QString("雨"));
+        QCOMPARE(control<QComboBox>(1, "C_sstate")->currentText(), QString("未入力"));
+        // Each control is named by its caption.
+        const QStringList names{"状態",     "入浴区分", "訪問者",           "実績開始",
+                                "実績終了", "中止理由", "その他の中止理由", "実績メモ"};
+        QStringList named;
+        for (const char *c : {"C_sstate", "C_sbath", "C_steam", "C_srfrom", "C_srto", "C_scancel",
+                              "C_scnote", "C_srnote"})
+            named << w->panels()->panel(0)->findChild<QWidget *>(c)->accessibleName();
+        QCOMPARE(named, names);
+
+        // A result alone is no change of the plan.
+        choose(0, "C_sstate", "実施");
+        QVERIFY(plan->post());
+        QCOMPARE(stored(made), QString("1|4|545|-|-|0"));
+
+        const struct {
+            int panel;
+            QList<std::pair<const char *, QString>> choices;
+            QString refusal;
+        } refused[] = {
+            {2, {{"C_sstate", "実施"}}, "日付（2027/01/25）の予定はまだ先なので"},
+            {1, {{"C_sstate", "中止"}}, "「中止理由」を入力してください。"},
+            {1,
+             {{"C_sstate", "中止"}, {"C_scancel", "その他"}},
+             "「その他の中止理由」を入力してください。"},
+            {1,
+             {{"C_srfrom", "10:00"}, {"C_srto", "9:30"}},
+             "「実績終了」は「実績開始」より後にしてください。"},
+        };
+        for (const auto &r : refused) {
+            for (const auto &[name, text] : r.choices)
+                choose(r.panel, name, text);
+            kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+            QVERIFY(!plan->post());
+            const QStringList shown = kepo::MessageBox::takeShownTexts();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().startsWith(r.refusal), qPrintable(shown.first()));
+            QCOMPARE(plan->state(), kepo::Dataset::Edit);
+            plan->cancel();
+        }
+        QCOMPARE(stored(byHand), QString("0|-|-|-|-|-"));
+        QCOMPARE(stored(later), QString("0|-|-|-|-|-"));
+        choose(1, "C_sstate", "中止");
+        choose(1, "C_scancel", "その他");
+        typeText(control<QLineEdit>(1, "C_scnote"), "家族が不在");
+        QVERIFY(plan->post());
+        QCOMPARE(stored(byHand), QString("2|5|-|-|家族が不在|-"));
+
+        // The plan of a visit the expansion made, changed here: hand work.
+        choose(0, "C_ss1", "10");
+        QVERIFY(plan->post());
+        QTest::mouseClick(w->findChild<QPushButton *>("B_Close"), Qt::LeftButton);
+    });
+    QCOMPARE(stored(made), QString("1|4|545|-|-|1"));
 }
 
 // Pixels of the holiday red (the theme's #d00000, antialiased) in a picture.

@@ -195,7 +195,8 @@ void TDM::createDatasets() {
 
     FD_Plan = new Dataset(QStringLiteral("FD_Plan"), c, this);
     FD_Plan->setSql(
-        QStringLiteral("select sid,sdate,cid,carid,nid,ss1,ss2,sss,setc1,setc2 from t_s"),
+        QStringLiteral("select sid,sdate,cid,carid,nid,ss1,ss2,sss,setc1,setc2,sstate,sbath,steam,"
+                       "srfrom,srto,scancel,scnote,srnote,swid,shand from t_s"),
         QStringLiteral("sdate,ss1,ss2"));
     FD_Plan->setTable(QStringLiteral("t_s"), QStringLiteral("sid"));
     // New visits take the date on which the program started; it does not
@@ -209,7 +210,17 @@ void TDM::createDatasets() {
                                         {"ss2", 0},
                                         {"sss", 45},
                                         {"setc1", {}},
-                                        {"setc2", {}}}));
+                                        {"setc2", {}},
+                                        {"sstate", 0},
+                                        {"sbath", 0},
+                                        {"steam", 0},
+                                        {"srfrom", {}},
+                                        {"srto", {}},
+                                        {"scancel", {}},
+                                        {"scnote", {}},
+                                        {"srnote", {}},
+                                        {"swid", {}},
+                                        {"shand", {}}}));
 
     FD_createplan = new Dataset(QStringLiteral("FD_createplan"), c, this);
     // The reading comes along so that a candidate is found by it too.

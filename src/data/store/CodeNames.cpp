@@ -60,4 +60,21 @@ QString resultMark(int state, int bath) {
     return {};
 }
 
+const QStringList *codeNamesOf(const QString &table, const QString &column) {
+    static const struct {
+        const char *table;
+        const char *column;
+        const QStringList &(*names)();
+    } kCodes[] = {
+        {"t_staff", "stjob", staffJobNames},   {"t_c", "ccare", careLevelNames},
+        {"t_leave", "lkind", leaveKindNames},  {"t_s", "sstate", visitStateNames},
+        {"t_s", "sbath", bathKindNames},       {"t_s", "steam", visitTeamNames},
+        {"t_s", "scancel", cancelReasonNames}, {"tm_n", "nkind", serviceKindNames},
+    };
+    for (const auto &c : kCodes)
+        if (table == QLatin1String(c.table) && column == QLatin1String(c.column))
+            return &c.names();
+    return nullptr;
+}
+
 } // namespace kepo

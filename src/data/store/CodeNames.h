@@ -28,6 +28,10 @@ const QStringList &cancelReasonNames();
 // 全身浴, 清拭・部分浴, 入浴なし.
 const QStringList &serviceKindNames();
 
+// The names of the numbers a column stores (table and column as the schema
+// names them: "t_s", "sstate"); null for a column that stores no code.
+const QStringList *codeNamesOf(const QString &table, const QString &column);
+
 // The stored numbers of a visit's state and of the reason that needs its text.
 enum VisitState { NotEntered = 0, Done = 1, Cancelled = 2 };
 constexpr int kCancelReasonOther = 5;

@@ -1,8 +1,10 @@
 #include "CsvImport.h"
 
 #include "CsvValues.h"
+#include "data/base/Clock.h"
 #include "data/server/ServerStore.h"
 #include "data/store/StoreErrors.h"
+#include "data/store/VisitResultRules.h"
 #include "data/store/WriteTransaction.h"
 
 #include <QHash>
@@ -23,6 +25,8 @@ struct Plan {
     int keyAt = -1;                 // the key's place in the file; -1 when it has none
     QList<int> at;                  // the place in the file of each stored column
     QList<const ColumnRule *> rules; // and its rule
+    QList<int> findAt;               // the place of each column that finds the row
+    QList<const ColumnRule *> findRules;
 };
 
 // One row's values, for the plan's columns.
@@ -30,6 +34,7 @@ struct RowValues {
     QVariant key;         // null: the row has no number
     QVariantList values;  // a value per plan column (null where not given)
     quint64 given = 0;    // bit i: column i has a value to store (a text: always)
+    QVariantList found;   // a value per column that finds the row (null where not given)
 };
 
 bool makePlan(const CsvTable &table, const QStringList &header, Plan *plan, QString *error) {
@@ -40,7 +45,8 @@ bool makePlan(const CsvTable &table, const QStringList &header, Plan *plan, QStr
         const QString caption = header.at(i).trimmed();
         const CsvColumn *c = table.column(caption);
         if (!c) {
-            unknown << QStringLiteral("「%1」").arg(header.at(i));
+            if (!table.passedOver.contains(caption))
+                unknown << QStringLiteral("「%1」").arg(header.at(i));
             continue;
         }
         if (seen.contains(caption)) {
@@ -48,9 +54,12 @@ bool makePlan(const CsvTable &table, const QStringList &header, Plan *plan, QStr
             return false;
         }
         seen.insert(caption);
-        if (c->isKey())
+        if (c->isKey()) {
             plan->keyAt = int(i);
-        else if (c->isStored()) {
+        } else if (c->finds) {
+            plan->findAt << int(i);
+            plan->findRules << c->rule;
+        } else if (c->isStored()) {
             plan->at << int(i);
             plan->rules << c->rule;
         }
@@ -81,6 +90,17 @@ QString convertRow(const Plan &plan, const QStringList &fields, RowValues *out, 
         }
     } else {
         out->key = QVariant();
+    }
+    out->found.resize(plan.findAt.size());
+    for (qsizetype i = 0; i < plan.findAt.size(); ++i) {
+        const ColumnRule &rule = *plan.findRules.at(i);
+        const QVariant v = csvFieldValue(fields.at(plan.findAt.at(i)), rule, &problem);
+        if (!problem.isEmpty())
+            return problem;
+        if (!v.isNull())
+            if (const QString breach = ruleBreach(rule, v); !breach.isEmpty())
+                return breach;
+        out->found[i] = v;
     }
     for (qsizetype i = 0; i < plan.at.size(); ++i) {
         const ColumnRule &rule = *plan.rules.at(i);
@@ -139,6 +159,94 @@ QString checkAgainst(const Plan &plan, const RowValues &row, bool change,
     return {};
 }
 
+// The value a row gives for the finding column `column`; null when none.
+QVariant foundValue(const Plan &plan, const RowValues &row, const char *column) {
+    for (qsizetype i = 0; i < plan.findRules.size(); ++i)
+        if (plan.findRules.at(i)->column == QLatin1String(column))
+            return row.found.at(i);
+    return {};
+}
+
+QString dateText(int day) {
+    return QDate::fromJulianDay(day).toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+QString startText(int minutes) {
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The visit a row of a results file meets: by its number, else by date,
+// customer and start. Sets the row's key to the visit's number; empty when
+// it meets exactly one visit, else why not.
+QString meetVisit(const Plan &plan, RowValues *row, const CsvImportContext &context) {
+    const QVariant date = foundValue(plan, *row, "sdate");
+    const QVariant cid = foundValue(plan, *row, "cid");
+    const QVariant hour = foundValue(plan, *row, "ss1");
+    const QVariant minute = foundValue(plan, *row, "ss2");
+    const QString keyCaption = columnCaption(QStringLiteral("sid"));
+    if (!row->key.isNull()) {
+        const qint64 sid = row->key.toLongLong();
+        const auto visit = context.visits.constFind(sid);
+        if (visit == context.visits.cend())
+            return QStringLiteral("「%1」%2 の予定がありません。").arg(keyCaption).arg(sid);
+        // What the row says of the visit besides its number must be so.
+        auto differs = [&](const char *column, const QString &stored, const QString &given) {
+            return QStringLiteral("「%1」%2 の予定の「%3」は %4 です（この行では %5）。")
+                .arg(keyCaption)
+                .arg(sid)
+                .arg(columnCaption(QLatin1String(column)), stored, given);
+        };
+        const QDate day = QDate::fromJulianDay(visit->day);
+        if (!date.isNull() && QDate::fromString(date.toString(), Qt::ISODate) != day)
+            return differs("sdate", dateText(visit->day),
+                           QDate::fromString(date.toString(), Qt::ISODate)
+                               .toString(QStringLiteral("yyyy/MM/dd")));
+        if (!cid.isNull() && cid.toLongLong() != visit->cid)
+            return differs("cid", QString::number(visit->cid), cid.toString());
+        if (!hour.isNull() && hour.toInt() != visit->start / 60)
+            return differs("ss1", QString::number(visit->start / 60), hour.toString());
+        if (!minute.isNull() && minute.toInt() != visit->start % 60)
+            return differs("ss2", QString::number(visit->start % 60), minute.toString());
+        return {};
+    }
+    if (date.isNull() || cid.isNull() || hour.isNull() || minute.isNull()) {
+        QStringList captions;
+        for (const char *c : {"sdate", "cid", "ss1", "ss2"})
+            captions << QStringLiteral("「%1」").arg(columnCaption(QLatin1String(c)));
+        return QStringLiteral(
+                   "どの予定の実績か分かりません。「%1」か、%2のすべてを入れてください。")
+            .arg(keyCaption, captions.join(QString()));
+    }
+    const CsvImportContext::Start at{
+        int(QDate::fromString(date.toString(), Qt::ISODate).toJulianDay()), qint32(cid.toInt()),
+        qint16(hour.toInt() * 60 + minute.toInt())};
+    const QList<qint64> found = context.visitsAt.values(at);
+    const QString which = QStringLiteral("%1 %2、%3 %4、開始 %5 の予定")
+                              .arg(columnCaption(QStringLiteral("sdate")), dateText(at.day),
+                                   columnCaption(QStringLiteral("cid")))
+                              .arg(at.cid)
+                              .arg(startText(at.start));
+    if (found.isEmpty())
+        return which + QStringLiteral("がありません。");
+    if (found.size() > 1)
+        return which + QStringLiteral("が %1件あります。どれの実績かを「%2」で指定してください。")
+                           .arg(found.size())
+                           .arg(keyCaption);
+    row->key = found.first();
+    return {};
+}
+
+// Whether the result a row leaves on its visit (what it gives over what is
+// stored) keeps the rules of a result.
+QString resultBreachOf(const Plan &plan, const RowValues &row, const CsvImportContext &context) {
+    const CsvImportContext::Visit &visit = context.visits[row.key.toLongLong()];
+    QVariantMap result = visit.result();
+    for (qsizetype i = 0; i < plan.rules.size(); ++i)
+        if (row.given & (quint64(1) << i))
+            result.insert(plan.rules.at(i)->column, row.values.at(i));
+    return visitResultBreach(result, QDate::fromJulianDay(visit.day), context.today);
+}
+
 // Checks the rows one by one, counting what would be added and changed.
 class RowChecker {
 public:
@@ -164,15 +272,22 @@ public:
         }
         QString problem = convertRow(m_plan, fields, values, &m_import.cleanedCells);
         *change = false;
+        const bool results = m_plan.table->kind == CsvKind::Results;
+        if (problem.isEmpty() && results)
+            problem = meetVisit(m_plan, values, m_context);
         if (problem.isEmpty() && !values->key.isNull()) {
             const qint64 key = values->key.toLongLong();
             if (m_keysSeen.contains(key))
-                problem = QStringLiteral("「%1」%2 が、この行より前にもあります。")
+                problem = (results ? QStringLiteral("同じ予定（「%1」%2）の行が、この行より前"
+                                                    "にもあります。")
+                                   : QStringLiteral("「%1」%2 が、この行より前にもあります。"))
                               .arg(m_plan.table->keyColumn()->caption)
                               .arg(key);
             m_keysSeen.insert(key);
-            *change = m_context.keys.contains(key);
+            *change = results || m_context.keys.contains(key);
         }
+        if (problem.isEmpty() && results)
+            problem = resultBreachOf(m_plan, *values, m_context);
         if (problem.isEmpty())
             problem = checkAgainst(m_plan, *values, *change, m_context);
         if (!problem.isEmpty()) {
@@ -424,10 +539,71 @@ QString CsvImport::problemText() const {
     return lines.join(QLatin1Char('\n'));
 }
 
+QVariantMap CsvImportContext::Visit::result() const {
+    auto orNull = [](int v) { return v < 0 ? QVariant() : QVariant(v); };
+    auto textOrNull = [](const QString &t) { return t.isNull() ? QVariant() : QVariant(t); };
+    const QStringList &c = visitResultColumns();
+    return {{c.at(0), int(state)},
+            {c.at(1), int(bath)},
+            {c.at(2), int(team)},
+            {c.at(3), orNull(from)},
+            {c.at(4), orNull(to)},
+            {c.at(5), orNull(cancel)},
+            {c.at(6), textOrNull(cancelNote)},
+            {c.at(7), textOrNull(note)}};
+}
+
+size_t qHash(const CsvImportContext::Start &s, size_t seed) {
+    return qHashMulti(seed, s.day, s.cid, s.start);
+}
+
+namespace {
+
+// Every visit with what finds it and its result, for a results file.
+bool readVisits(QSqlDatabase &db, CsvImportContext *context, QString *error) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT sid, sdate, cid, ss1 * 60 + ss2, %1 FROM t_s")
+                    .arg(visitResultColumns().join(u", ")))) {
+        *error = describeStoreError(q.lastError());
+        return false;
+    }
+    auto number = [&](int i) { return q.value(i).isNull() ? -1 : q.value(i).toInt(); };
+    while (q.next()) {
+        CsvImportContext::Visit v;
+        v.day = int(QDate::fromString(q.value(1).toString(), Qt::ISODate).toJulianDay());
+        v.cid = q.value(2).toInt();
+        v.start = qint16(q.value(3).toInt());
+        v.state = qint8(number(4));
+        v.bath = qint8(number(5));
+        v.team = qint8(number(6));
+        v.from = qint16(number(7));
+        v.to = qint16(number(8));
+        v.cancel = qint8(number(9));
+        auto text = [&](int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); };
+        v.cancelNote = text(10);
+        v.note = text(11);
+        const qint64 sid = q.value(0).toLongLong();
+        context->visits.insert(sid, v);
+        context->visitsAt.insert({v.day, v.cid, v.start}, sid);
+    }
+    if (q.lastError().isValid()) {
+        *error = describeStoreError(q.lastError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool readCsvImportContext(QSqlDatabase db, CsvKind kind, CsvImportContext *context,
                           QString *error) {
     const CsvTable &table = csvTable(kind);
     error->clear();
+    if (kind == CsvKind::Results) {
+        context->today = currentDate();
+        return readVisits(db, context, error);
+    }
     context->keys = keysOf(db,
                            QStringLiteral("SELECT %1 FROM %2")
                                .arg(table.keyColumn()->rule->column, table.table),

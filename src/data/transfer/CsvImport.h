@@ -3,11 +3,14 @@
 #include "CsvFile.h"
 #include "CsvTables.h"
 
+#include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -31,8 +34,39 @@ using CsvProgress = std::function<bool(qint64 done, qint64 total)>;
 struct CsvImportContext {
     QSet<qint64> keys;
     QSet<qint64> customers, cars, services, staff;
+
+    // For a results file: every visit with what finds it and its result as
+    // stored, by its number; the numbers of the visits by date, customer
+    // and start; and the program's today (a later visit takes no result).
+    struct Visit {
+        int day = 0; // the date as a Julian day
+        qint32 cid = 0;
+        qint16 start = 0; // minutes since midnight
+        qint8 state = 0, bath = 0, team = 0, cancel = -1;
+        qint16 from = -1, to = -1; // -1: none
+        QString cancelNote, note;
+        QVariantMap result() const; // by the result's column names
+    };
+    struct Start {
+        int day = 0;
+        qint32 cid = 0;
+        qint16 start = 0;
+        bool operator==(const Start &) const = default;
+    };
+    QHash<qint64, Visit> visits;
+    QMultiHash<Start, qint64> visitsAt;
+    QDate today;
 };
 
+size_t qHash(const CsvImportContext::Start &s, size_t seed = 0);
+
+// A results file (CsvKind::Results) changes the results of stored visits
+// and adds none: a row meets its visit by 予定番号 or, without one, by
+// 日付, 顧客番号, 開始時 and 開始分 (a row that meets none, or more than
+// one, is refused); its result is checked as the windows check one
+// (VisitResultRules) with what it leaves stored, and only the result's
+// columns are written.
+//
 // A CSV file of customers or weekly patterns read and checked against the
 // column catalogue, ready to be shown and then written. A row whose number
 // (顧客番号, 週間予定番号) is in the database changes that row; a row

@@ -1,5 +1,7 @@
 #include "CsvTables.h"
 
+#include "data/store/VisitResultRules.h"
+
 #include <QStringList>
 
 namespace kepo {
@@ -54,8 +56,14 @@ CsvTable weeklyPatterns() {
     return t;
 }
 
-// Visits are written for reading (and for other programs); they are made by
-// the month's expansion and the day board, not read back from a file.
+void addResultColumns(CsvTable &t) {
+    for (const QString &c : visitResultColumns())
+        t.columns << stored("t_s", c.toLatin1().constData());
+}
+
+// Visits are written for reading (and for other programs), with their
+// results; they are made by the month's expansion and the day board, not
+// read back from a file (the results file reads their results).
 CsvTable visits() {
     CsvTable t{CsvKind::Visits,
                QStringLiteral("t_s"),
@@ -70,7 +78,34 @@ CsvTable visits() {
                 shown(QStringLiteral("サービス内容"), QStringLiteral("n.nname1"))}};
     for (const char *c : {"ss1", "ss2", "sss", "setc1", "setc2"})
         t.columns << stored("t_s", c);
+    addResultColumns(t);
     t.dateColumn = QStringLiteral("x.sdate");
+    return t;
+}
+
+// What happened at the visits of a date range (for an office that keeps its
+// results on paper first): the visits' file without the plan's own columns.
+// A row meets its visit by 予定番号, else by date, customer and start, and
+// changes the result only, never the plan or the expansion's mark. A
+// visits' file reads as one (its plan passed over).
+CsvTable results() {
+    CsvTable t = visits();
+    t.kind = CsvKind::Results;
+    t.title = QStringLiteral("実績");
+    t.importable = true;
+    static const QStringList kFinds = {QStringLiteral("sdate"), QStringLiteral("cid"),
+                                       QStringLiteral("ss1"), QStringLiteral("ss2")};
+    const QStringList &result = visitResultColumns();
+    QList<CsvColumn> columns;
+    for (CsvColumn c : std::as_const(t.columns)) {
+        const QString column = c.rule ? c.rule->column : QString();
+        c.finds = kFinds.contains(column);
+        if (!c.isStored() || c.isKey() || c.finds || result.contains(column))
+            columns << c;
+        else
+            t.passedOver << c.caption; // the plan: read, never written
+    }
+    t.columns = columns;
     return t;
 }
 
@@ -130,7 +165,8 @@ const CsvColumn *CsvTable::column(const QString &caption) const {
 }
 
 const CsvTable &csvTable(CsvKind kind) {
-    static const CsvTable tables[] = {customers(), weeklyPatterns(), visits(), staff(), crews()};
+    static const CsvTable tables[] = {customers(), weeklyPatterns(), visits(),
+                                      staff(),     crews(),          results()};
     return tables[int(kind)];
 }
 

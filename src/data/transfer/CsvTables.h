@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-// What the CSV files of customers, weekly patterns, visits, staff and crews
-// hold: one list
+// What the CSV files of customers, weekly patterns, visits, staff, crews and
+// the visits' results hold: one list
 // of columns per file, in file order. A stored column is a column of the
 // catalogue (its caption is the file's header, its rule the import's check);
 // a name from another table is written for reading only. A column added to
@@ -16,12 +16,16 @@
 // is changed).
 namespace kepo {
 
-enum class CsvKind { Customers, WeeklyPatterns, Visits, Staff, Crews };
+enum class CsvKind { Customers, WeeklyPatterns, Visits, Staff, Crews, Results };
 
 struct CsvColumn {
     QString caption;
     const ColumnRule *rule = nullptr; // null for a name shown for reading only
     QString select;                   // the expression the export reads
+    // A stored column that tells which stored row a row of the file is
+    // (the date, customer and start of a visit); an import reads it to find
+    // the row and never writes it.
+    bool finds = false;
     bool isKey() const { return rule && rule->key; }
     bool isStored() const { return rule != nullptr; }
 };
@@ -35,6 +39,9 @@ struct CsvTable {
     bool importable = true;
     QList<CsvColumn> columns;
     QString dateColumn; // the day of a row, for a file of a date range (x.sdate); empty: all rows
+    // Captions of another file an import passes over (a visits' file read
+    // for its results: the plan's columns).
+    QStringList passedOver;
     const CsvColumn *keyColumn() const;
     QStringList captions() const;
     const CsvColumn *column(const QString &caption) const;

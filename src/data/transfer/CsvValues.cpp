@@ -1,5 +1,6 @@
 #include "CsvValues.h"
 
+#include "data/store/CodeNames.h"
 #include "data/text/TextCleaning.h"
 
 #include <QDate>
@@ -65,10 +66,18 @@ QVariant csvFieldValue(const QString &field, const ColumnRule &rule, QString *pr
     };
     switch (rule.kind) {
     case ValueKind::Integer: {
+        // A code is read as its name or its number.
+        const QStringList *names = codeNamesOf(rule.table, rule.column);
+        if (names)
+            if (const qsizetype code = names->indexOf(t); code >= 0)
+                return QVariant(qlonglong(code));
         bool ok = false;
         const qlonglong n = t.toLongLong(&ok);
         if (ok)
             return QVariant(n);
+        if (names)
+            return refuse(QStringLiteral("「%1」のどれでもありません。")
+                              .arg(names->join(QStringLiteral("」「"))));
         return refuse(QStringLiteral("整数ではありません。"));
     }
     case ValueKind::YesNo: {
@@ -129,8 +138,12 @@ QString csvFieldText(const QVariant &v, const ColumnRule &rule) {
     if (v.isNull())
         return QString();
     switch (rule.kind) {
-    case ValueKind::Integer:
-        return QString::number(v.toLongLong());
+    case ValueKind::Integer: {
+        // A code is written as its name (a number the list lacks as the number).
+        const QStringList *names = codeNamesOf(rule.table, rule.column);
+        const qlonglong n = v.toLongLong();
+        return names && n >= 0 && n < names->size() ? names->at(n) : QString::number(n);
+    }
     case ValueKind::YesNo:
         return v.toLongLong() != 0 ? QStringLiteral("1") : QStringLiteral("0");
     case ValueKind::Real:

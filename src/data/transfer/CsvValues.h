@@ -16,6 +16,8 @@ namespace kepo {
 // characters or line breaks (what the edits would not have taken).
 //
 // - Integer: a whole number ("  12 " taken as 12); its range is the rule's.
+//   A column that stores a code (CodeNames: 職種, 状態, 中止理由 ...) takes
+//   the code's name as well as its number, and is written as the name.
 // - YesNo: 1 or 0, -1 (yes as an older program stored it), TRUE or FALSE.
 // - Date: 2016-01-31, 2016/1/31 (as spreadsheet programs save dates), and
 //   01/31/16 00:00:00 (month/day/two-digit year, with a time of day that is

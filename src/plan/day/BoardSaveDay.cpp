@@ -4,6 +4,7 @@
 #include "data/store/ChangeCheck.h"
 #include "data/store/StoreErrors.h"
 #include "data/store/StoreIdentity.h"
+#include "data/store/VisitResultRules.h"
 #include "data/store/WriteTransaction.h"
 
 #include <QHash>
@@ -29,6 +30,44 @@ QString SqlNoteEncode(const QString &note) {
     return s;
 }
 
+const QStringList &visitPlanColumns() {
+    static const QStringList columns = {QStringLiteral("cid"),   QStringLiteral("carid"),
+                                        QStringLiteral("nid"),   QStringLiteral("ss1"),
+                                        QStringLiteral("ss2"),   QStringLiteral("sss"),
+                                        QStringLiteral("setc1"), QStringLiteral("setc2")};
+    return columns;
+}
+
+namespace {
+
+// A stored value against the one to write: null only equals null.
+bool sameValue(const QVariant &stored, const QVariant &wanted) {
+    if (stored.isNull() || wanted.isNull())
+        return stored.isNull() == wanted.isNull();
+    return stored.toString() == wanted.toString();
+}
+bool sameValues(const QVariantList &stored, qsizetype from, const QVariantList &wanted) {
+    for (qsizetype i = 0; i < wanted.size(); ++i)
+        if (!sameValue(stored.value(from + i), wanted.at(i)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool changedByHand(bool wasHand, const QVariantList &stored, const QVariantList &wanted) {
+    if (wasHand)
+        return true;
+    // (A note stored as null is an empty note: no change of the plan.)
+    auto filled = [](QVariantList values) {
+        for (QVariant &value : values)
+            if (value.isNull())
+                value = QString(QLatin1String(""));
+        return values;
+    };
+    return !sameValues(filled(stored), 0, filled(wanted));
+}
+
 namespace {
 
 bool run(QSqlQuery &q, QString *error) {
@@ -46,14 +85,8 @@ QString storedNote(const QString &note) {
 }
 
 // The columns registering writes: the plan, then the result.
-const QStringList kPlanColumns = {QStringLiteral("cid"),   QStringLiteral("carid"),
-                                  QStringLiteral("nid"),   QStringLiteral("ss1"),
-                                  QStringLiteral("ss2"),   QStringLiteral("sss"),
-                                  QStringLiteral("setc1"), QStringLiteral("setc2")};
-const QStringList kResultColumns = {QStringLiteral("sstate"), QStringLiteral("sbath"),
-                                    QStringLiteral("steam"),  QStringLiteral("srfrom"),
-                                    QStringLiteral("srto"),   QStringLiteral("scancel"),
-                                    QStringLiteral("scnote"), QStringLiteral("srnote")};
+const QStringList &kPlanColumns = visitPlanColumns();
+const QStringList &kResultColumns = visitResultColumns();
 
 QVariant numberOrNull(int value, int none) {
     return value == none ? QVariant() : QVariant(value);
@@ -76,19 +109,6 @@ QVariantList resultValues(const Visit &v) {
             textOrNull(v.srnote)};
 }
 
-// A stored value against the one to write: null only equals null.
-bool sameValue(const QVariant &stored, const QVariant &wanted) {
-    if (stored.isNull() || wanted.isNull())
-        return stored.isNull() == wanted.isNull();
-    return stored.toString() == wanted.toString();
-}
-bool sameValues(const QVariantList &stored, qsizetype from, const QVariantList &wanted) {
-    for (qsizetype i = 0; i < wanted.size(); ++i)
-        if (!sameValue(stored.value(from + i), wanted.at(i)))
-            return false;
-    return true;
-}
-
 // A stored visit of the day as it is before registering: its plan, its
 // result and the expansion's mark.
 struct StoredVisit {
@@ -106,15 +126,9 @@ struct Written {
 };
 Written toWrite(const Visit &v, const StoredVisit &stored) {
     Written w{planValues(v) + resultValues(v), QVariant()};
-    if (stored.marked) {
-        // (A note stored as null is an empty note: no change of the plan.)
-        QVariantList plan = stored.values.mid(0, kPlanColumns.size());
-        for (QVariant &value : plan)
-            if (value.isNull())
-                value = QString(QLatin1String(""));
-        const bool moved = !sameValues(plan, 0, planValues(v));
-        w.hand = int(stored.hand || v.shand || moved);
-    }
+    if (stored.marked)
+        w.hand = int(changedByHand(stored.hand || v.shand,
+                                   stored.values.mid(0, kPlanColumns.size()), planValues(v)));
     return w;
 }
 
@@ -172,13 +186,13 @@ bool writeDay(QSqlDatabase &db, const QDate &date, const QList<Visit> &visits, Q
     for (const QString &c : written)
         sets << QStringLiteral("%1 = :%1").arg(c);
     QSqlQuery upd(db);
-    upd.prepare(
-        QStringLiteral("UPDATE t_s SET %1, shand = CASE WHEN swid IS NULL THEN NULL "
-                       "ELSE CAST(:shand AS INTEGER) END WHERE sid = :sid AND sdate = :sdate")
-            .arg(sets.join(QStringLiteral(", "))));
+    upd.prepare(QStringLiteral("UPDATE t_s SET %1, shand = CASE WHEN swid IS NULL THEN NULL "
+                               "ELSE CAST(:shand AS INTEGER) END WHERE sid = :sid AND sdate = :sdate")
+                    .arg(sets.join(QStringLiteral(", "))));
     QSqlQuery ins(db);
     ins.prepare(QStringLiteral("INSERT INTO t_s (sdate, %1) VALUES (:sdate, :%2)")
-                    .arg(written.join(QStringLiteral(", ")), written.join(QStringLiteral(", :"))));
+                    .arg(written.join(QStringLiteral(", ")),
+                         written.join(QStringLiteral(", :"))));
     auto bind = [&](QSqlQuery &q, const QVariantList &values) {
         q.bindValue(QStringLiteral(":sdate"), day);
         for (qsizetype i = 0; i < written.size(); ++i)

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 // Registering a day of the board: the date's visits become the visits on
 // the board, all at once or not at all. A visit keeps its key (sid) from
@@ -27,6 +29,18 @@ QString SqlNoteEncode(const QString &note);
 // not a visit of the date among them) nothing has changed, and `error` holds
 // the store's message.
 bool saveDay(QSqlDatabase db, const QDate &date, const QList<Visit> &visits, QString *error);
+
+// The columns of a visit's plan as registering writes them: customer, car,
+// service content, start, duration and notes.
+const QStringList &visitPlanColumns();
+
+// Whether a visit the expansion made counts as changed by hand once its plan
+// goes from `stored` to `wanted` (the same columns in the same order): it
+// does once its plan differs (a null counts as empty text: a note stored as
+// null is an empty note), and for good once it did (`wasHand`). Entering a
+// result alone changes no plan. Registering a day and the plan list mark a
+// visit by it.
+bool changedByHand(bool wasHand, const QVariantList &stored, const QVariantList &wanted);
 
 enum class DaySave { Saved, ChangedElsewhere, Failed };
 

@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "TestPrograms.h"
 
+#include "data/base/Clock.h"
 #include "data/transfer/CsvExport.h"
 #include "data/transfer/CsvImport.h"
 
@@ -103,6 +104,12 @@ private slots:
     void dataFromElsewhereKeepsTheWindowsRules();
     void exportThatFailsLeavesTheEarlierFileAsItWas();
     void exportToAFullDiskSaysSo();
+    void resultsGoOutWithTheVisitsAndComeBack_data();
+    void resultsGoOutWithTheVisitsAndComeBack();
+    void aResultMeetsItsVisitOrIsRefused_data();
+    void aResultMeetsItsVisitOrIsRefused();
+    void oneRefusedResultKeepsTheWholeFileOut();
+    void cleanup() { setCurrentDateTime({}); }
 };
 
 void TestCsvTransfer::roundTripOfEveryColumn_data() {
@@ -313,14 +320,18 @@ void TestCsvTransfer::visitsOfARangeWithTheirCaptions() {
     QCOMPARE(rows.rows.size(), 3);
     QCOMPARE(rows.rows.at(0).join(u'|'),
              QStringLiteral("予定番号|日付|顧客番号|顧客名略称|車両番号|車両|サービス内容番号|"
-                            "サービス内容|開始時|開始分|サービス提供時間|備考略|備考"));
+                            "サービス内容|開始時|開始分|サービス提供時間|備考略|備考|状態|入浴区分|"
+                            "訪問者|実績開始|実績終了|中止理由|その他の中止理由|実績メモ"));
+    const QStringList noResult{"未入力", "全身浴", "看護職員＋介護職員", "", "", "", "", ""};
     QCOMPARE(rows.rows.at(1),
              (QStringList{QString::number(first), "2026-12-01", QString::number(cid), "山田", "2",
-                          "入浴車両２", "2", "清拭", "10", "30", "60", "短", "a,\"b\"\nc"}));
+                          "入浴車両２", "2", "清拭", "10", "30", "60", "短", "a,\"b\"\nc"} +
+              noResult));
     // A visit whose customer is gone is still written, its name empty.
     QCOMPARE(rows.rows.at(2),
              (QStringList{QString::number(second), "2026-12-31", "999", QString(), "11",
-                          "未割り当て", "3", "訪問", "20", "55", "90", "", ""}));
+                          "未割り当て", "3", "訪問", "20", "55", "90", "", ""} +
+              noResult));
 }
 
 void TestCsvTransfer::characterShiftJisCannotHoldStopsTheExport_data() {
@@ -684,6 +695,270 @@ void TestCsvTransfer::exportToAFullDiskSaysSo() {
                  out.error.contains("作っていません"),
              qPrintable(out.error));
     QCOMPARE(QDir(mount).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The results of a month of visits (every state, kind of bath, team, time
+// and reason) leave in the visits' file and come back through the results
+// import onto visits whose results were cleared and whose plan changed
+// meanwhile: every result is as it was, the plan and the expansion's mark
+// as they are now.
+void TestCsvTransfer::resultsGoOutWithTheVisitsAndComeBack_data() {
+    QTest::addColumn<CsvEncoding>("encoding");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("UTF-8") << CsvEncoding::Utf8Bom << QStringLiteral("=湯温😀\"\",高め");
+    QTest::newRow("Shift_JIS") << CsvEncoding::ShiftJis << QStringLiteral("@湯温ー～①,高め");
+}
+
+void TestCsvTransfer::resultsGoOutWithTheVisitsAndComeBack() {
+    QFETCH(CsvEncoding, encoding);
+    QFETCH(QString, note);
+    setCurrentDateTime(QDateTime(QDate(2027, 1, 31), QTime(18, 0)));
+    TestDb db;
+    QTemporaryDir dir;
+    const int cid = db.addCustomer("山田", "山田太郎");
+    db.exec("INSERT INTO t_w (wid, cid) VALUES (5, ?)", {cid});
+    for (int i = 0; i < 24; ++i) {
+        const int sid =
+            db.addVisit(QDate(2027, 1, 1 + i), cid, 1 + i % 3, 1, 8 + i % 10, 5 * i % 60);
+        const int state = i % 3;
+        const QVariant reason = state == 2 ? QVariant((i / 3) % 6) : QVariant();
+        db.exec("UPDATE t_s SET sstate = ?, sbath = ?, steam = ?, srfrom = ?, srto = ?, "
+                "scancel = ?, scnote = ?, srnote = ?, swid = ?, swdate = sdate, shand = ? "
+                "WHERE sid = ?",
+                {state, i % 2, (i / 2) % 2, i % 4 ? QVariant(540 + i) : QVariant(),
+                 i % 5 ? QVariant(600 + i) : QVariant(), reason,
+                 reason.toInt() == 5 || i % 7 == 0 ? QVariant(note.left(20)) : QVariant(),
+                 i % 2 ? QVariant(note + QString::number(i)) : QVariant(),
+                 i % 2 ? QVariant(5) : QVariant(), i % 2 ? QVariant(int(i % 4 == 1)) : QVariant(),
+                 sid});
+    }
+    const QString path = dir.filePath("訪問予定.csv");
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+    const CsvExportResult out =
+        exportCsv(sql, CsvKind::Visits, encoding, path, QDate(2027, 1, 1), QDate(2027, 1, 31));
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(out.rows, 24);
+    const CsvRows written = parseCsv(readAll(path), encoding);
+    QVERIFY2(written.ok(), qPrintable(written.error));
+    QCOMPARE(written.rows.at(0).mid(13),
+             (QStringList{"状態", "入浴区分", "訪問者", "実績開始", "実績終了", "中止理由",
+                          "その他の中止理由", "実績メモ"}));
+    // Codes go out as their names.
+    QCOMPARE(written.rows.at(3).mid(13, 3), (QStringList{"中止", "全身浴", "介護職員のみ"}));
+
+    db.exec("UPDATE t_s SET carid = 4, setc2 = '変更後'");
+    const QList<QVariantList> expected = rowsOf(db, "t_s", "sid");
+    db.exec("UPDATE t_s SET sstate = 0, sbath = 0, steam = 0, srfrom = NULL, srto = NULL, "
+            "scancel = NULL, scnote = NULL, srnote = NULL");
+    CsvImport import = checkCsvImport(sql, CsvKind::Results, readAll(path), encoding);
+    QVERIFY2(import.ok(), qPrintable(import.problemText() + import.fileError));
+    QCOMPARE(import.changes, 24);
+    QCOMPARE(import.adds, 0);
+    QString error;
+    QVERIFY2(applyCsvImport(sql, import, &error), qPrintable(error));
+    QCOMPARE(rowsOf(db, "t_s", "sid"), expected);
+
+    // The results file of its own reads back the same.
+    const QString results = dir.filePath("実績.csv");
+    QVERIFY(
+        exportCsv(sql, CsvKind::Results, encoding, results, QDate(2027, 1, 1), QDate(2027, 1, 31))
+            .ok());
+    db.exec("UPDATE t_s SET sstate = 0, sbath = 0, steam = 0, srfrom = NULL, srto = NULL, "
+            "scancel = NULL, scnote = NULL, srnote = NULL");
+    import = checkCsvImport(sql, CsvKind::Results, readAll(results), encoding);
+    QVERIFY2(import.ok(), qPrintable(import.problemText() + import.fileError));
+    QVERIFY2(applyCsvImport(sql, import, &error), qPrintable(error));
+    QCOMPARE(rowsOf(db, "t_s", "sid"), expected);
+}
+
+// One row of a results file against a small month: the visit it meets (by
+// number, else by date, customer and start), what it leaves stored, or why
+// it is refused with nothing written. Today is 2027-01-20.
+void TestCsvTransfer::aResultMeetsItsVisitOrIsRefused_data() {
+    // %A, %B: visits' numbers (%D: one cancelled for the weather); %C: the customer's
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("stored"); // visit A's result and mark after the import
+    const QString byNumber = "予定番号,状態,入浴区分,訪問者,実績開始,実績終了,中止理由,"
+                             "その他の中止理由,実績メモ\n";
+    const QString byStart = "日付,顧客番号,開始時,開始分,状態,中止理由,その他の中止理由\n";
+    const QString untouched = "0|0|0|-|-|-|-|-|5|0";
+    QTest::newRow("by number, codes as names")
+        << byNumber + "%A,実施,部分浴・清拭,介護職員のみ,545,600,,,良好\n"
+        << ""
+        << "1|1|1|545|600|-|-|良好|5|0";
+    QTest::newRow("by number, codes as numbers, the other reason")
+        << byNumber + "%A,2,0,0,,,5,家族が不在,\n"
+        << ""
+        << "2|0|0|-|-|5|家族が不在|-|5|0";
+    QTest::newRow("by date, customer and start") << byStart + "2027/1/5,%C,9,0,中止,体調不良,\n"
+                                                 << ""
+                                                 << "2|0|0|-|-|0|-|-|5|0";
+    QTest::newRow("a file of few columns keeps the rest")
+        << "予定番号,実績メモ\n%A,\"メモ, だけ\"\n"
+        << ""
+        << "0|0|0|-|-|-|-|メモ, だけ|5|0";
+    QTest::newRow("a visits' file whose plan says otherwise changes no plan")
+        << "予定番号,日付,顧客番号,車両番号,開始時,開始分,サービス提供時間,備考,状態\n"
+           "%A,2027-01-05,%C,3,9,0,90,別の備考,実施\n"
+        << ""
+        << "1|0|0|-|-|-|-|-|5|0";
+    QTest::newRow("NUL, ESC and a line break in the note")
+        << byNumber +
+               QStringLiteral("%A,実施,,,,,,,\"良%1好%2[0m\r\n次\"\n").arg(QChar(0), QChar(0x1b))
+        << ""
+        << "1|0|0|-|-|-|-|良好[0m 次|5|0";
+    QTest::newRow("a later visit left 未入力") << "予定番号,状態,実績メモ\n%L,未入力,予定どおり\n"
+                                               << "" << untouched;
+    // A row is checked with what it leaves stored.
+    QTest::newRow("中止 of a visit whose reason is stored")
+        << "予定番号,状態\n%D,中止\n" << "" << untouched;
+    QTest::newRow("その他 of a visit whose text is not stored")
+        << "予定番号,中止理由\n%D,その他\n" << "「その他の中止理由」を入力してください。"
+        << untouched;
+    QTest::newRow("a number that is no visit")
+        << byNumber + "999,実施,,,,,,,\n"
+        << "「予定番号」999 の予定がありません。" << untouched;
+    QTest::newRow("a number whose visit is another day")
+        << "予定番号,日付,状態\n%A,2027-01-06,実施\n"
+        << "「予定番号」%A の予定の「日付」は 2027/01/05 です（この行では 2027/01/06）。"
+        << untouched;
+    QTest::newRow("no visit at that start")
+        << byStart + "2027-01-05,%C,9,5,実施,,\n"
+        << "日付 2027/01/05、顧客番号 %C、開始 9:05 の予定がありません。" << untouched;
+    QTest::newRow("two visits at that start")
+        << byStart + "2027-01-05,%C,10,0,実施,,\n"
+        << "日付 2027/01/05、顧客番号 %C、開始 10:00 の予定が 2件あります。" << untouched;
+    QTest::newRow("neither number nor start") << "日付,顧客番号,状態\n2027-01-05,%C,実施\n"
+                                              << "どの予定の実績か分かりません。" << untouched;
+    QTest::newRow("the same visit twice")
+        << byStart + "2027-01-05,%C,9,0,実施,,\n2027-01-05,%C,9,0,中止,天候,\n"
+        << "3行目：同じ予定（「予定番号」%A）の行が、この行より前にもあります。" << untouched;
+    QTest::newRow("中止 without its reason") << byNumber + "%A,中止,,,,,,,\n"
+                                             << "「中止理由」を入力してください。" << untouched;
+    QTest::newRow("その他 without its text")
+        << byNumber + "%A,中止,,,,,その他,,\n"
+        << "「その他の中止理由」を入力してください。" << untouched;
+    QTest::newRow("the end before the start")
+        << byNumber + "%A,実施,,,600,590,,,\n"
+        << "「実績終了」は「実績開始」より後にしてください。" << untouched;
+    QTest::newRow("a result for a later visit")
+        << "予定番号,状態\n%L,実施\n"
+        << "日付（2027/01/25）の予定はまだ先なので" << untouched;
+    QTest::newRow("a state past the codes") << byNumber + "%A,3,,,,,,,\n"
+                                            << "「状態」には 0 から 2 までの整数" << untouched;
+    QTest::newRow("a state of no name")
+        << byNumber + "%A,済,,,,,,,\n"
+        << "「状態」の「済」は「未入力」「実施」「中止」のどれでもありません。" << untouched;
+    QTest::newRow("a time past 32 bits") << byNumber + "%A,実施,,,99999999999,,,,\n"
+                                         << "「実績開始」には 0 から 1440 までの整数" << untouched;
+    QTest::newRow("a lone minus") << byNumber + "%A,実施,,,-,,,,\n"
+                                  << "「実績開始」の「-」は整数ではありません。" << untouched;
+    QTest::newRow("an emoji for a reason")
+        << byNumber + "%A,中止,,,,,😀,,\n"
+        << "「中止理由」の「😀」は「体調不良」「入院」" << untouched;
+    QTest::newRow("a note too long")
+        << byNumber + "%A,実施,,,,,,," + QString(51, QChar(u'長')) + "\n"
+        << "「実績メモ」に入力できるのは50文字までです" << untouched;
+    QTest::newRow("a file with no result's column")
+        << "予定番号,日付\n%A,2027-01-05\n"
+        << "このファイルは実績のCSVではありません" << untouched;
+}
+
+void TestCsvTransfer::aResultMeetsItsVisitOrIsRefused() {
+    QFETCH(QString, file);
+    QFETCH(QString, problem);
+    QFETCH(QString, stored);
+    setCurrentDateTime(QDateTime(QDate(2027, 1, 20), QTime(18, 0)));
+    TestDb db;
+    const int cid = db.addCustomer("山田", "山田太郎");
+    db.exec("INSERT INTO t_w (wid, cid) VALUES (5, ?)", {cid});
+    const int a = db.addVisit(QDate(2027, 1, 5), cid, 1, 1, 9, 0);
+    db.exec("UPDATE t_s SET swid = 5, swdate = sdate, shand = 0 WHERE sid = ?", {a});
+    const int b = db.addVisit(QDate(2027, 1, 5), cid, 1, 1, 10, 0);
+    db.addVisit(QDate(2027, 1, 5), cid, 2, 1, 10, 0);
+    const int later = db.addVisit(QDate(2027, 1, 25), cid, 1, 1, 9, 0);
+    const int cancelled = db.addVisit(QDate(2027, 1, 7), cid, 1, 1, 9, 0);
+    db.exec("UPDATE t_s SET sstate = 1, scancel = 4 WHERE sid = ?", {cancelled});
+    auto filled = [&](QString text) {
+        return text.replace("%A", QString::number(a))
+            .replace("%D", QString::number(cancelled))
+            .replace("%B", QString::number(b))
+            .replace("%L", QString::number(later))
+            .replace("%C", QString::number(cid));
+    };
+    const QList<QVariantList> before = rowsOf(db, "t_s", "sid");
+    static const QString kPlans = "SELECT sid || sdate || cid || carid || nid || ss1 || ss2 || "
+                                  "sss || coalesce(setc1, '-') || coalesce(setc2, '-') || "
+                                  "coalesce(CAST(swid AS TEXT), '-') || coalesce(swdate, '-') "
+                                  "FROM t_s ORDER BY sid";
+    const QString plans = db.joined(kPlans);
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+    CsvImport import =
+        checkCsvImport(sql, CsvKind::Results, filled(file).toUtf8(), CsvEncoding::Utf8Bom);
+    QString error;
+    if (problem.isEmpty()) {
+        QVERIFY2(import.ok(), qPrintable(import.problemText()));
+        QVERIFY2(applyCsvImport(sql, import, &error), qPrintable(error));
+    } else {
+        QVERIFY(!import.ok());
+        const QString text = import.problemText();
+        QVERIFY2(text.contains(filled(problem)), qPrintable(text));
+        if (import.fileError.isEmpty() && !problem.startsWith("3行目"))
+            QVERIFY2(text.startsWith(QStringLiteral("2行目：")), qPrintable(text));
+        QVERIFY(!applyCsvImport(sql, import, &error));
+        QVERIFY(error.contains("何も書き込んでいません"));
+        QCOMPARE(rowsOf(db, "t_s", "sid"), before);
+    }
+    QStringList shown;
+    for (const char *c : {"sstate", "sbath", "steam", "srfrom", "srto", "scancel", "scnote",
+                          "srnote", "swid", "shand"})
+        shown << QStringLiteral("coalesce(CAST(%1 AS TEXT), '-')").arg(QLatin1String(c));
+    QCOMPARE(db.scalar("SELECT " + shown.join(" || '|' || ") + " FROM t_s WHERE sid = ?", {a})
+                 .toString(),
+             stored);
+    // The plan of every visit stays as it was.
+    QCOMPARE(db.joined(kPlans), plans);
+}
+
+// A file of good rows and one refused row writes nothing: the check names the
+// row, and so does the writing when the database changed meanwhile.
+void TestCsvTransfer::oneRefusedResultKeepsTheWholeFileOut() {
+    setCurrentDateTime(QDateTime(QDate(2027, 1, 20), QTime(18, 0)));
+    TestDb db;
+    const int cid = db.addCustomer("山田", "山田太郎");
+    QList<int> sids;
+    for (int d = 1; d <= 3; ++d)
+        sids << db.addVisit(QDate(2027, 1, d), cid);
+    const QList<QVariantList> before = rowsOf(db, "t_s", "sid");
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+    const QByteArray file = QStringLiteral("予定番号,状態,中止理由\n%1,実施,\n%2,中止,\n%3,実施,\n")
+                                .arg(sids.at(0))
+                                .arg(sids.at(1))
+                                .arg(sids.at(2))
+                                .toUtf8();
+    CsvImport import = checkCsvImport(sql, CsvKind::Results, file, CsvEncoding::Utf8Bom);
+    QVERIFY(!import.ok());
+    QCOMPARE(import.problemText(), QStringLiteral("3行目：「中止理由」を入力してください。"));
+    QString error;
+    QVERIFY(!applyCsvImport(sql, import, &error));
+    QCOMPARE(rowsOf(db, "t_s", "sid"), before);
+
+    // Checked when the file was fine; by the time it is written another
+    // desk moved a visit to a later day: the writing refuses it, naming it.
+    const QByteArray good = QStringLiteral("予定番号,状態\n%1,実施\n%2,実施\n")
+                                .arg(sids.at(0))
+                                .arg(sids.at(1))
+                                .toUtf8();
+    import = checkCsvImport(sql, CsvKind::Results, good, CsvEncoding::Utf8Bom);
+    QVERIFY2(import.ok(), qPrintable(import.problemText()));
+    db.exec("UPDATE t_s SET sdate = '2027-02-01' WHERE sid = ?", {sids.at(1)});
+    const QList<QVariantList> moved = rowsOf(db, "t_s", "sid");
+    QVERIFY(!applyCsvImport(sql, import, &error));
+    QVERIFY2(error.contains("3行目：日付（2027/02/01）の予定はまだ先なので") &&
+                 error.contains("何も書き込んでいません"),
+             qPrintable(error));
+    QCOMPARE(rowsOf(db, "t_s", "sid"), moved);
 }
 
 KEPO_TEST_GUILESS_MAIN(TestCsvTransfer)
