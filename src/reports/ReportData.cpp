@@ -134,6 +134,16 @@ bool readRosterOf(QDate first, QDate last, Roster *roster) {
 
 } // namespace
 
+bool readResultRows(QDate first, QDate last, QList<ResultVisit> *visits) {
+    if (!DM->FDConnection1.ensureOpen())
+        return false;
+    QSqlError error;
+    if (readResultVisits(DM->FDConnection1.database(), first, last, visits, &error))
+        return true;
+    reportError(describeStoreError(error));
+    return false;
+}
+
 bool readCrewLines(QDate first, QDate last, QHash<QDate, CrewLines> *crews) {
     Roster roster;
     if (!readRosterOf(first, last, &roster))
