@@ -107,18 +107,19 @@ bool TF_CsvExport::resultsChosen() const {
     return R_results->isChecked();
 }
 
-int TF_CsvExport::executeCrewTable(const QDate &from, const QDate &to) {
-    R_crewTable->setChecked(true);
+int TF_CsvExport::executeWithRange(QRadioButton *choice, const QDate &from, const QDate &to) {
+    choice->setChecked(true);
     DT_From->setDate(qMin(from, to));
     DT_To->setDate(qMax(from, to));
     return exec();
 }
 
+int TF_CsvExport::executeCrewTable(const QDate &from, const QDate &to) {
+    return executeWithRange(R_crewTable, from, to);
+}
+
 int TF_CsvExport::executeMonthResults(const QDate &from, const QDate &to) {
-    R_results->setChecked(true);
-    DT_From->setDate(qMin(from, to));
-    DT_To->setDate(qMax(from, to));
-    return exec();
+    return executeWithRange(R_results, from, to);
 }
 
 bool TF_CsvExport::resultsMayGoOn(const QDate &from, const QDate &to) {

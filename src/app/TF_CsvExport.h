@@ -50,6 +50,8 @@ public:
 
 private:
     void B_ExportClick();
+    // Chooses `choice` with the range `from` to `to` and shows the window.
+    int executeWithRange(QRadioButton *choice, const QDate &from, const QDate &to);
     // Before the results are written: past visits still 未入力 are listed
     // and the user asked whether to go on. False: write nothing.
     bool resultsMayGoOn(const QDate &from, const QDate &to);

@@ -128,13 +128,25 @@ void showVisitList(QWidget *parent, int tag, QDate from, QDate to) {
         showPreview(parent, std::move(*doc));
 }
 
-void showCrewTable(QWidget *parent, QDate from, QDate to) {
-    if (qAbs(from.daysTo(to)) >= kCrewTableMaxDays) {
-        MessageBox::warning(parent, crewTableTooLong());
-        return;
+namespace {
+
+// A range of at most `maxDays` days (a column each), put in order; a longer
+// one is told with `tooLong` and refused.
+bool rangeWithin(QWidget *parent, QDate *from, QDate *to, int maxDays, const QString &tooLong) {
+    if (qAbs(from->daysTo(*to)) >= maxDays) {
+        MessageBox::warning(parent, tooLong);
+        return false;
     }
-    if (from > to)
-        std::swap(from, to);
+    if (*from > *to)
+        std::swap(*from, *to);
+    return true;
+}
+
+} // namespace
+
+void showCrewTable(QWidget *parent, QDate from, QDate to) {
+    if (!rangeWithin(parent, &from, &to, kCrewTableMaxDays, crewTableTooLong()))
+        return;
     CrewTable table;
     {
         BusyScope busy;
@@ -149,12 +161,8 @@ void showCrewTable(QWidget *parent, QDate from, QDate to) {
 }
 
 void showMonthResults(QWidget *parent, QDate from, QDate to) {
-    if (qAbs(from.daysTo(to)) >= kResultsMaxDays) {
-        MessageBox::warning(parent, resultsTooLong());
+    if (!rangeWithin(parent, &from, &to, kResultsMaxDays, resultsTooLong()))
         return;
-    }
-    if (from > to)
-        std::swap(from, to);
     QList<ResultVisit> visits;
     {
         BusyScope busy;

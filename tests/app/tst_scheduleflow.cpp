@@ -51,6 +51,18 @@ void TestScheduleFlow::scheduleMenuReachesBoardAndPrinting() {
     auto click = [](QWidget *in, const char *button) {
         in->findChild<QPushButton *>(button)->click();
     };
+    // A preview: its class and title, then closed.
+    auto titledPreview = [&seen](QWidget *preview) {
+        seen << windowClass(preview) + ":" + preview->windowTitle();
+        closeModal(preview);
+    };
+    // The CSV window as the menu opened it: whether the choice is made, the range.
+    auto choiceAndRange = [](bool chosen, TF_CsvExport *csv) {
+        return QStringLiteral("%1 %2-%3")
+            .arg(chosen)
+            .arg(csv->DT_From->date().toString(Qt::ISODate),
+                 csv->DT_To->date().toString(Qt::ISODate));
+    };
     inModal([&] { program.mainWindow()->b_yotei->click(); },
             [&](QWidget *menuWidget) {
                 auto *menu = qobject_cast<TF_YoteiMenu *>(menuWidget);
@@ -86,39 +98,25 @@ void TestScheduleFlow::scheduleMenuReachesBoardAndPrinting() {
 
                 // The crew table of the print range: on paper, and as a CSV
                 // file through the CSV window, the crew table and range chosen.
-                inModal([&] { click(menu, "BR_CrewTable"); },
-                        [&](QWidget *preview) {
-                            seen << windowClass(preview) + ":" + preview->windowTitle();
-                            closeModal(preview);
-                        });
+                inModal([&] { click(menu, "BR_CrewTable"); }, titledPreview);
                 inModal([&] { click(menu, "BR_CrewCsv"); },
                         [&](QWidget *window) {
                             auto *csv = qobject_cast<TF_CsvExport *>(window);
                             QVERIFY(csv);
-                            seen << QStringLiteral("%1 %2-%3")
-                                        .arg(csv->crewTableChosen())
-                                        .arg(csv->DT_From->date().toString(Qt::ISODate),
-                                             csv->DT_To->date().toString(Qt::ISODate));
+                            seen << choiceAndRange(csv->crewTableChosen(), csv);
                             csv->B_Close->click();
                         });
 
                 // The results of the range: the visit of the 14th is past and
                 // still 未入力, so both ask first; いいえ writes nothing.
                 MessageBox::queueAnswer(QMessageBox::Yes);
-                inModal([&] { click(menu, "BR_Results"); },
-                        [&](QWidget *preview) {
-                            seen << windowClass(preview) + ":" + preview->windowTitle();
-                            closeModal(preview);
-                        });
+                inModal([&] { click(menu, "BR_Results"); }, titledPreview);
                 seen << MessageBox::takeShownTexts();
                 inModal([&] { click(menu, "BR_ResultsCsv"); },
                         [&](QWidget *window) {
                             auto *csv = qobject_cast<TF_CsvExport *>(window);
                             QVERIFY(csv);
-                            seen << QStringLiteral("%1 %2-%3")
-                                        .arg(csv->resultsChosen())
-                                        .arg(csv->DT_From->date().toString(Qt::ISODate),
-                                             csv->DT_To->date().toString(Qt::ISODate));
+                            seen << choiceAndRange(csv->resultsChosen(), csv);
                             MessageBox::queueAnswer(QMessageBox::No);
                             csv->B_Export->click();
                             seen << QString::number(MessageBox::takeShownTexts().size());
