@@ -73,10 +73,12 @@ TestDb &officeOfAMonth(std::int64_t server) {
             db.addCustomer(QStringLiteral("客%1").arg(cid), QStringLiteral("顧客%1").arg(cid));
         for (const kepo::ResultVisit &v : aMonth())
             db.exec("INSERT INTO t_s (sdate, cid, carid, nid, ss1, ss2, sss, sstate, sbath, "
-                    "steam, scancel) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    "steam, scancel, scnote) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     {v.date.toString(Qt::ISODate), v.cid, 1 + v.serviceKind, v.start / 60,
                      v.start % 60, v.minutes, v.state, v.bath, v.team,
-                     v.cancel < 0 ? QVariant() : QVariant(v.cancel)});
+                     v.cancel < 0 ? QVariant() : QVariant(v.cancel),
+                     v.cancel == kepo::kCancelReasonOther ? QVariant(QStringLiteral("法事"))
+                                                          : QVariant()});
         db.exec("COMMIT");
         qAddPostRoutine([] {
             for (std::unique_ptr<TestDb> &o : offices)
