@@ -107,6 +107,12 @@ void Program::wireScheduleMenu() {
     menu->onExportCrewTable = [this](const QDate &from, const QDate &to) {
         F_CsvExport->executeCrewTable(from, to);
     };
+    menu->onPrintResults = [menu](const QDate &from, const QDate &to) {
+        showMonthResults(menu, from, to);
+    };
+    menu->onExportResults = [this](const QDate &from, const QDate &to) {
+        F_CsvExport->executeMonthResults(from, to);
+    };
 }
 
 } // namespace kepo

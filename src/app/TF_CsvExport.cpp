@@ -7,7 +7,9 @@
 
 #include "data/base/DataHooks.h"
 #include "data/records/CrewRoster.h"
+#include "data/records/MonthResults.h"
 #include "data/records/TDM.h"
+#include "data/store/StoreErrors.h"
 #include "data/transfer/CsvExport.h"
 #include "ui/DateInput.h"
 #include "ui/FixedDialog.h"
@@ -28,7 +30,7 @@ namespace {} // namespace
 
 TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     setUpFixedDialog(this, QStringLiteral("TF_CsvExport"), QStringLiteral("CSV出力"),
-                     QSize(440, 400));
+                     QSize(440, 424));
     QLabel *whatTitle = nullptr;
     QFrame *what = csvBand(QStringLiteral("出力するデータ"), this, &whatTitle);
     R_cust = csvChoice("R_cust", QStringLiteral("顧客情報(&C)"), what);
@@ -38,6 +40,8 @@ TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     R_crew = csvChoice("R_crew", QStringLiteral("乗務（期間を指定）(&D)"), what);
     R_result = csvChoice("R_result", QStringLiteral("実績（期間を指定）(&R)"), what);
     R_crewTable = csvChoice("R_crewTable", QStringLiteral("乗務表（31日以内の期間）(&T)"), what);
+    R_results =
+        csvChoice("R_results", QStringLiteral("月間実績・請求用（31日以内の期間）(&B)"), what);
     R_cust->setChecked(true);
     const QDate today = currentDate();
     DT_From = new DateInput(QDate(today.year(), today.month(), 1), what);
@@ -59,17 +63,21 @@ TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     grid->addWidget(R_result, 5, 0, 1, 4);
     grid->addWidget(R_crew, 6, 0, 1, 4);
     grid->addWidget(R_crewTable, 7, 0, 1, 4);
-    grid->addWidget(DT_From, 8, 1);
-    grid->addWidget(new QLabel(QStringLiteral("～"), what), 8, 2);
-    grid->addWidget(DT_To, 8, 3);
+    grid->addWidget(R_results, 8, 0, 1, 4);
+    grid->addWidget(DT_From, 9, 1);
+    grid->addWidget(new QLabel(QStringLiteral("～"), what), 9, 2);
+    grid->addWidget(DT_To, 9, 3);
     grid->setColumnMinimumWidth(0, 16);
-    // The dates are the range of the visits, the crews or the crew table written.
+    // The dates are the range of the visits, the crews, the crew table or
+    // the results written.
     auto enableRange = [this] {
-        const bool range = crewTableChosen() || !csvTable(kind()).dateColumn.isEmpty();
+        const bool range =
+            crewTableChosen() || resultsChosen() || !csvTable(kind()).dateColumn.isEmpty();
         DT_From->setEnabled(range);
         DT_To->setEnabled(range);
     };
-    for (QRadioButton *r : {R_cust, R_week, R_plan, R_staff, R_result, R_crew, R_crewTable})
+    for (QRadioButton *r :
+         {R_cust, R_week, R_plan, R_staff, R_result, R_crew, R_crewTable, R_results})
         connect(r, &QRadioButton::toggled, this, enableRange);
     enableRange();
 
@@ -98,11 +106,40 @@ bool TF_CsvExport::crewTableChosen() const {
     return R_crewTable->isChecked();
 }
 
-int TF_CsvExport::executeCrewTable(const QDate &from, const QDate &to) {
-    R_crewTable->setChecked(true);
+bool TF_CsvExport::resultsChosen() const {
+    return R_results->isChecked();
+}
+
+int TF_CsvExport::executeWithRange(QRadioButton *choice, const QDate &from, const QDate &to) {
+    choice->setChecked(true);
     DT_From->setDate(qMin(from, to));
     DT_To->setDate(qMax(from, to));
     return exec();
+}
+
+int TF_CsvExport::executeCrewTable(const QDate &from, const QDate &to) {
+    return executeWithRange(R_crewTable, from, to);
+}
+
+int TF_CsvExport::executeMonthResults(const QDate &from, const QDate &to) {
+    return executeWithRange(R_results, from, to);
+}
+
+bool TF_CsvExport::resultsMayGoOn(const QDate &from, const QDate &to) {
+    if (!DM->FDConnection1.ensureOpen())
+        return false;
+    QList<ResultVisit> visits;
+    QSqlError error;
+    {
+        BusyScope busy;
+        if (!readResultVisits(DM->FDConnection1.database(), from, to, &visits, &error)) {
+            MessageBox::critical(this, describeStoreError(error));
+            return false;
+        }
+    }
+    const QString open = pastNotEnteredQuestion(visits, currentDate(), QStringLiteral("出力"));
+    return open.isEmpty() ||
+           MessageBox::question(this, open, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 CsvKind TF_CsvExport::kind() const {
@@ -122,9 +159,10 @@ void TF_CsvExport::B_ExportClick() {
         return;
     const CsvKind k = kind();
     const bool crewTable = crewTableChosen();
+    const bool results = resultsChosen();
     const QDate from = DT_From->date();
     const QDate to = DT_To->date();
-    const bool range = crewTable || !csvTable(k).dateColumn.isEmpty();
+    const bool range = crewTable || results || !csvTable(k).dateColumn.isEmpty();
     if (range && from > to) {
         MessageBox::warning(this, QStringLiteral("開始日が終了日より後になっています。"));
         return;
@@ -133,7 +171,15 @@ void TF_CsvExport::B_ExportClick() {
         MessageBox::warning(this, crewTableTooLong());
         return;
     }
-    const QString title = crewTable ? QStringLiteral("乗務表") : csvTable(k).title;
+    if (results && from.daysTo(to) >= kResultsMaxDays) {
+        MessageBox::warning(this, resultsTooLong());
+        return;
+    }
+    if (results && !resultsMayGoOn(from, to))
+        return;
+    const QString title = crewTable ? QStringLiteral("乗務表")
+                          : results ? QStringLiteral("月間実績")
+                                    : csvTable(k).title;
     QString name = title;
     if (range)
         name += QStringLiteral("_%1-%2").arg(from.toString(QStringLiteral("yyyyMMdd")),
@@ -147,8 +193,10 @@ void TF_CsvExport::B_ExportClick() {
     {
         BusyScope busy;
         const QSqlDatabase db = DM->FDConnection1.database();
-        result = crewTable ? exportCrewTable(db, G_Encoding->encoding(), path, from, to)
-                           : exportCsv(db, k, G_Encoding->encoding(), path, from, to);
+        const CsvEncoding encoding = G_Encoding->encoding();
+        result = crewTable ? exportCrewTable(db, encoding, path, from, to)
+                 : results ? exportMonthResults(db, encoding, path, from, to)
+                           : exportCsv(db, k, encoding, path, from, to);
     }
     if (!result.ok()) {
         MessageBox::critical(this, result.error);

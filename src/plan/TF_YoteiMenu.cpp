@@ -173,23 +173,27 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
         else
             connect(b, &QPushButton::clicked, this, &TF_YoteiMenu::BR_TableRClick);
     }
-    // Who rides what on each day of the range: printed, or as a CSV file.
-    QPushButton *crewTable = makeButton(print, "BR_CrewTable", QStringLiteral("乗務表印刷"));
-    QPushButton *crewCsv = makeButton(print, "BR_CrewCsv", QStringLiteral("乗務表CSV出力"));
-    for (QPushButton *b : {crewTable, crewCsv})
+    // Who rides what on each day of the range, and what happened at the
+    // visits: each printed, or as a CSV file, in a row of two buttons.
+    using RangeAction = std::function<void(const QDate &, const QDate &)> TF_YoteiMenu::*;
+    auto rangeButton = [this, print](QHBoxLayout *row, const char *name, const char *caption,
+                                     RangeAction action) {
+        QPushButton *b = makeButton(print, name, QString::fromUtf8(caption));
         b->setMinimumHeight(32);
+        row->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, action] {
+            if (this->*action)
+                (this->*action)(printFrom(), printTo());
+        });
+    };
     auto *crewRow = new QHBoxLayout;
-    crewRow->addWidget(crewTable);
-    crewRow->addWidget(crewCsv);
+    rangeButton(crewRow, "BR_CrewTable", "乗務表印刷", &TF_YoteiMenu::onPrintCrewTable);
+    rangeButton(crewRow, "BR_CrewCsv", "乗務表CSV出力", &TF_YoteiMenu::onExportCrewTable);
     printLayout->addLayout(crewRow);
-    connect(crewTable, &QPushButton::clicked, this, [this] {
-        if (onPrintCrewTable)
-            onPrintCrewTable(printFrom(), printTo());
-    });
-    connect(crewCsv, &QPushButton::clicked, this, [this] {
-        if (onExportCrewTable)
-            onExportCrewTable(printFrom(), printTo());
-    });
+    auto *resultsRow = new QHBoxLayout;
+    rangeButton(resultsRow, "BR_Results", "月間実績印刷", &TF_YoteiMenu::onPrintResults);
+    rangeButton(resultsRow, "BR_ResultsCsv", "実績CSV出力", &TF_YoteiMenu::onExportResults);
+    printLayout->addLayout(resultsRow);
     printLayout->addStretch();
     auto *right = new QVBoxLayout;
     right->addWidget(print);

@@ -53,6 +53,9 @@ public:
     // The crew table (乗務表) of the print range, printed or written as CSV.
     std::function<void(const QDate &from, const QDate &to)> onPrintCrewTable;
     std::function<void(const QDate &from, const QDate &to)> onExportCrewTable;
+    // The results of the print range (月間実績), printed or written as CSV.
+    std::function<void(const QDate &from, const QDate &to)> onPrintResults;
+    std::function<void(const QDate &from, const QDate &to)> onExportResults;
 
     // Day keys "yyyymmdd" of the days that got a chart picture in the last
     // chart run, and the chart report's 1-based cursor over them.

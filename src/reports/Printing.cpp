@@ -4,10 +4,12 @@
 #include "CrewTableReport.h"
 #include "DayChart.h"
 #include "ListReports.h"
+#include "MonthResultsReport.h"
 #include "ReportData.h"
 #include "ReportPreview.h"
 #include "data/base/DataHooks.h"
 #include "data/base/ProgramValues.h"
+#include "data/records/TDM.h"
 #include "ui/MessageBox.h"
 
 #include <QProgressDialog>
@@ -54,6 +56,29 @@ std::optional<ReportDocument> crewTableReport(QDate from, QDate to) {
     if (!readCrewTable(from, to, &table))
         return std::nullopt;
     return buildCrewTable(table);
+}
+
+namespace {
+
+// The names as the visit lists print them: masked while masking is on.
+void maskForPaper(QList<ResultVisit> *visits) {
+    if (!DM || !DM->isKuro)
+        return;
+    for (ResultVisit &v : *visits)
+        v.name = kuromaru(v.name);
+}
+
+} // namespace
+
+std::optional<ReportDocument> monthResultsReport(QDate from, QDate to) {
+    BusyScope busy;
+    if (from > to)
+        std::swap(from, to);
+    QList<ResultVisit> visits;
+    if (!readResultRows(from, to, &visits))
+        return std::nullopt;
+    maskForPaper(&visits);
+    return buildMonthResults(visits, from, to);
 }
 
 std::optional<ReportDocument> dayChartReport(QDate from, QDate to, QStringList *datestl,
@@ -103,13 +128,25 @@ void showVisitList(QWidget *parent, int tag, QDate from, QDate to) {
         showPreview(parent, std::move(*doc));
 }
 
-void showCrewTable(QWidget *parent, QDate from, QDate to) {
-    if (qAbs(from.daysTo(to)) >= kCrewTableMaxDays) {
-        MessageBox::warning(parent, crewTableTooLong());
-        return;
+namespace {
+
+// A range of at most `maxDays` days (a column each), put in order; a longer
+// one is told with `tooLong` and refused.
+bool rangeWithin(QWidget *parent, QDate *from, QDate *to, int maxDays, const QString &tooLong) {
+    if (qAbs(from->daysTo(*to)) >= maxDays) {
+        MessageBox::warning(parent, tooLong);
+        return false;
     }
-    if (from > to)
-        std::swap(from, to);
+    if (*from > *to)
+        std::swap(*from, *to);
+    return true;
+}
+
+} // namespace
+
+void showCrewTable(QWidget *parent, QDate from, QDate to) {
+    if (!rangeWithin(parent, &from, &to, kCrewTableMaxDays, crewTableTooLong()))
+        return;
     CrewTable table;
     {
         BusyScope busy;
@@ -121,6 +158,27 @@ void showCrewTable(QWidget *parent, QDate from, QDate to) {
         return;
     }
     showPreview(parent, buildCrewTable(table));
+}
+
+void showMonthResults(QWidget *parent, QDate from, QDate to) {
+    if (!rangeWithin(parent, &from, &to, kResultsMaxDays, resultsTooLong()))
+        return;
+    QList<ResultVisit> visits;
+    {
+        BusyScope busy;
+        if (!readResultRows(from, to, &visits))
+            return;
+    }
+    if (visits.isEmpty()) {
+        MessageBox::information(parent, QStringLiteral("出力データがありません"));
+        return;
+    }
+    const QString open = pastNotEnteredQuestion(visits, currentDate(), QStringLiteral("印刷"));
+    if (!open.isEmpty() &&
+        MessageBox::question(parent, open, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    maskForPaper(&visits);
+    showPreview(parent, buildMonthResults(visits, from, to));
 }
 
 QStringList showDayCharts(QWidget *parent, QDate from, QDate to) {

@@ -32,12 +32,19 @@ QStringList showDayCharts(QWidget *parent, QDate from, QDate to);
 // at most a month; a longer range or an office without staff is told.
 void showCrewTable(QWidget *parent, QDate from, QDate to);
 
+// Schedule menu: the results of a date range (either order) of at most a
+// month, per customer (月間実績); a longer range or a range without visits
+// is told. Past visits still 未入力 are listed first with the question
+// whether to print all the same. Names are masked while masking is on.
+void showMonthResults(QWidget *parent, QDate from, QDate to);
+
 // The same reports built without a preview (export, tests). Nothing when
 // reading failed.
 std::optional<ReportDocument> customerListReport();
 std::optional<ReportDocument> weeklyPatternsReport();
 std::optional<ReportDocument> visitListReport(int tag, QDate from, QDate to);
 std::optional<ReportDocument> crewTableReport(QDate from, QDate to);
+std::optional<ReportDocument> monthResultsReport(QDate from, QDate to);
 
 // The chart run: deletes the old pictures in JpgFolder, writes one picture
 // per day with visits, and builds the pages. `datestl` receives the day keys

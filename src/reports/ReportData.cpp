@@ -10,6 +10,8 @@
 
 #include <QSqlError>
 
+#include <functional>
+
 namespace kepo {
 
 namespace {
@@ -125,17 +127,31 @@ bool readVisitRows(QDate first, QDate last, QList<VisitRow> *visits) {
 
 namespace {
 
-bool readRosterOf(QDate first, QDate last, Roster *roster) {
+// Runs a read of the data layer on the program's connection; a failure is
+// told to the user.
+bool readOnConnection(const std::function<bool(const QSqlDatabase &, QSqlError *)> &read) {
     if (!DM->FDConnection1.ensureOpen())
         return false;
     QSqlError error;
-    if (readRoster(DM->FDConnection1.database(), first, last, roster, &error))
+    if (read(DM->FDConnection1.database(), &error))
         return true;
     reportError(describeStoreError(error));
     return false;
 }
 
+bool readRosterOf(QDate first, QDate last, Roster *roster) {
+    return readOnConnection([&](const QSqlDatabase &db, QSqlError *error) {
+        return readRoster(db, first, last, roster, error);
+    });
+}
+
 } // namespace
+
+bool readResultRows(QDate first, QDate last, QList<ResultVisit> *visits) {
+    return readOnConnection([&](const QSqlDatabase &db, QSqlError *error) {
+        return readResultVisits(db, first, last, visits, error);
+    });
+}
 
 bool readCrewLines(QDate first, QDate last, QHash<QDate, CrewLines> *crews) {
     Roster roster;

@@ -2,6 +2,7 @@
 
 #include "ReportRows.h"
 #include "data/records/CrewRoster.h"
+#include "data/records/MonthResults.h"
 
 #include <QDate>
 
@@ -30,6 +31,10 @@ bool readVisitCrews(QDate first, QDate last, QList<VisitRow> *visits);
 
 // The crew table (乗務表) of `first` to `last`: a car or 休 per person and day.
 bool readCrewTable(QDate first, QDate last, CrewTable *table);
+
+// The visits of `first` to `last` with their results (MonthResults), the
+// names in full.
+bool readResultRows(QDate first, QDate last, QList<ResultVisit> *visits);
 
 // The vehicles in carid order.
 bool readCarRows(QList<CarRow> *cars);

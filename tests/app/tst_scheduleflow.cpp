@@ -18,9 +18,11 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -45,8 +47,21 @@ void TestScheduleFlow::scheduleMenuReachesBoardAndPrinting() {
     QVERIFY(q.exec("insert into t_staff (stname, stkana, stjob) values ('青木', 'アオキ', 0)"));
 
     QStringList seen;
+    QTemporaryDir results;
     auto click = [](QWidget *in, const char *button) {
         in->findChild<QPushButton *>(button)->click();
+    };
+    // A preview: its class and title, then closed.
+    auto titledPreview = [&seen](QWidget *preview) {
+        seen << windowClass(preview) + ":" + preview->windowTitle();
+        closeModal(preview);
+    };
+    // The CSV window as the menu opened it: whether the choice is made, the range.
+    auto choiceAndRange = [](bool chosen, TF_CsvExport *csv) {
+        return QStringLiteral("%1 %2-%3")
+            .arg(chosen)
+            .arg(csv->DT_From->date().toString(Qt::ISODate),
+                 csv->DT_To->date().toString(Qt::ISODate));
     };
     inModal([&] { program.mainWindow()->b_yotei->click(); },
             [&](QWidget *menuWidget) {
@@ -83,19 +98,37 @@ void TestScheduleFlow::scheduleMenuReachesBoardAndPrinting() {
 
                 // The crew table of the print range: on paper, and as a CSV
                 // file through the CSV window, the crew table and range chosen.
-                inModal([&] { click(menu, "BR_CrewTable"); },
-                        [&](QWidget *preview) {
-                            seen << windowClass(preview) + ":" + preview->windowTitle();
-                            closeModal(preview);
-                        });
+                inModal([&] { click(menu, "BR_CrewTable"); }, titledPreview);
                 inModal([&] { click(menu, "BR_CrewCsv"); },
                         [&](QWidget *window) {
                             auto *csv = qobject_cast<TF_CsvExport *>(window);
                             QVERIFY(csv);
-                            seen << QStringLiteral("%1 %2-%3")
-                                        .arg(csv->crewTableChosen())
-                                        .arg(csv->DT_From->date().toString(Qt::ISODate),
-                                             csv->DT_To->date().toString(Qt::ISODate));
+                            seen << choiceAndRange(csv->crewTableChosen(), csv);
+                            csv->B_Close->click();
+                        });
+
+                // The results of the range: the visit of the 14th is past and
+                // still 未入力, so both ask first; いいえ writes nothing.
+                MessageBox::queueAnswer(QMessageBox::Yes);
+                inModal([&] { click(menu, "BR_Results"); }, titledPreview);
+                seen << MessageBox::takeShownTexts();
+                inModal([&] { click(menu, "BR_ResultsCsv"); },
+                        [&](QWidget *window) {
+                            auto *csv = qobject_cast<TF_CsvExport *>(window);
+                            QVERIFY(csv);
+                            seen << choiceAndRange(csv->resultsChosen(), csv);
+                            MessageBox::queueAnswer(QMessageBox::No);
+                            csv->B_Export->click();
+                            seen << QString::number(MessageBox::takeShownTexts().size());
+                            MessageBox::queueAnswer(QMessageBox::Yes);
+                            MessageBox::queueAnswer(QMessageBox::Ok);
+                            inModal([&] { csv->B_Export->click(); },
+                                    [&](QWidget *w) {
+                                        auto *d = qobject_cast<QFileDialog *>(w);
+                                        QVERIFY(d);
+                                        d->selectFile(results.filePath("実績.csv"));
+                                        static_cast<QDialog *>(d)->accept();
+                                    });
                             csv->B_Close->click();
                         });
                 closeModal(menu);
@@ -104,8 +137,19 @@ void TestScheduleFlow::scheduleMenuReachesBoardAndPrinting() {
     QCOMPARE(seen,
              QStringList({"TF_YoteiMenu", "TF_PlanCar", "2024/02/14", "ReportPreview",
                           "ReportPreview", "20240214", "ReportPreview:印刷プレビュー - 乗務表",
-                          "1 2024-02-01-2024-02-29"}));
-    QCOMPARE(MessageBox::takeShownTexts(), QStringList());
+                          "1 2024-02-01-2024-02-29", "ReportPreview:印刷プレビュー - 月間実績",
+                          "実績が未入力のままの過去の予定が1件あります。\n\n"
+                          "2024/02/14(水) 09:30 1 山田太郎\n\nこのまま印刷しますか？",
+                          "1 2024-02-01-2024-02-29", "1"}));
+    const QStringList written = MessageBox::takeShownTexts();
+    QCOMPARE(written.size(), 2);
+    QVERIFY2(written.at(0).endsWith("このまま出力しますか？"), qPrintable(written.at(0)));
+    QVERIFY2(
+        written.at(1).startsWith("月間実績 1件をCSVファイル（UTF-8（BOM付き））に出力しました。"),
+        qPrintable(written.at(1)));
+    QFile csv(results.filePath("実績.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QVERIFY(csv.readAll().contains("2024/02/14,1,山田太郎,,09:30,10:15,,,未入力,"));
     QVERIFY(QFileInfo::exists(JpgFolder + "/20240214.jpg"));
 }
 

@@ -1,3 +1,5 @@
+#include "PaperText.h"
+#include "PreviewCatcher.h"
 #include "TestDb.h"
 #include "TestPrograms.h"
 #include "data/base/ProgramValues.h"
@@ -27,42 +29,6 @@ QStringList allTexts(const ReportDocument &doc) {
     for (int p = 0; p < doc.pages.size(); ++p)
         out += doc.texts(p);
     return out;
-}
-
-// Catches the next preview that opens, keeps its document and closes it.
-class PreviewCatcher {
-public:
-    PreviewCatcher() {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget())) {
-                document = preview->document();
-                zoom = preview->zoom();
-                ++shown;
-                preview->close();
-            }
-        });
-        m_timer.start();
-    }
-    int shown = 0;
-    double zoom = 0;
-    ReportDocument document;
-
-private:
-    QTimer m_timer;
-};
-
-// The text of a report as pdftotext reads it from the written PDF.
-QString paperText(const ReportDocument &doc, const QStringList &options = {}) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("report.pdf"));
-    QString error;
-    if (!writePdf(doc, file, &error))
-        return error;
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), options + QStringList{file, QStringLiteral("-")});
-    pdftotext.waitForFinished(60000);
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 QStringList jpgFiles() {

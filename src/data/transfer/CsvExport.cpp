@@ -3,6 +3,8 @@
 #include "CsvValues.h"
 #include "data/calendar/Holidays.h"
 #include "data/records/CrewRoster.h"
+#include "data/records/MonthResults.h"
+#include "data/store/CodeNames.h"
 #include "data/store/StoreErrors.h"
 
 #include <QDir>
@@ -43,6 +45,9 @@ QString writeFailure(const QString &path, const QFileDevice &file, qint64 bytes)
 
 const QString kNothingMade = QStringLiteral("\nCSVファイルは作っていません。");
 
+// A name from another table is a text like any other.
+const ColumnRule kShownName{{}, {}, {}, ValueKind::Text, 0, 0, 0, false, false, {}, {}};
+
 // Puts the rows built into the file at `path`, whole or not at all.
 CsvExportResult written(const CsvWriter &writer, const QString &path) {
     CsvExportResult result;
@@ -63,8 +68,6 @@ CsvExportResult exportCsv(const QSqlDatabase &db, CsvKind kind, CsvEncoding enco
                           const QString &path, const QDate &from, const QDate &to) {
     CsvExportResult result;
     const CsvTable &table = csvTable(kind);
-    // A name from another table is a text like any other.
-    static const ColumnRule kShownName{{}, {}, {}, ValueKind::Text, 0, 0, 0, false, false, {}, {}};
     QStringList selects;
     for (const CsvColumn &c : table.columns)
         selects << c.select;
@@ -131,6 +134,54 @@ CsvExportResult exportCrewTable(const QSqlDatabase &db, CsvEncoding encoding, co
         if (!writer.addRow(QStringList{QString::number(row.stid), row.name} + row.cells,
                            &result.error))
             return result;
+    return written(writer, path);
+}
+
+CsvExportResult exportMonthResults(const QSqlDatabase &db, CsvEncoding encoding,
+                                   const QString &path, const QDate &from, const QDate &to) {
+    CsvExportResult result;
+    if (qAbs(from.daysTo(to)) >= kResultsMaxDays) {
+        result.error = resultsTooLong() + kNothingMade;
+        return result;
+    }
+    QList<ResultVisit> visits;
+    QSqlError error;
+    if (!readResultVisits(db, qMin(from, to), qMax(from, to), &visits, &error)) {
+        result.error = describeStoreError(error) + kNothingMade;
+        return result;
+    }
+    CsvWriter writer(encoding);
+    if (!writer.addHeader({QStringLiteral("日付"), QStringLiteral("顧客番号"),
+                           QStringLiteral("氏名"), QStringLiteral("要介護度"),
+                           QStringLiteral("開始"), QStringLiteral("終了"), QStringLiteral("訪問者"),
+                           QStringLiteral("入浴区分"), QStringLiteral("状態"),
+                           QStringLiteral("中止理由")},
+                          &result.error))
+        return result;
+    for (const ResultVisit &v : std::as_const(visits)) {
+        QString team, bath, reason;
+        if (v.state == Done) {
+            team = visitTeamName(v.team);
+            bath = v.serviceKind == kServiceWithoutBath ? serviceKindName(kServiceWithoutBath)
+                                                        : bathKindName(v.bath);
+        } else if (v.state == Cancelled) {
+            reason = cancelReasonName(v.cancel);
+            if (v.cancel == kCancelReasonOther)
+                reason += QStringLiteral("（%1）").arg(v.cancelNote);
+        }
+        const QStringList fields{v.date.toString(QStringLiteral("yyyy/MM/dd")),
+                                 QString::number(v.cid),
+                                 csvFieldText(v.name, kShownName),
+                                 v.careLevel > 0 ? careLevelName(v.careLevel) : QString(),
+                                 resultStartText(v),
+                                 resultEndText(v),
+                                 team,
+                                 bath,
+                                 visitStateName(v.state),
+                                 csvFieldText(reason, kShownName)};
+        if (!writer.addRow(fields, &result.error))
+            return result;
+    }
     return written(writer, path);
 }
 

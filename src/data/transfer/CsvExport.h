@@ -30,4 +30,13 @@ CsvExportResult exportCsv(const QSqlDatabase &db, CsvKind kind, CsvEncoding enco
 CsvExportResult exportCrewTable(const QSqlDatabase &db, CsvEncoding encoding, const QString &path,
                                 const QDate &from, const QDate &to);
 
+// Writes every visit of `from` to `to` (at most a month) with its result,
+// for billing: a row per visit in date and start order, 日付, 顧客番号, 氏名,
+// 要介護度, 開始, 終了 (the times it took place where entered, else the
+// planned ones), 訪問者 and 入浴区分 (of a visit done; 入浴なし for a
+// service without a bath), 状態, 中止理由 (その他 with its text). `rows`
+// counts the visits. A customer without a level of care has an empty 要介護度.
+CsvExportResult exportMonthResults(const QSqlDatabase &db, CsvEncoding encoding,
+                                   const QString &path, const QDate &from, const QDate &to);
+
 } // namespace kepo
