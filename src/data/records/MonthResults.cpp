@@ -110,11 +110,10 @@ QList<CustomerResults> countResults(const QList<ResultVisit> &visits) {
 }
 
 QString resultMark(const ResultVisit &visit) {
-    if (visit.state == Cancelled)
-        return QStringLiteral("中");
-    if (visit.state != Done || visit.serviceKind == kServiceWithoutBath)
+    // A visit done with no bath gives no bath to mark.
+    if (visit.state == Done && visit.serviceKind == kServiceWithoutBath)
         return {};
-    return visit.bath == 1 ? QStringLiteral("清") : QStringLiteral("実");
+    return resultMark(visit.state, visit.bath);
 }
 
 QString resultsTooLong() {
