@@ -1,5 +1,7 @@
 #include "BoardGeometry.h"
 
+#include "data/text/ClockText.h"
+
 #include <algorithm>
 
 namespace kepo::board {
@@ -28,9 +30,7 @@ int Lanes::lowestTop() const {
 }
 
 QString hhmm(int hour, int minute) {
-    return QStringLiteral("%1:%2")
-        .arg(hour, 2, 10, QLatin1Char('0'))
-        .arg(minute, 2, 10, QLatin1Char('0'));
+    return clockText(hour * 60 + minute);
 }
 
 QString endHhmm(int hour, int minute, int durationMinutes) {

@@ -1,4 +1,5 @@
 #include "CrewRoster.h"
+#include "data/text/ClockText.h"
 
 #include "data/store/CodeNames.h"
 
@@ -11,12 +12,6 @@
 namespace kepo {
 
 namespace {
-
-QString clockText(int minutes) {
-    return QStringLiteral("%1:%2")
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
 
 int minutesOf(const QVariant &v) {
     return v.isNull() ? -1 : v.toInt();

@@ -1,19 +1,14 @@
 #include "BoardChanges.h"
+#include "data/text/ClockText.h"
 
 namespace kepo {
 
 namespace {
 
-QString clock(int minutes) {
-    return QStringLiteral("%1:%2")
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
 QString describe(const Visit &v, const QHash<int, QString> &carNames) {
     const int start = v.ss1 * 60 + v.ss2;
     QString s = QStringLiteral("%1 %2〜%3 %4 %5")
-                    .arg(v.cname1, clock(start), clock(start + v.sss),
+                    .arg(v.cname1, clockText(start), clockText(start + v.sss),
                          carNames.value(v.carid, QStringLiteral("車両%1").arg(v.carid)), v.nname1);
     if (!v.setc1.isEmpty() || !v.setc2.isEmpty())
         s += QStringLiteral("（%1 %2）")
