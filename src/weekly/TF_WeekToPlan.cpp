@@ -64,7 +64,8 @@ TF_WeekToPlan::TF_WeekToPlan(QWidget *parent) : QDialog(parent) {
         choiceRow->addWidget(b);
     }
     RB_WholeMonth->setToolTip(
-        QStringLiteral("この月のすべての顧客の予定（手で追加した予定も）を消して作り直します"));
+        QStringLiteral("この月のすべての顧客の予定を作り直します。実績のある予定は残り、手で追加・"
+                       "変更した予定は「手で追加・変更した予定を残す」のとおりになります"));
     RB_TickedOnly->setToolTip(QStringLiteral(
         "チェックした顧客の予定だけを作り直します。ほかの顧客の予定はそのまま残ります"));
     // What was added or changed by hand since the expansion made the month
