@@ -316,9 +316,11 @@ INSERT INTO t_j (jid, jname, jadd, jtel, jfax, jtime)
 VALUES (1, '事業所名', '事業所住所', '00-0000-0000', '00-0000-0000', 45);
 INSERT INTO t_jcal (jid) VALUES (1);
 
-INSERT INTO tm_n (nid, nname1, nname2) VALUES (1, '入浴', '訪問入浴');
-INSERT INTO tm_n (nid, nname1, nname2) VALUES (2, '清拭', '清拭');
-INSERT INTO tm_n (nid, nname1, nname2) VALUES (3, '訪問', '訪問');
+-- The sample contents say what each gives, so that a new office's results
+-- count its baths right from the start.
+INSERT INTO tm_n (nid, nname1, nname2, nkind) VALUES (1, '入浴', '訪問入浴', 0);
+INSERT INTO tm_n (nid, nname1, nname2, nkind) VALUES (2, '清拭', '清拭', 1);
+INSERT INTO tm_n (nid, nname1, nname2, nkind) VALUES (3, '訪問', '訪問', 2);
 
 INSERT INTO tm_car (carid, carname1, carname2, caretc1) VALUES
   (1, '入浴車両１', '入浴車両１', NULL),
