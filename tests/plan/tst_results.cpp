@@ -20,11 +20,10 @@ namespace {
 
 const QDate kDay(2016, 2, 1);
 
-// Five cars of twelve visits each, hourly from 8:00; the service content of
-// car 3's visits is a partial bath. Car 1 has a nurse and two care workers,
+// Five cars of twelve visits each, hourly from 8:00; car 3's visits are of
+// the template's 清拭, a partial bath. Car 1 has a nurse and two care workers,
 // car 2 two care workers and no nurse; the others have no crew registered.
 void fillDay(TestDb &db) {
-    db.exec("UPDATE tm_n SET nkind = 1 WHERE nid = 2");
     db.exec("INSERT INTO t_staff (stid, stname, stkana, stjob) VALUES "
             "(1, '青木', 'アオキ', 0), (2, '伊藤', 'イトウ', 2), (3, '上田', 'ウエダ', 2), "
             "(4, '江藤', 'エトウ', 2), (5, '小野', 'オノ', 2)");
