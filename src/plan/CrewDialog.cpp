@@ -4,6 +4,7 @@
 #include "plan/day/DayPlan.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/TextInput.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -45,7 +46,7 @@ QLineEdit *timeEdit(QWidget *parent, const char *name, const QString &caption,
     edit->setAccessibleDescription(
         QStringLiteral("9:30 のように入れます。空欄は%1です").arg(empty));
     edit->setPlaceholderText(empty);
-    edit->setMaxLength(8);
+    limitInput(edit, 8);
     edit->setFixedWidth(80);
     return edit;
 }

@@ -8,12 +8,12 @@
 #include "data/store/ChangeCheck.h"
 #include "data/store/CodeNames.h"
 #include "data/store/StoreErrors.h"
-#include "data/text/TextCleaning.h"
 #include "plan/day/CrewChecks.h"
 #include "plan/day/DayPlan.h"
 #include "plan/day/VisitResult.h"
 #include "ui/FixedDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/TextInput.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -85,9 +85,11 @@ public:
         auto *edit =
             qobject_cast<QLineEdit *>(QStyledItemDelegate::createEditor(parent, option, index));
         if (edit) {
-            edit->setMaxLength(column == TF_Results::ReasonTextColumn ? 20
-                               : column == TF_Results::NoteColumn     ? 50
-                                                                      : 8);
+            // As every edit of the program: the stored width in characters,
+            // no control characters, an emoji never cut in half.
+            limitInput(edit, column == TF_Results::ReasonTextColumn ? 20
+                             : column == TF_Results::NoteColumn     ? 50
+                                                                    : 8);
             edit->setAccessibleName(m_window->TG_Results->horizontalHeaderItem(column)->text());
         }
         return edit;
@@ -373,7 +375,7 @@ void TF_Results::cellEdited(int row, int column) {
     if (m_filling || row < 0 || row >= TG_Results->rowCount())
         return;
     const Visit &v = visitOfRow(row);
-    const QString typed = cleanedText(TG_Results->item(row, column)->text()).trimmed();
+    const QString typed = cleanTypedText(TG_Results->item(row, column)->text()).trimmed();
     Visit after = v;
     QString refused;
     switch (column) {
@@ -399,10 +401,10 @@ void TF_Results::cellEdited(int row, int column) {
             refused = QStringLiteral("その他の理由は、中止理由が「その他」のときに入れます。");
             break;
         }
-        after.scnote = typed.left(20);
+        after.scnote = leftCharacters(typed, 20);
         break;
     case NoteColumn:
-        after.srnote = typed.left(50);
+        after.srnote = leftCharacters(typed, 50);
         break;
     default:
         break;

@@ -170,6 +170,12 @@ void TestResults::whatRegisteringRefuses() {
              window.B_Ok->click();
              QVERIFY(window.isVisible());
              table->item(1, TF_Results::ToColumn)->setText(QStringLiteral("１２時"));
+             // A pasted note: a NUL taken out, cut at its fifty characters
+             // with the emoji at the cut whole.
+             const QString fifty = QString(49, QChar(u'あ')) + QStringLiteral("🛁");
+             table->item(1, TF_Results::NoteColumn)
+                 ->setText(QString(QChar(0)) + fifty + QStringLiteral("いう"));
+             QCOMPARE(window.visitOfRow(1).srnote, fifty);
              // Another desk enters a result for the visit meanwhile: told,
              // and the window comes back as it was.
              db.exec("UPDATE t_s SET sstate = 1 WHERE sid = ?", {other});
