@@ -5,10 +5,14 @@
 #include "BoardSteps.h"
 #include "TestPrograms.h"
 
+#include "data/base/Clock.h"
+#include "plan/BoardToolBar.h"
 #include "plan/TF_PlanCar.h"
+#include "plan/TF_Results.h"
 #include "ui/MessageBox.h"
 
 #include <QAccessible>
+#include <QTableWidget>
 #include <QTest>
 #include <QUndoStack>
 
@@ -18,6 +22,7 @@ class TestBoardResults : public QObject {
     Q_OBJECT
 private slots:
     void visitWithAResultIsMarkedAndAsksBeforeItGoes();
+    void resultsOpenOnTheDayAsRegistered();
 };
 
 void TestBoardResults::visitWithAResultIsMarkedAndAsksBeforeItGoes() {
@@ -77,6 +82,44 @@ void TestBoardResults::visitWithAResultIsMarkedAndAsksBeforeItGoes() {
                          QStringLiteral("この予定には実績「中止（その他：家族の法事）」が入っていま"
                                         "す。削除すると実績も消えます。\nこの予定を削除してよろ"
                                         "しいですか？")}));
+}
+
+// 実績入力 from the board's tool bar: on the day as registered, so a board
+// with changes not yet registered says so first; a result registered there
+// shows on the board at once.
+void TestBoardResults::resultsOpenOnTheDayAsRegistered() {
+    BoardFixture f;
+    kepo::setCurrentDateTime(QDateTime(f.day, QTime(18, 0)));
+    const int a = f.customer("山田");
+    f.db.addVisit(f.day, a, 1, 1, 9);
+    f.db.addVisit(f.day, a, 2, 1, 11);
+    QStringList told;
+    kepo::MessageBox::takeShownTexts();
+    QVERIFY(!planDayAtKeyboard(f, [&] {
+        f.panel(1)->setFocus();
+        pressKey(f, Qt::Key_Right);
+        kepo::MessageBox::queueAnswer(QMessageBox::Ok);
+        f.board->toolBar->B_Results->click();
+        told = kepo::MessageBox::takeShownTexts();
+        f.board->history()->undo();
+        inModal([&] { f.board->toolBar->B_Results->click(); },
+                [&](QWidget *w) {
+                    auto *results = qobject_cast<kepo::TF_Results *>(w);
+                    QVERIFY(results);
+                    QCOMPARE(results->TG_Results->rowCount(), 2);
+                    results->markAllDone();
+                    results->B_Ok->click();
+                });
+        QVERIFY(f.panel(0)->caption().contains(QStringLiteral("【実】")));
+        QVERIFY(f.panel(1)->caption().contains(QStringLiteral("【実】")));
+        QCOMPARE(f.board->history()->count(), 0);
+        f.board->B_Cancel->click();
+    }));
+    kepo::setCurrentDateTime({});
+    QCOMPARE(told,
+             QStringList{"この日の変更はまだ登録されていません。\n先に「登録(S)」で登録してから、"
+                         "実績を入力してください。"});
+    QCOMPARE(f.db.scalar("SELECT count(*) FROM t_s WHERE sstate = 1").toInt(), 2);
 }
 
 KEPO_TEST_MAIN(TestBoardResults)
