@@ -1,6 +1,6 @@
 #include "RouteSheet.h"
 
-#include "CellText.h"
+#include "FieldRows.h"
 #include "data/calendar/Holidays.h"
 
 namespace kepo {
@@ -10,47 +10,27 @@ namespace {
 constexpr int kFontPx = 13;
 constexpr int kHeadFontPx = 15;
 constexpr double kLabelWidth = 170; // the longest label on one line
-constexpr double kLineHeight = 18.89765;
 constexpr double kFooterHeight = 22.67718;
-
-// The height a value needs in a cell `width` wide to be set whole at its
-// own size (as the cells set it: wrapped, never shrunk, never cut).
-double wholeHeight(const QString &text, double width) {
-    double height = kLineHeight;
-    for (int lines = 1; lines < 200; ++lines, height += kLineHeight * 0.85) {
-        const CellTextSetting set = setCellText(text, kFontPx, QSizeF(width, height), false, false);
-        if (!set.cut && set.scale >= 1.0)
-            return height;
-    }
-    return height;
-}
 
 Band stopBand(const RouteStop &stop, double width) {
     Band band;
-    const double valueWidth = width - kLabelWidth;
     double y = 0;
-    ReportItem head = textCell(0, y, width, kLineHeight + 4,
+    ReportItem head = textCell(0, y, width, kFieldLineHeight + 4,
                                stop.time + QStringLiteral("　") + stop.name, kHeadFontPx, true);
     head.vCenter = true;
     band.items.append(head);
-    y += kLineHeight + 4;
-    const QPair<QString, QString> rows[] = {
+    y += kFieldLineHeight + 4;
+    QList<QPair<QString, QString>> rows{
         {QStringLiteral("住所"), stop.address},
         {QStringLiteral("電話"), stop.phone},
         {QStringLiteral("駐車場所"), stop.parking},
         {QStringLiteral("浴槽の設置場所・搬入経路"), stop.bathSetup},
         {QStringLiteral("給排水"), stop.water},
         {QStringLiteral("注意事項"), stop.precautions},
-        {QStringLiteral("移動"), stop.travel},
     };
-    for (const auto &[label, value] : rows) {
-        if (label == QStringLiteral("移動") && value.isEmpty())
-            continue;
-        const double h = std::max(wholeHeight(label, kLabelWidth), wholeHeight(value, valueWidth));
-        band.items.append(textCell(0, y, kLabelWidth, h, label, kFontPx, true));
-        band.items.append(textCell(kLabelWidth, y, valueWidth, h, value, kFontPx, true));
-        y += h;
-    }
+    if (!stop.travel.isEmpty())
+        rows.append({QStringLiteral("移動"), stop.travel});
+    y = appendFieldRows(band, y, width, kLabelWidth, rows, kFontPx);
     band.height = y + 8; // a little air before the next visit
     return band;
 }
@@ -74,7 +54,8 @@ ReportDocument buildRouteSheets(const QDate &day, const QList<RouteCar> &cars) {
         header.items.append(
             textCell(0, 36, width, 22, QStringLiteral("車両：") + car.carName, kHeadFontPx, false));
         const QString crew = car.crew.isEmpty() ? QStringLiteral("（未登録）") : car.crew;
-        const double crewHeight = wholeHeight(QStringLiteral("乗務員：") + crew, width);
+        const double crewHeight =
+            wholeTextHeight(QStringLiteral("乗務員：") + crew, width, kFontPx);
         header.items.append(
             textCell(0, 60, width, crewHeight, QStringLiteral("乗務員：") + crew, kFontPx, false));
         header.height = 60 + crewHeight + 10;

@@ -1,10 +1,12 @@
-// 車両別訪問表 on paper: each car on pages of its own, every page under the
-// date, the car and its crew; every field printed whole, the longest a card
-// holds included, as pdftotext reads the PDF back.
+// 車両別訪問表 and 顧客カード on paper: each car on pages of its own, every
+// page under the date, the car and its crew; a card a page per customer;
+// every field printed whole, the longest a card holds included, as
+// pdftotext reads the PDF back.
 #include "PaperText.h"
 #include "TestPrograms.h"
 
 #include "reports/CellText.h"
+#include "reports/CustomerCard.h"
 #include "reports/RouteSheet.h"
 
 #include <QRegularExpression>
@@ -44,6 +46,7 @@ class TestRouteSheet : public QObject {
     Q_OBJECT
 private slots:
     void everyCarUnderItsHeadingEveryFieldWhole();
+    void aCardAPageEveryFieldWhole();
 };
 
 void TestRouteSheet::everyCarUnderItsHeadingEveryFieldWhole() {
@@ -80,6 +83,30 @@ void TestRouteSheet::everyCarUnderItsHeadingEveryFieldWhole() {
     for (const RouteStop &s : first.stops + second.stops)
         for (const QString &text :
              {s.name, s.address, s.phone, s.parking, s.bathSetup, s.water, s.precautions})
+            QVERIFY2(paper.contains(text), qPrintable(text.left(10)));
+}
+
+void TestRouteSheet::aCardAPageEveryFieldWhole() {
+    QList<CustomerCardRow> cards;
+    for (int n = 1; n <= 3; ++n) {
+        const RouteStop s = widestStop(n);
+        cards.append({n, s.name, QStringLiteral("コキャク"), QStringLiteral("要介護5"),
+                      QStringLiteral("123-4567"), s.address, s.phone,
+                      field(QStringLiteral("緊急%1").arg(n), 60), s.parking, s.bathSetup, s.water,
+                      s.precautions, field(QStringLiteral("ケアマネ%1").arg(n), 100),
+                      QStringLiteral("35.6812, 139.7671")});
+    }
+    const ReportDocument doc = buildCustomerCards(cards);
+    QCOMPARE(doc.pages.size(), 3); // the widest card still fits its page
+    for (int p = 0; p < 3; ++p)
+        QVERIFY(
+            doc.texts(p).contains(QStringLiteral("顧客番号 %1　顧客%1様（コキャク）").arg(p + 1)));
+    QString paper = paperText(doc);
+    paper.remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const CustomerCardRow &c : cards)
+        for (const QString &text :
+             {c.address, c.emergency, c.parking, c.bathSetup, c.water, c.precautions, c.careManager,
+              c.position.simplified().remove(' ')})
             QVERIFY2(paper.contains(text), qPrintable(text.left(10)));
 }
 
