@@ -32,10 +32,6 @@ int travelMinutes(const Position &from, const Position &to, const Factors &facto
     return int(std::ceil(minutes / kStep - 1e-9)) * kStep;
 }
 
-bool looksLikeJapan(const Position &p) {
-    return p.latitude >= 20 && p.latitude <= 46 && p.longitude >= 122 && p.longitude <= 154;
-}
-
 DayMarks checkDay(const QList<Visit> &visits, const QHash<int, Position> &positions,
                   const std::optional<Position> &office, const Factors &factors) {
     DayMarks out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/text/GeoPosition.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -15,11 +17,7 @@
 namespace kepo::travel {
 
 // A position in degrees (緯度, 経度).
-struct Position {
-    double latitude = 0;
-    double longitude = 0;
-    friend bool operator==(const Position &, const Position &) = default;
-};
+using Position = GeoPosition;
 
 // The office's factors: the road factor (roads are longer than the straight
 // line) and the average speed in km/h.
@@ -33,10 +31,6 @@ double distanceKm(const Position &from, const Position &to);
 
 // The estimated travel in minutes, rounded up to five (0 for the same place).
 int travelMinutes(const Position &from, const Position &to, const Factors &factors);
-
-// Whether a position is one the office could serve: 20–46°N, 122–154°E
-// (Japan); anything else is asked about when typed.
-bool looksLikeJapan(const Position &position);
 
 struct Visit {
     int carid = 0;

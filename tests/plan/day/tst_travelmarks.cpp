@@ -59,14 +59,39 @@ void TestTravelMarks::estimate() {
     QCOMPARE(travelMinutes(from, to, {roadFactor, speed}), minutes);
 }
 
+// A position pasted from a map, and where the office could serve.
 void TestTravelMarks::servedPlaces() {
-    QVERIFY(looksLikeJapan(kTokyo));
-    QVERIFY(looksLikeJapan({20, 122}));
-    QVERIFY(looksLikeJapan({46, 154}));
-    QVERIFY(!looksLikeJapan({46.01, 139}));
-    QVERIFY(!looksLikeJapan({35, 121.99}));
-    QVERIFY(!looksLikeJapan({0, 0}));
-    QVERIFY(!looksLikeJapan({139.7671, 35.6812})); // latitude and longitude swapped
+    const struct {
+        const char *typed;
+        std::optional<Position> read;
+    } pasted[] = {
+        {"35.6812, 139.7671", Position{35.6812, 139.7671}},
+        {"35.6812,139.7671", Position{35.6812, 139.7671}},
+        {"(35.6812, 139.7671)", Position{35.6812, 139.7671}},
+        {" 35.6812 139.7671 ", Position{35.6812, 139.7671}},
+        {"３５．６８１２，　１３９．７６７１", Position{35.6812, 139.7671}},
+        {"-33.8688, 151.2093", Position{-33.8688, 151.2093}},
+        {"35.6812", std::nullopt},
+        {"35.6812, 139.7671, 12", std::nullopt},
+        {"91, 139", std::nullopt},
+        {"35, 181", std::nullopt},
+        {"-", std::nullopt},
+        {"", std::nullopt},
+        {"北緯35度", std::nullopt},
+        {"4294967297, 1", std::nullopt},
+    };
+    for (const auto &p : pasted)
+        QCOMPARE(kepo::parsePosition(QString::fromUtf8(p.typed)), p.read);
+    QVERIFY(
+        !kepo::parsePosition(QStringLiteral("35.6812,") + QChar(0) + QStringLiteral("139.7671")));
+
+    QVERIFY(kepo::looksLikeJapan(kTokyo));
+    QVERIFY(kepo::looksLikeJapan({20, 122}));
+    QVERIFY(kepo::looksLikeJapan({46, 154}));
+    QVERIFY(!kepo::looksLikeJapan({46.01, 139}));
+    QVERIFY(!kepo::looksLikeJapan({35, 121.99}));
+    QVERIFY(!kepo::looksLikeJapan({0, 0}));
+    QVERIFY(!kepo::looksLikeJapan({139.7671, 35.6812})); // latitude and longitude swapped
 }
 
 // Car 1: 東京 9:00–9:45, 新宿 10:00 (15 minutes for 20: marked), 池袋 11:00
