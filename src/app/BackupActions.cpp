@@ -1,4 +1,5 @@
 #include "BackupActions.h"
+#include "PersonalData.h"
 #include "data/base/Clock.h"
 
 #include "CleanedCopyOffer.h"
@@ -29,9 +30,10 @@ void takeBackup(QWidget *parent, Connection &connection) {
     }
     if (ok)
         MessageBox::information(parent,
-                                QStringLiteral("バックアップをとりました。\n%1\n（%2バイト）")
+                                QStringLiteral("バックアップをとりました。\n%1\n（%2バイト）\n%3")
                                     .arg(QDir::toNativeSeparators(written))
-                                    .arg(fileSizeOf(written)));
+                                    .arg(fileSizeOf(written))
+                                    .arg(personalDataNote()));
     else
         MessageBox::critical(parent, QStringLiteral("バックアップをとれませんでした。\n") + error);
 }

@@ -3,6 +3,7 @@
 
 #include "CsvEncodingBox.h"
 #include "CsvWindowParts.h"
+#include "PersonalData.h"
 #include "ui/FileChoice.h"
 
 #include "data/base/DataHooks.h"
@@ -89,9 +90,13 @@ TF_CsvExport::TF_CsvExport(QWidget *parent) : QDialog(parent) {
     buttons->addStretch();
     buttons->addWidget(B_Export);
     buttons->addWidget(B_Close);
+    auto *care = new QLabel(personalDataNote(), this);
+    care->setObjectName(QStringLiteral("L_PersonalData"));
+    care->setWordWrap(true);
     auto *root = new QVBoxLayout(this);
     root->addWidget(what);
     root->addWidget(G_Encoding);
+    root->addWidget(care);
     root->addStretch();
     root->addLayout(buttons);
     connect(B_Export, &QPushButton::clicked, this, &TF_CsvExport::B_ExportClick);

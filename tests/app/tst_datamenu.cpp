@@ -357,6 +357,9 @@ void TestDataMenu::backupGoesToTheChosenFolderAndRestoreStartsAgainOnIt() {
     QStringList shown = MessageBox::takeShownTexts();
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.at(0).startsWith("バックアップをとりました。"), qPrintable(shown.at(0)));
+    // The copy holds personal data, and the message says so.
+    QVERIFY(shown.at(0).endsWith(QStringLiteral("個人情報（要介護度・注意事項など）が含まれます。"
+                                                "取り扱いに注意してください。")));
     const QStringList copies = QDir(backups.path()).entryList(QDir::Files);
     QCOMPARE(copies.size(), 1);
     QVERIFY(shown.at(0).contains(copies.at(0)));
