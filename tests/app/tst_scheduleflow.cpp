@@ -103,6 +103,10 @@ void TestScheduleFlow::scheduleMenuReachesBoardAndPrinting() {
                         [&](QWidget *window) {
                             auto *csv = qobject_cast<TF_CsvExport *>(window);
                             QVERIFY(csv);
+                            // The window says the file holds personal data.
+                            auto *care = csv->findChild<QLabel *>("L_PersonalData");
+                            QVERIFY(care && care->isVisible() &&
+                                    care->text().contains(QStringLiteral("個人情報")));
                             seen << choiceAndRange(csv->crewTableChosen(), csv);
                             csv->B_Close->click();
                         });
