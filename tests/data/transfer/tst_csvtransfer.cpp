@@ -507,15 +507,18 @@ void TestCsvTransfer::importChangesRowsByTheirNumberAndAddsTheRest() {
     QCOMPARE(import.adds, 2);
     QString error;
     QVERIFY2(applyCsvImport(sql, import, &error), qPrintable(error));
-    QCOMPARE(rowsOf(db, "t_c", "cid"),
-             (QList<QVariantList>{
-                 {QString::number(kept), "残る", "残る顧客", "ノコル", "NULL", "0", "NULL", "0",
-                  "0", "NULL"},
-                 {QString::number(changed), "変更", "変更後", "ヘンコウ", "NULL", "0", "メモ, です",
-                  "0", "0", "NULL"},
-                 {QString::number(changed + 1), "新規", "新規の顧客", "NULL", "NULL", "0", "NULL",
-                  "0", "0", "NULL"},
-                 {"50", "番号", "番号付き", "NULL", "NULL", "0", "NULL", "0", "0", "NULL"}}));
+    // (Every row's card, seventeen columns, stays empty.)
+    QList<QVariantList> expected{
+        {QString::number(kept), "残る", "残る顧客", "ノコル", "NULL", "0", "NULL", "0", "0",
+         "NULL"},
+        {QString::number(changed), "変更", "変更後", "ヘンコウ", "NULL", "0", "メモ, です", "0",
+         "0", "NULL"},
+        {QString::number(changed + 1), "新規", "新規の顧客", "NULL", "NULL", "0", "NULL", "0",
+         "0", "NULL"},
+        {"50", "番号", "番号付き", "NULL", "NULL", "0", "NULL", "0", "0", "NULL"}};
+    for (QVariantList &row : expected)
+        row << QVariantList(17, QStringLiteral("NULL"));
+    QCOMPARE(rowsOf(db, "t_c", "cid"), expected);
     // The counter stands after the highest number.
     QCOMPARE(db.addCustomer("次", "次の顧客"), 51);
 }
