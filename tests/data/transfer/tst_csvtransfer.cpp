@@ -1127,33 +1127,35 @@ void TestCsvTransfer::aCardFromElsewhereKeepsTheCardsRules_data() {
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("problem"); // empty: taken
     QTest::addColumn<QString>("stored");
+    // A rule of two columns is the store's: the row is named when written.
+    QTest::addColumn<bool>("whenWritten");
     const QString both = "「緯度」と「経度」は、両方とも入れるか両方とも空にしてください。";
     QTest::newRow("a postcode without its hyphen")
         << ",山田,山田太郎,1000001,,,,"
-        << "「郵便番号」の「1000001」は郵便番号（123-4567 の形）ではありません。" << "";
+        << "「郵便番号」の「1000001」は郵便番号（123-4567 の形）ではありません。" << "" << false;
     QTest::newRow("a postcode in wide digits")
         << ",山田,山田太郎,１００-０００１,,,,"
-        << "「郵便番号」の「１００-０００１」は郵便番号（123-4567 の形）ではありません。" << "";
+        << "「郵便番号」の「１００-０００１」は郵便番号（123-4567 の形）ではありません。" << "" << false;
     QTest::newRow("a latitude past the pole") << ",山田,山田太郎,,90.5,139.7,,"
                                               << "「緯度」には -90 から 90 までの数を入れてください。"
-                                              << "";
+                                              << "" << false;
     QTest::newRow("a longitude of -200") << ",山田,山田太郎,,35.6,-200,,"
                                          << "「経度」には -180 から 180 までの数を入れてください。"
-                                         << "";
+                                         << "" << false;
     QTest::newRow("a latitude in words") << ",山田,山田太郎,,北緯35度,139.7,,"
-                                         << "「緯度」の「北緯35度」は数値ではありません。" << "";
-    QTest::newRow("a latitude without its longitude") << ",山田,山田太郎,,35.6,,," << both << "";
-    QTest::newRow("a longitude without its latitude") << ",山田,山田太郎,,,139.7,," << both << "";
+                                         << "「緯度」の「北緯35度」は数値ではありません。" << "" << false;
+    QTest::newRow("a latitude without its longitude") << ",山田,山田太郎,,35.6,,," << both << "" << true;
+    QTest::newRow("a longitude without its latitude") << ",山田,山田太郎,,,139.7,," << both << "" << true;
     QTest::newRow("an address of 41 characters")
         << ",山田,山田太郎,,,," + QString(41, QChar(u'町')) + ","
-        << "「住所1」に入力できるのは40文字までです" << "";
+        << "「住所1」に入力できるのは40文字までです" << "" << false;
     // The precautions keep their lines, each break one LF; the address is one line.
     QTest::newRow("precautions of three lines, an address of two")
         << ",山田,山田太郎, 100-0001 ,35.681236,139.767125,\"東京都\r\n千代田区\",\"階段\r\n"
            "血圧\r玄関\"" << ""
-        << "100-0001|35.681236|139.767125|東京都 千代田区|階段\n血圧\n玄関";
+        << "100-0001|35.681236|139.767125|東京都 千代田区|階段\n血圧\n玄関" << false;
     QTest::newRow("an empty postcode stays empty") << ",山田,山田太郎,\"\",,,," << ""
-                                                   << "||||";
+                                                   << "||||" << false;
 }
 
 // A customer's card written by another program keeps the card's rules: each
@@ -1162,6 +1164,7 @@ void TestCsvTransfer::aCardFromElsewhereKeepsTheCardsRules() {
     QFETCH(QString, row);
     QFETCH(QString, problem);
     QFETCH(QString, stored);
+    QFETCH(bool, whenWritten);
     TestDb db;
     db.addCustomer("既存", "既存の顧客");
     const QString header = "顧客番号,顧客名略称,顧客名,郵便番号,緯度,経度,住所1,注意事項";
@@ -1171,8 +1174,8 @@ void TestCsvTransfer::aCardFromElsewhereKeepsTheCardsRules() {
     CsvImport import = checkCsvImport(sql, CsvKind::Customers, file, CsvEncoding::Utf8Bom);
     QString error;
     if (!problem.isEmpty()) {
-        // Told when the file is read, or else when the store refuses the row.
-        if (import.ok()) {
+        QCOMPARE(import.ok(), whenWritten);
+        if (whenWritten) {
             QVERIFY(!applyCsvImport(sql, import, &error));
             QVERIFY2(error.contains("2行目：" + problem), qPrintable(error));
         } else {
