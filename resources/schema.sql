@@ -9,12 +9,19 @@
 -- minutes and durations their ranges (0-23, 0-59, 1-1440).
 
 PRAGMA application_id = 1262833743; -- 'KEPO'
-PRAGMA user_version = 7; -- the schema's version: see src/data/store/SchemaMigration
+PRAGMA user_version = 8; -- the schema's version: see src/data/store/SchemaMigration
 
 -- Customers. ccare is the level of care (要介護度: 0 not entered, 1 要支援1,
 -- 2 要支援2, 3 要介護1 ... 7 要介護5); cdoctor the physician's word that care
 -- workers alone may bathe the customer (医師の意見により介護職員のみで可),
--- given on cdoctordate.
+-- given on cdoctordate. From version 8 a customer has a card: czip the
+-- postcode ('123-4567'), cadd1 and cadd2 the address's two lines, ctel the
+-- phone; cemname, cemrel and cemtel whom to call in an emergency (name,
+-- relation, phone); cpark where the car parks; cbath where the bath stands
+-- and how it is carried in; cwater how water comes and goes; ccaution what
+-- the team must know; ccmoffice, ccmname, ccmtel and ccmfax the care
+-- manager (office, person, phone, fax); clat and clng the position in
+-- degrees, both or neither.
 CREATE TABLE t_c (
   cid    INTEGER PRIMARY KEY AUTOINCREMENT
          CONSTRAINT cid_is_integer CHECK (cid BETWEEN -2147483648 AND 2147483647),
@@ -29,7 +36,28 @@ CREATE TABLE t_c (
   ccare  INTEGER NOT NULL DEFAULT 0
          CONSTRAINT ccare_in_range CHECK (typeof(ccare) = 'integer' AND ccare BETWEEN 0 AND 7),
   cdoctor INTEGER NOT NULL DEFAULT 0 CONSTRAINT cdoctor_yes_no CHECK (cdoctor IN (0, 1)),
-  cdoctordate TEXT CONSTRAINT cdoctordate_is_date CHECK (date(cdoctordate, '+0 days') IS cdoctordate)
+  cdoctordate TEXT CONSTRAINT cdoctordate_is_date CHECK (date(cdoctordate, '+0 days') IS cdoctordate),
+  czip TEXT CONSTRAINT czip_is_postcode
+         CHECK (czip = '' OR czip GLOB '[0-9][0-9][0-9]-[0-9][0-9][0-9][0-9]'),
+  cadd1 TEXT CONSTRAINT cadd1_max_40 CHECK (length(cadd1) <= 40),
+  cadd2 TEXT CONSTRAINT cadd2_max_40 CHECK (length(cadd2) <= 40),
+  ctel TEXT CONSTRAINT ctel_max_20 CHECK (length(ctel) <= 20),
+  cemname TEXT CONSTRAINT cemname_max_20 CHECK (length(cemname) <= 20),
+  cemrel TEXT CONSTRAINT cemrel_max_10 CHECK (length(cemrel) <= 10),
+  cemtel TEXT CONSTRAINT cemtel_max_20 CHECK (length(cemtel) <= 20),
+  cpark TEXT CONSTRAINT cpark_max_100 CHECK (length(cpark) <= 100),
+  cbath TEXT CONSTRAINT cbath_max_200 CHECK (length(cbath) <= 200),
+  cwater TEXT CONSTRAINT cwater_max_200 CHECK (length(cwater) <= 200),
+  ccaution TEXT CONSTRAINT ccaution_max_1000 CHECK (length(ccaution) <= 1000),
+  ccmoffice TEXT CONSTRAINT ccmoffice_max_40 CHECK (length(ccmoffice) <= 40),
+  ccmname TEXT CONSTRAINT ccmname_max_20 CHECK (length(ccmname) <= 20),
+  ccmtel TEXT CONSTRAINT ccmtel_max_20 CHECK (length(ccmtel) <= 20),
+  ccmfax TEXT CONSTRAINT ccmfax_max_20 CHECK (length(ccmfax) <= 20),
+  clat REAL CONSTRAINT clat_in_range
+         CHECK (clat IS NULL OR (typeof(clat) = 'real' AND clat BETWEEN -90 AND 90)),
+  clng REAL CONSTRAINT clng_in_range
+         CHECK (clng IS NULL OR (typeof(clng) = 'real' AND clng BETWEEN -180 AND 180))
+         CONSTRAINT clat_with_clng CHECK ((clat IS NULL) = (clng IS NULL))
 );
 
 CREATE TABLE t_w (
@@ -173,6 +201,9 @@ CREATE TABLE tm_car (
   carunused INTEGER NOT NULL DEFAULT 0 CONSTRAINT carunused_yes_no CHECK (carunused IN (0, 1))
 );
 
+-- The office. From version 8: jlat and jlng its position (both or
+-- neither); the travel between two visits is estimated as the straight
+-- line times jroad (the road factor) at jspeed km/h.
 CREATE TABLE t_j (
   jid   INTEGER PRIMARY KEY AUTOINCREMENT
          CONSTRAINT jid_is_integer CHECK (jid BETWEEN -2147483648 AND 2147483647),
@@ -183,7 +214,16 @@ CREATE TABLE t_j (
   jfax  TEXT CONSTRAINT jfax_max_20 CHECK (length(jfax) <= 20),
   jtime INTEGER DEFAULT 0
          CONSTRAINT jtime_is_integer
-         CHECK (jtime IS NULL OR (typeof(jtime) = 'integer' AND jtime BETWEEN -2147483648 AND 2147483647))
+         CHECK (jtime IS NULL OR (typeof(jtime) = 'integer' AND jtime BETWEEN -2147483648 AND 2147483647)),
+  jlat REAL CONSTRAINT jlat_in_range
+         CHECK (jlat IS NULL OR (typeof(jlat) = 'real' AND jlat BETWEEN -90 AND 90)),
+  jlng REAL CONSTRAINT jlng_in_range
+         CHECK (jlng IS NULL OR (typeof(jlng) = 'real' AND jlng BETWEEN -180 AND 180))
+         CONSTRAINT jlat_with_jlng CHECK ((jlat IS NULL) = (jlng IS NULL)),
+  jroad REAL NOT NULL DEFAULT 1.3 CONSTRAINT jroad_in_range
+         CHECK (typeof(jroad) = 'real' AND jroad BETWEEN 1 AND 3),
+  jspeed INTEGER NOT NULL DEFAULT 25 CONSTRAINT jspeed_in_range
+         CHECK (typeof(jspeed) = 'integer' AND jspeed BETWEEN 5 AND 80)
 );
 
 CREATE TABLE t_createplan (

@@ -90,6 +90,10 @@ bool writeVersion6Database(const QString &file) {
     return writeFromScript(file, QStringLiteral(":/templates/schema-v6.sql"));
 }
 
+bool writeVersion7Database(const QString &file) {
+    return writeFromScript(file, QStringLiteral(":/templates/schema-v7.sql"));
+}
+
 SocketFile::SocketFile(const QString &path) {
     m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};

@@ -31,6 +31,9 @@ bool writeVersion5Database(const QString &file);
 // Writes a database as the sixth version made it (user_version 6: no
 // results of visits or expansion's marks yet).
 bool writeVersion6Database(const QString &file);
+// Writes a database as the seventh version made it (user_version 7: no
+// customer's card or office's position yet).
+bool writeVersion7Database(const QString &file);
 
 // A socket bound at `path`: a name that exists but cannot be opened as a
 // file, for any user (a file without read permission is still readable by

@@ -37,6 +37,7 @@ FieldDef field(const char *table, const char *column, QVariant byDefault = {}) {
         break;
     case ValueKind::Text:
     case ValueKind::MonthDay:
+    case ValueKind::PostCode:
         f.size = rule->editLimit();
         break;
     }

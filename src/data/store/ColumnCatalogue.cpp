@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 
+#include <cmath>
 #include <limits>
 
 namespace kepo {
@@ -51,9 +52,25 @@ struct Builder {
                             byDefault};
         return *this;
     }
+    // The column just added holds lines.
+    Builder &lines() {
+        rules.last().lines = true;
+        return *this;
+    }
     // The window's edit accepts `width` characters of the column just added.
     Builder &edits(int width) {
         rules.last().editWidth = width;
+        return *this;
+    }
+    Builder &postCode(const char *column, const char *caption) {
+        rules << ColumnRule{table, QLatin1String(column), QString::fromUtf8(caption),
+                            ValueKind::PostCode, 8, 0, 0, false, false, {}, {}};
+        return *this;
+    }
+    Builder &real(const char *column, const char *caption, qint64 min, qint64 max,
+                  QVariant byDefault = {}, bool required = false) {
+        rules << ColumnRule{table, QLatin1String(column), QString::fromUtf8(caption),
+                            ValueKind::Real, 0, min, max, required, false, {}, byDefault};
         return *this;
     }
     Builder &other(const char *column, const char *caption, ValueKind kind,
@@ -77,7 +94,25 @@ QList<ColumnRule> build() {
         .edits(40)
         .integer("ccare", "要介護度", 0, 0, 7, true)
         .other("cdoctor", "医師の意見により介護職員のみで可", ValueKind::YesNo, true, 0)
-        .other("cdoctordate", "医師の意見の日付", ValueKind::Date);
+        .other("cdoctordate", "医師の意見の日付", ValueKind::Date)
+        .postCode("czip", "郵便番号")
+        .text("cadd1", "住所1", 40)
+        .text("cadd2", "住所2", 40)
+        .text("ctel", "電話番号", 20)
+        .text("cemname", "緊急連絡先氏名", 20)
+        .text("cemrel", "緊急連絡先続柄", 10)
+        .text("cemtel", "緊急連絡先電話番号", 20)
+        .text("cpark", "駐車場所", 100)
+        .text("cbath", "浴槽の設置場所・搬入経路", 200)
+        .text("cwater", "給排水", 200)
+        .text("ccaution", "注意事項", 1000)
+        .lines()
+        .text("ccmoffice", "ケアマネジャー事業所", 40)
+        .text("ccmname", "ケアマネジャー担当者", 20)
+        .text("ccmtel", "ケアマネジャー電話番号", 20)
+        .text("ccmfax", "ケアマネジャーFAX番号", 20)
+        .real("clat", "緯度", -90, 90)
+        .real("clng", "経度", -180, 180);
     b.of("t_w")
         .key("wid", "週間予定番号")
         .reference("cid", "顧客番号", "t_c", 0, true)
@@ -154,7 +189,11 @@ QList<ColumnRule> build() {
         .text("jadd", "住所", 100)
         .text("jtel", "電話番号", 20)
         .text("jfax", "FAX番号", 20)
-        .integer("jtime", "標準サービス提供時間", 0);
+        .integer("jtime", "標準サービス提供時間", 0)
+        .real("jlat", "事業所の緯度", -90, 90)
+        .real("jlng", "事業所の経度", -180, 180)
+        .real("jroad", "道のりの係数", 1, 3, 1.3, true)
+        .integer("jspeed", "平均速度（km/h）", 25, 5, 80, true);
     b.of("t_closedrange")
         .key("rid", "毎年の休業日の番号")
         .other("rfrom", "休業の始まり", ValueKind::MonthDay, true)
@@ -261,6 +300,19 @@ QString tableCaption(const QString &table) {
     return captions.value(table, table);
 }
 
+bool isPostCode(const QString &text) {
+    if (text.isEmpty())
+        return true;
+    if (text.size() != 8)
+        return false;
+    for (qsizetype i = 0; i < 8; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (i == 3 ? c != u'-' : (c < u'0' || c > u'9'))
+            return false;
+    }
+    return true;
+}
+
 QString ruleBreach(const ColumnRule &rule, const QVariant &value) {
     if (value.isNull() ||
         (rule.kind == ValueKind::Text && value.toString().isEmpty() && rule.required))
@@ -322,7 +374,21 @@ QString ruleBreach(const ColumnRule &rule, const QVariant &value) {
             value.toString().size() != 5)
             return QStringLiteral("「%1」の月日が正しくありません。").arg(rule.caption);
         return {};
-    case ValueKind::Real:
+    case ValueKind::Real: {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            return QStringLiteral("「%1」は数値です。").arg(rule.caption);
+        if (rule.min < rule.max && (d < double(rule.min) || d > double(rule.max)))
+            return QStringLiteral("「%1」には %2 から %3 までの数を入れてください。")
+                .arg(rule.caption)
+                .arg(rule.min)
+                .arg(rule.max);
+        return {};
+    }
+    case ValueKind::PostCode:
+        if (!isPostCode(value.toString()))
+            return QStringLiteral("「%1」は 123-4567 の形で入れてください。").arg(rule.caption);
         return {};
     }
     return {};

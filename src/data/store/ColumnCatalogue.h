@@ -16,10 +16,11 @@ namespace kepo {
 enum class ValueKind {
     Integer,  // a whole number in [min, max]
     YesNo,    // 0 or 1
-    Text,     // at most `width` characters (0: no limit), one line
+    Text,     // at most `width` characters (0: no limit), one line unless `lines`
     Date,     // 'yyyy-mm-dd' of a day that exists
     MonthDay, // 'mm-dd' of a day that exists in a leap year
-    Real,     // a finite number
+    Real,     // a finite number; in [min, max] where min < max
+    PostCode, // '123-4567' (a text of `width` characters), or empty
     WeekRule, // 0 every week, 1 every other week, 2 weeks of the month
     WeekSet,  // weeks of the month as bits (bit 0 = the first week ... bit 4 = the fifth)
 };
@@ -30,7 +31,7 @@ struct ColumnRule {
     QString caption;
     ValueKind kind = ValueKind::Text;
     int width = 0;       // Text: characters at most; 0 when the column has no limit
-    qint64 min = 0;      // Integer: the range
+    qint64 min = 0;      // Integer, Real: the range
     qint64 max = 0;
     bool required = false; // never null (and, for text, never empty)
     bool key = false;      // the table's key, numbered by the store
@@ -39,6 +40,9 @@ struct ColumnRule {
     // Text: what the window's edit accepts, where that is more than `width`
     // (the store refuses the longer text when the row is saved); 0: `width`.
     int editWidth = 0;
+    // Text: the text may hold line breaks (a customer's precautions); any
+    // other text is one line.
+    bool lines = false;
     int editLimit() const { return editWidth > 0 ? editWidth : width; }
 };
 
@@ -62,6 +66,9 @@ QString tableCaption(const QString &table);
 // The largest key a table's counter can hand out: an import must leave room
 // for the next row.
 constexpr qint64 kLargestKey = 2147483647;
+
+// Whether `text` is a postcode as the store keeps it: '123-4567', or empty.
+bool isPostCode(const QString &text);
 
 // Why `value` (already of the column's kind, or null) breaks the column's
 // rule, in the user's words; empty when it keeps it. A reference is not

@@ -31,6 +31,11 @@ QString describeConstraint(const QString &driverText) {
     // of the reason その他.
     static const QRegularExpression needed(
         QStringLiteral("CHECK constraint failed: (\\w+)_needed"));
+    // Two values given together or not at all: a position's degrees.
+    static const QRegularExpression together(
+        QStringLiteral("CHECK constraint failed: (\\w+)_with_(\\w+)"));
+    static const QRegularExpression postCode(
+        QStringLiteral("CHECK constraint failed: (\\w+)_is_postcode"));
     static const QRegularExpression oneRow(QStringLiteral("CHECK constraint failed: \\w+_one_row"));
     static const QRegularExpression uniqueValue(
         QStringLiteral("UNIQUE constraint failed: \\w+\\.(\\w+)"));
@@ -70,6 +75,11 @@ QString describeConstraint(const QString &driverText) {
                 .arg(rule->caption)
                 .arg(rule->min)
                 .arg(rule->max);
+        if (rule && rule->kind == ValueKind::Real && rule->min < rule->max)
+            return QStringLiteral("「%1」には %2 から %3 までの数を入れてください。")
+                .arg(rule->caption)
+                .arg(rule->min)
+                .arg(rule->max);
         return QStringLiteral("「%1」の値が正しくありません。").arg(columnCaption(m.captured(1)));
     }
     if ((m = notBefore.match(driverText)).hasMatch())
@@ -80,6 +90,12 @@ QString describeConstraint(const QString &driverText) {
             .arg(columnCaption(m.captured(1)), columnCaption(m.captured(2)));
     if ((m = needed.match(driverText)).hasMatch())
         return QStringLiteral("「%1」を入力してください。").arg(columnCaption(m.captured(1)));
+    if ((m = together.match(driverText)).hasMatch())
+        return QStringLiteral("「%1」と「%2」は、両方とも入れるか両方とも空にしてください。")
+            .arg(columnCaption(m.captured(1)), columnCaption(m.captured(2)));
+    if ((m = postCode.match(driverText)).hasMatch())
+        return QStringLiteral("「%1」は 123-4567 の形で入れてください。")
+            .arg(columnCaption(m.captured(1)));
     if (oneRow.match(driverText).hasMatch())
         return QStringLiteral("この設定は1行だけです。");
     // A key repeated, or a value that may be stored once only (a closed day).

@@ -34,6 +34,7 @@ constexpr Step kSteps[] = {
     {5, ":/migrations/0005.sql"},
     {6, ":/migrations/0006.sql"},
     {7, ":/migrations/0007.sql"},
+    {8, ":/migrations/0008.sql"},
 };
 
 struct Failure {

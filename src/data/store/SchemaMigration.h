@@ -16,7 +16,7 @@ struct sqlite3;
 namespace kepo {
 
 // The version of the template (PRAGMA user_version in resources/schema.sql).
-constexpr int kSchemaVersion = 7;
+constexpr int kSchemaVersion = 8;
 
 struct MigrationResult {
     enum Outcome {

@@ -21,7 +21,9 @@ bool isRemoved(char32_t c) {
 
 } // namespace
 
-QString cleanedText(const QString &text, bool *changed) {
+namespace {
+
+QString cleaned(const QString &text, bool *changed, bool keepLines) {
     QString out;
     out.reserve(text.size());
     const int n = int(text.size());
@@ -42,7 +44,11 @@ QString cleanedText(const QString &text, bool *changed) {
             altered = true; // CR LF is one line break
             continue;
         }
-        if (becomesSpace(code)) {
+        if (keepLines && (code == U'\n' || code == U'\r' || code == 0x85 || code == 0x2028 ||
+                          code == 0x2029)) {
+            out += QLatin1Char('\n');
+            altered = altered || code != U'\n';
+        } else if (becomesSpace(code)) {
             out += QLatin1Char(' ');
             altered = true;
         } else if (!isRemoved(code)) {
@@ -54,6 +60,16 @@ QString cleanedText(const QString &text, bool *changed) {
     if (changed)
         *changed = altered;
     return altered ? out : text;
+}
+
+} // namespace
+
+QString cleanedText(const QString &text, bool *changed) {
+    return cleaned(text, changed, false);
+}
+
+QString cleanedLines(const QString &text, bool *changed) {
+    return cleaned(text, changed, true);
 }
 
 } // namespace kepo

@@ -13,4 +13,9 @@ namespace kepo {
 // whether anything was taken out or replaced.
 QString cleanedText(const QString &text, bool *changed = nullptr);
 
+// A text of several lines (a customer's precautions) cleaned the same way,
+// except that its line breaks stay, each one LF (CR LF, a lone CR and the
+// Unicode line and paragraph separators become one).
+QString cleanedLines(const QString &text, bool *changed = nullptr);
+
 } // namespace kepo

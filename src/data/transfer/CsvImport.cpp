@@ -111,7 +111,7 @@ QString convertRow(const Plan &plan, const QStringList &fields, RowValues *out, 
         if (clean)
             ++*cleaned;
         out->values[i] = v;
-        if (rule.kind == ValueKind::Text || !v.isNull()) {
+        if (rule.kind == ValueKind::Text || rule.kind == ValueKind::PostCode || !v.isNull()) {
             out->given |= quint64(1) << i;
             const QString breach = ruleBreach(rule, v);
             if (!breach.isEmpty())
@@ -481,15 +481,28 @@ private:
 
     // Runs a batch as one statement; when the store refuses it, its rows are
     // tried one by one in a savepoint to name the one refused.
+    // The batch runs in a savepoint of its own: the server takes no further
+    // statement in a transaction where one failed until it is rolled back to
+    // one.
     bool run(Kind kind, const Batch &batch) {
+        QSqlQuery mark(m_db);
+        if (!mark.exec(QStringLiteral("SAVEPOINT csv_batch"))) {
+            m_failure = mark.lastError();
+            return false;
+        }
         QSqlError error;
-        if (exec(kind, batch, &error))
-            return true;
+        if (exec(kind, batch, &error)) {
+            if (mark.exec(QStringLiteral("RELEASE SAVEPOINT csv_batch")))
+                return true;
+            m_failure = mark.lastError();
+            return false;
+        }
+        mark.exec(QStringLiteral("ROLLBACK TO SAVEPOINT csv_batch"));
+        mark.exec(QStringLiteral("RELEASE SAVEPOINT csv_batch"));
         if (describeRefusedRow(error).isEmpty()) {
             m_failure = error;
             return false;
         }
-        QSqlQuery mark(m_db);
         for (const auto &one : batch) {
             if (!mark.exec(QStringLiteral("SAVEPOINT csv_row"))) {
                 m_failure = mark.lastError();

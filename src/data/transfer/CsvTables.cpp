@@ -33,7 +33,9 @@ CsvTable customers() {
                true,
                {}};
     for (const char *c : {"cid", "cname1", "cname2", "ckana", "cetc1", "cflag", "cetc2", "ccare",
-                          "cdoctor", "cdoctordate"})
+                          "cdoctor", "cdoctordate", "czip", "cadd1", "cadd2", "ctel", "cemname",
+                          "cemrel", "cemtel", "cpark", "cbath", "cwater", "ccaution", "ccmoffice",
+                          "ccmname", "ccmtel", "ccmfax", "clat", "clng"})
         t.columns << stored("t_c", c);
     return t;
 }

@@ -52,12 +52,15 @@ QVariant csvFieldValue(const QString &field, const ColumnRule &rule, QString *pr
         if (marked.match(t).hasMatch())
             t.remove(0, 1);
         bool changed = false;
-        t = cleanedText(t, &changed);
+        t = rule.lines ? cleanedLines(t, &changed) : cleanedText(t, &changed);
         if (changed && cleaned)
             *cleaned = true;
         return QVariant(t);
     }
     const QString t = field.trimmed();
+    // An empty postcode stays empty as an empty text does (not null).
+    if (rule.kind == ValueKind::PostCode && !field.isNull() && t.isEmpty())
+        return QVariant(QStringLiteral(""));
     if (t.isEmpty())
         return {};
     auto refuse = [&](const QString &what) {
@@ -128,6 +131,10 @@ QVariant csvFieldValue(const QString &field, const ColumnRule &rule, QString *pr
         }
         return QVariant(bits);
     }
+    case ValueKind::PostCode:
+        if (isPostCode(t))
+            return QVariant(t);
+        return refuse(QStringLiteral("郵便番号（123-4567 の形）ではありません。"));
     case ValueKind::Text:
         break;
     }
@@ -165,6 +172,7 @@ QString csvFieldText(const QVariant &v, const ColumnRule &rule) {
     }
     case ValueKind::Date:
     case ValueKind::MonthDay:
+    case ValueKind::PostCode:
         return v.toString();
     }
     return v.toString();

@@ -71,10 +71,24 @@ QStringList allRows(const QSqlDatabase &db) {
     return out;
 }
 
-// A visit's or service content's row of a migrated file without what
-// version 7 added: the result (未入力, full bath, nurse and care workers, no
-// times, reason or notes) and no expansion's mark; the kind 全身浴.
-QString withoutVersion7Columns(const QString &line) {
+// A customer's or the office's row of a migrated file without what version
+// 8 added: an empty card and no position; the travel factors at their
+// defaults (1.3 and 25 km/h).
+QString withoutVersion8Columns(const QString &line) {
+    static const QString emptyCard(17, QLatin1Char('|'));
+    if (line.startsWith("t_c: "))
+        return line.endsWith(emptyCard) ? line.chopped(17) : line + " <card filled>";
+    if (line.startsWith("t_j: "))
+        return line.endsWith("|||1.3|25") ? line.chopped(9) : line + " <position or factors>";
+    return line;
+}
+
+// A row of a migrated file without what version 7 and later added: on a
+// visit the result (未入力, full bath, nurse and care workers, no times,
+// reason or notes) and no expansion's mark; on a service content the kind
+// 全身浴.
+QString withoutVersion7Columns(const QString &row) {
+    const QString line = withoutVersion8Columns(row);
     if (line.startsWith("t_s: "))
         return line.endsWith("|0|0|0||||||||") ? line.chopped(14) : line + " <result entered>";
     if (line.startsWith("tm_n: "))
@@ -160,6 +174,7 @@ private slots:
     void migrationFromSecondVersion();
     void migrationFromPreviousVersion();
     void migrationFromVersion6();
+    void migrationFromVersion7();
     void readOnlyOldFileIsToldAsOld();
 };
 
@@ -716,6 +731,87 @@ void TestDatabaseFile::migrationFromVersion6() {
                    "where sid = 1"));
     QVERIFY(q.exec("update t_s set sstate = 1, sbath = 1, steam = 1, srfrom = 540, srto = 585 "
                    "where sid = 2"));
+    TestDataFolder fresh;
+    QVERIFY(fresh.layOut());
+    Connection t("template");
+    t.setFileName(DbFileName);
+    QVERIFY(t.ensureOpen());
+    QCOMPARE(tableDefinitions(c), tableDefinitions(t));
+}
+
+// A file of version 7 (its template as that version wrote it): every
+// customer comes through with an empty card and no position, the office
+// without a position and with the travel factors' defaults; the card's rules
+// hold and are told in Japanese; the file is then the template's.
+void TestDatabaseFile::migrationFromVersion7() {
+    TestDataFolder folder;
+    QVERIFY(folder.layOut());
+    QVERIFY(QFile::remove(DbFileName));
+    QVERIFY(damaged::writeVersion7Database(DbFileName));
+    QVERIFY(damaged::runOn(
+        DbFileName,
+        "INSERT INTO t_c (cname1, cname2, ccare, cetc2) VALUES ('山田', '山田太郎', 3, '玄関'), "
+        "('佐藤', '佐藤花子', 0, NULL);"
+        "INSERT INTO t_w (cid, wno2) VALUES (1, 1);"
+        "INSERT INTO t_s (sdate, cid, carid, sstate, scancel) VALUES ('2027-01-04', 1, 3, 2, 1);"
+        "UPDATE t_j SET jname = '青空訪問入浴', jtel = '03-1234-5678', jtime = 60;"));
+    QStringList rowsBefore;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v7");
+        db.setDatabaseName(DbFileName);
+        QVERIFY(db.open());
+        rowsBefore = allRows(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("v7");
+    QVERIFY(rowsBefore.filter(QRegularExpression("^t_[cj]: ")).size() == 3);
+
+    Connection c;
+    c.setFileName(DbFileName);
+    QVERIFY2(c.ensureOpen(), qPrintable(errors.join('\n')));
+    QCOMPARE(scalar(c, "pragma user_version"), QString::number(kSchemaVersion));
+    QStringList rowsAfter;
+    for (const QString &line : allRows(c.database()))
+        rowsAfter << withoutVersion8Columns(line);
+    QCOMPARE(rowsAfter, rowsBefore);
+    QCOMPARE(scalar(c, "select count(*) from t_c where czip is null and clat is null and "
+                       "clng is null and ccaution is null"),
+             QString("2"));
+    QCOMPARE(scalar(c, "select jroad || ' ' || jspeed || ' ' || typeof(jroad) from t_j"),
+             QString("1.3 25 real"));
+
+    // The new rules hold, each told in Japanese.
+    const QList<std::pair<const char *, QString>> refusals = {
+        {"update t_c set czip = '1000001' where cid = 1",
+         "「郵便番号」は 123-4567 の形で入れてください。"},
+        {"update t_c set cadd1 = '東京都千代田区千代田一丁目一番一号東京都千代田区千代田一丁目一番一号"
+         "千代田区役所前' where cid = 1",
+         "「住所1」に入力できるのは40文字までです。"},
+        {"update t_c set clat = 35.68 where cid = 1",
+         "「緯度」と「経度」は、両方とも入れるか両方とも空にしてください。"},
+        {"update t_c set clat = 35.68, clng = 200 where cid = 1",
+         "「経度」には -180 から 180 までの数を入れてください。"},
+        {"update t_j set jlng = 139.76",
+         "「事業所の緯度」と「事業所の経度」は、両方とも入れるか両方とも空にしてください。"},
+        {"update t_j set jroad = 3.5", "「道のりの係数」には 1 から 3 までの数を入れてください。"},
+        {"update t_j set jspeed = 100",
+         "「平均速度（km/h）」には 5 から 80 までの整数を入れてください。"},
+    };
+    QSqlQuery q(c.database());
+    for (const auto &[sql, sentence] : refusals) {
+        QVERIFY2(!q.exec(sql), sql);
+        QCOMPARE(describeConstraint(q.lastError().databaseText()), sentence);
+    }
+    QVERIFY2(q.exec("update t_c set czip = '100-0001', cadd1 = '東京都千代田区千代田1-1', "
+                    "cadd2 = '二階', ctel = '03-0000-0000', cemname = '山田花子', "
+                    "cemrel = '長女', cemtel = '090-0000-0000', cpark = '門の前', "
+                    "cbath = '居間、玄関から', cwater = '台所の蛇口から、浴室へ排水', "
+                    "ccaution = '血圧に注意', ccmoffice = '中央ケアプラン', ccmname = '鈴木', "
+                    "ccmtel = '03-1111-1111', ccmfax = '03-1111-1112', clat = 35.6812, "
+                    "clng = 139.7671 where cid = 1"),
+             qPrintable(q.lastError().text()));
+    QVERIFY2(q.exec("update t_j set jlat = 35.68, jlng = 139.76, jroad = 1.5, jspeed = 30"),
+             qPrintable(q.lastError().text()));
     TestDataFolder fresh;
     QVERIFY(fresh.layOut());
     Connection t("template");

@@ -25,6 +25,8 @@ private slots:
     void acceptedEdges();
     void calendarRefusals_data();
     void calendarRefusals();
+    void cardRefusals_data();
+    void cardRefusals();
     void storeDefaults();
     void textRoundTrips();
     void fileSettings();
@@ -243,6 +245,86 @@ void TestSchema::calendarRefusals() {
     QCOMPARE(db.scalar("select count(*) || '' || max(jholiday) from t_jcal").toString(), QString("10"));
 }
 
+// The customer's card and the office's position and travel factors: each
+// rule refuses its row, told in Japanese, and nothing is stored.
+void TestSchema::cardRefusals_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("message");
+    const QString customer = "insert into t_c (cname1, cname2, %1) values ('山田', '山田太郎', %2)";
+    const QString postcode = "「郵便番号」は 123-4567 の形で入れてください。";
+    const QString both = "「緯度」と「経度」は、両方とも入れるか両方とも空にしてください。";
+    QTest::newRow("postcode without its hyphen") << customer.arg("czip", "'1234567'") << postcode;
+    QTest::newRow("postcode in wide digits") << customer.arg("czip", "'１２３-４５６７'") << postcode;
+    QTest::newRow("postcode one digit long") << customer.arg("czip", "'123-45678'") << postcode;
+    QTest::newRow("postcode hyphen misplaced") << customer.arg("czip", "'1234-567'") << postcode;
+    QTest::newRow("postcode of letters") << customer.arg("czip", "'abc-defg'") << postcode;
+    const QList<std::tuple<const char *, const char *, int>> widths = {
+        {"cadd1", "住所1", 40},          {"cadd2", "住所2", 40},
+        {"ctel", "電話番号", 20},        {"cemname", "緊急連絡先氏名", 20},
+        {"cemrel", "緊急連絡先続柄", 10}, {"cemtel", "緊急連絡先電話番号", 20},
+        {"cpark", "駐車場所", 100},      {"cbath", "浴槽の設置場所・搬入経路", 200},
+        {"cwater", "給排水", 200},       {"ccaution", "注意事項", 1000},
+        {"ccmoffice", "ケアマネジャー事業所", 40}, {"ccmname", "ケアマネジャー担当者", 20},
+        {"ccmtel", "ケアマネジャー電話番号", 20},  {"ccmfax", "ケアマネジャーFAX番号", 20}};
+    for (const auto &[column, caption, width] : widths)
+        QTest::newRow(qPrintable(QString("%1 of %2 characters").arg(column).arg(width + 1)))
+            << customer.arg(column, "'" + QString(width + 1, QChar(u'様')) + "'")
+            << QString("「%1」に入力できるのは%2文字までです。").arg(caption).arg(width);
+    QTest::newRow("latitude without longitude") << customer.arg("clat", "35.68") << both;
+    QTest::newRow("longitude without latitude") << customer.arg("clng", "139.77") << both;
+    QTest::newRow("latitude past the pole")
+        << customer.arg("clat, clng", "90.5, 139.77")
+        << "「緯度」には -90 から 90 までの数を入れてください。";
+    QTest::newRow("latitude past the south pole")
+        << customer.arg("clat, clng", "-90.01, 139.77")
+        << "「緯度」には -90 から 90 までの数を入れてください。";
+    QTest::newRow("longitude past the date line")
+        << customer.arg("clat, clng", "35.68, -180.01")
+        << "「経度」には -180 から 180 までの数を入れてください。";
+    QTest::newRow("longitude 181") << customer.arg("clat, clng", "35.68, 181")
+                                   << "「経度」には -180 から 180 までの数を入れてください。";
+    QTest::newRow("office latitude alone")
+        << "update t_j set jlat = 35.68"
+        << "「事業所の緯度」と「事業所の経度」は、両方とも入れるか両方とも空にしてください。";
+    QTest::newRow("office longitude alone")
+        << "update t_j set jlng = 139.77"
+        << "「事業所の緯度」と「事業所の経度」は、両方とも入れるか両方とも空にしてください。";
+    QTest::newRow("office latitude 91")
+        << "update t_j set jlat = 91, jlng = 139.77"
+        << "「事業所の緯度」には -90 から 90 までの数を入れてください。";
+    QTest::newRow("office longitude -181")
+        << "update t_j set jlat = 35.68, jlng = -181"
+        << "「事業所の経度」には -180 から 180 までの数を入れてください。";
+    QTest::newRow("road factor under 1") << "update t_j set jroad = 0.99"
+                                         << "「道のりの係数」には 1 から 3 までの数を入れてください。";
+    QTest::newRow("road factor over 3") << "update t_j set jroad = 3.01"
+                                        << "「道のりの係数」には 1 から 3 までの数を入れてください。";
+    QTest::newRow("road factor empty") << "update t_j set jroad = null"
+                                       << "「道のりの係数」を入力してください。";
+    QTest::newRow("speed 4") << "update t_j set jspeed = 4"
+                             << "「平均速度（km/h）」には 5 から 80 までの整数を入れてください。";
+    QTest::newRow("speed 81") << "update t_j set jspeed = 81"
+                              << "「平均速度（km/h）」には 5 から 80 までの整数を入れてください。";
+    QTest::newRow("speed empty") << "update t_j set jspeed = null"
+                                 << "「平均速度（km/h）」を入力してください。";
+}
+
+void TestSchema::cardRefusals() {
+    QFETCH(QString, sql);
+    QFETCH(QString, message);
+    TestDb db;
+    QVERIFY(db.dm()->FDConnection1.ensureOpen());
+    QSqlQuery q(db.dm()->FDConnection1.database());
+    QVERIFY2(!q.exec(sql), "the store accepted a row it must refuse");
+    QCOMPARE(kepo::describeRefusedRow(q.lastError()), message);
+    QCOMPARE(db.scalar("select count(*) from t_c").toInt(), 0);
+    QCOMPARE(db.scalar("select count(*) || ' ' || coalesce(max(jlat), -1) || ' ' || "
+                       "coalesce(max(jlng), -1) || ' ' || max(jspeed) from t_j")
+                 .toString(),
+             QString("1 -1 -1 25"));
+    QCOMPARE(db.scalar("select max(jroad) from t_j").toDouble(), 1.3);
+}
+
 void TestSchema::storeDefaults() {
     TestDb db;
     db.exec("insert into t_c (cname1, cname2) values ('a', 'b')");
@@ -385,6 +467,11 @@ void TestSchema::theCatalogueSaysWhatTheStoreKeeps() {
         // column is tried.
         if (r.table == "t_s")
             db.exec("update t_s set srfrom = null, srto = null, scancel = 0, scnote = '法事'");
+        // A position has both its degrees while each of them is tried.
+        if (r.table == "t_c")
+            db.exec("update t_c set clat = 0, clng = 0");
+        if (r.table == "t_j")
+            db.exec("update t_j set jlat = 0, jlng = 0");
         switch (r.kind) {
         case kepo::ValueKind::Text:
             if (r.width > 0) {
@@ -423,6 +510,20 @@ void TestSchema::theCatalogueSaysWhatTheStoreKeeps() {
             attempt(r, "02-30", false);
             break;
         case kepo::ValueKind::Real:
+            if (r.min < r.max) {
+                attempt(r, double(r.min), true);
+                attempt(r, double(r.max), true);
+                attempt(r, double(r.min) - 0.001, false);
+                attempt(r, double(r.max) + 0.001, false);
+            }
+            if (r.required)
+                attempt(r, QVariant(QMetaType::fromType<double>()), false);
+            break;
+        case kepo::ValueKind::PostCode:
+            attempt(r, "123-4567", true);
+            attempt(r, "", true);
+            attempt(r, "1234-567", false);
+            attempt(r, "123-456", false);
             break;
         }
     }

@@ -109,6 +109,12 @@ private slots:
     void aResultMeetsItsVisitOrIsRefused_data();
     void aResultMeetsItsVisitOrIsRefused();
     void oneRefusedResultKeepsTheWholeFileOut();
+    void theCustomersCardGoesOutAndComesBack_data();
+    void theCustomersCardGoesOutAndComesBack();
+    void aCardCharacterShiftJisCannotHoldIsNamed_data();
+    void aCardCharacterShiftJisCannotHoldIsNamed();
+    void aCardFromElsewhereKeepsTheCardsRules_data();
+    void aCardFromElsewhereKeepsTheCardsRules();
     void cleanup() { setCurrentDateTime({}); }
 };
 
@@ -507,15 +513,18 @@ void TestCsvTransfer::importChangesRowsByTheirNumberAndAddsTheRest() {
     QCOMPARE(import.adds, 2);
     QString error;
     QVERIFY2(applyCsvImport(sql, import, &error), qPrintable(error));
-    QCOMPARE(rowsOf(db, "t_c", "cid"),
-             (QList<QVariantList>{
-                 {QString::number(kept), "残る", "残る顧客", "ノコル", "NULL", "0", "NULL", "0",
-                  "0", "NULL"},
-                 {QString::number(changed), "変更", "変更後", "ヘンコウ", "NULL", "0", "メモ, です",
-                  "0", "0", "NULL"},
-                 {QString::number(changed + 1), "新規", "新規の顧客", "NULL", "NULL", "0", "NULL",
-                  "0", "0", "NULL"},
-                 {"50", "番号", "番号付き", "NULL", "NULL", "0", "NULL", "0", "0", "NULL"}}));
+    // (Every row's card, seventeen columns, stays empty.)
+    QList<QVariantList> expected{
+        {QString::number(kept), "残る", "残る顧客", "ノコル", "NULL", "0", "NULL", "0", "0",
+         "NULL"},
+        {QString::number(changed), "変更", "変更後", "ヘンコウ", "NULL", "0", "メモ, です", "0",
+         "0", "NULL"},
+        {QString::number(changed + 1), "新規", "新規の顧客", "NULL", "NULL", "0", "NULL", "0",
+         "0", "NULL"},
+        {"50", "番号", "番号付き", "NULL", "NULL", "0", "NULL", "0", "0", "NULL"}};
+    for (QVariantList &row : expected)
+        row << QVariantList(17, QStringLiteral("NULL"));
+    QCOMPARE(rowsOf(db, "t_c", "cid"), expected);
     // The counter stands after the highest number.
     QCOMPARE(db.addCustomer("次", "次の顧客"), 51);
 }
@@ -962,4 +971,228 @@ void TestCsvTransfer::oneRefusedResultKeepsTheWholeFileOut() {
 }
 
 KEPO_TEST_GUILESS_MAIN(TestCsvTransfer)
+namespace {
+
+// The text columns of the customer's card, with their captions and widths.
+struct CardText {
+    const char *column;
+    const char *caption;
+    int width;
+};
+const CardText kCardTexts[] = {
+    {"cadd1", "住所1", 40},
+    {"cadd2", "住所2", 40},
+    {"ctel", "電話番号", 20},
+    {"cemname", "緊急連絡先氏名", 20},
+    {"cemrel", "緊急連絡先続柄", 10},
+    {"cemtel", "緊急連絡先電話番号", 20},
+    {"cpark", "駐車場所", 100},
+    {"cbath", "浴槽の設置場所・搬入経路", 200},
+    {"cwater", "給排水", 200},
+    {"ccaution", "注意事項", 1000},
+    {"ccmoffice", "ケアマネジャー事業所", 40},
+    {"ccmname", "ケアマネジャー担当者", 20},
+    {"ccmtel", "ケアマネジャー電話番号", 20},
+    {"ccmfax", "ケアマネジャーFAX番号", 20},
+};
+
+} // namespace
+
+void TestCsvTransfer::theCustomersCardGoesOutAndComesBack_data() {
+    QTest::addColumn<CsvEncoding>("encoding");
+    QTest::addColumn<QStringList>("pieces"); // each at most 10 characters or all BMP
+    QTest::newRow("UTF-8: quotes, commas, formulas, emoji")
+        << CsvEncoding::Utf8Bom
+        << QStringList{QStringLiteral("\"門\",裏"), QStringLiteral("=cmd|'!A0"),
+                       QStringLiteral("🛁😀👨‍👩‍👧"), QStringLiteral(" 空白 "),
+                       QStringLiteral("+81-3-00"), QStringLiteral("-"),
+                       QStringLiteral("@SUM(A1)"), QStringLiteral("'=印"),
+                       QStringLiteral("Ａ１＿〜"), QStringLiteral("﨑髙①㈱")};
+    // Every character of code page 932, twenty to a piece.
+    const QString all = everythingCp932Holds();
+    QStringList chunks;
+    for (qsizetype i = 0; i < all.size(); i += 20)
+        chunks << all.mid(i, 20);
+    QTest::newRow("Shift_JIS: everything it holds") << CsvEncoding::ShiftJis << chunks;
+}
+
+// Every column of the customer's card goes out to a CSV file and comes back
+// as it was: texts at their widths (empty and missing kept apart), the
+// precautions with their line breaks, postcodes, positions to the last
+// digit, on both stores and in both encodings.
+void TestCsvTransfer::theCustomersCardGoesOutAndComesBack() {
+    QFETCH(CsvEncoding, encoding);
+    QFETCH(QStringList, pieces);
+    TestDb db;
+    QTemporaryDir dir;
+    const qsizetype n = pieces.size();
+    QStringList columns;
+    for (const CardText &t : kCardTexts)
+        columns << t.column;
+    const QString insert =
+        QString("INSERT INTO t_c (cid, cname1, cname2, czip, clat, clng, %1) VALUES (?,?,?,?,?,?%2)")
+            .arg(columns.join(','), QString(",?").repeated(columns.size()));
+    db.exec("BEGIN");
+    for (qsizetype i = 0; i < n; ++i) {
+        QVariantList values{int(5 + i), QStringLiteral("顧客"), QStringLiteral("顧客%1").arg(i)};
+        values << (i % 4 == 0   ? QVariant()
+                   : i % 4 == 1 ? QVariant(QStringLiteral(""))
+                                : QVariant(QStringLiteral("%1-%2")
+                                               .arg(i % 1000, 3, 10, QLatin1Char('0'))
+                                               .arg((i * 7919) % 10000, 4, 10, QLatin1Char('0'))));
+        if (i % 5 == 0) {
+            values << QVariant() << QVariant();
+        } else if (i == 1) {
+            values << -90.0 << 180.0;
+        } else if (i == 2) {
+            values << 90.0 << -180.0;
+        } else {
+            values << -90.0 + double((i * 3719) % 17900) / 100.0 + 1.0 / 3.0 * double(i % 2)
+                   << 139.767125 - double(i % 300) * 0.000000001;
+        }
+        for (qsizetype j = 0; j < qsizetype(std::size(kCardTexts)); ++j) {
+            const CardText &t = kCardTexts[j];
+            if ((i + j) % 11 == 0) {
+                values << QVariant();
+            } else if ((i + j) % 11 == 1) {
+                values << QStringLiteral("");
+            } else if (t.width == 1000) {
+                // As many pieces as fit, a line each.
+                QString lines = pieces.at((i + j) % n);
+                for (qsizetype k = 1; lines.size() + 21 <= t.width; ++k)
+                    lines += QLatin1Char('\n') + pieces.at((i + j + k) % n);
+                values << lines;
+            } else {
+                values << pieces.at((i + j) % n).left(t.width);
+            }
+        }
+        db.exec(insert, values);
+    }
+    db.exec("COMMIT");
+    QVERIFY(db.scalar("SELECT max(length(ccaution)) FROM t_c").toInt() > 900);
+    const QList<QVariantList> customers = rowsOf(db, "t_c", "cid");
+    const QString file = dir.filePath("顧客情報.csv");
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+    const CsvExportResult out = exportCsv(sql, CsvKind::Customers, encoding, file);
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(out.rows, int(n));
+    // The header names every column of the card by its caption.
+    const CsvRows rows = parseCsv(readAll(file), encoding);
+    QVERIFY(!rows.rows.isEmpty());
+    for (const char *caption : {"郵便番号", "緯度", "経度"})
+        QVERIFY2(rows.rows.first().contains(QString::fromUtf8(caption)), caption);
+    for (const CardText &t : kCardTexts)
+        QVERIFY2(rows.rows.first().contains(QString::fromUtf8(t.caption)), t.caption);
+
+    db.exec("DELETE FROM t_c");
+    CsvImport import = checkCsvImport(sql, CsvKind::Customers, readAll(file), encoding);
+    QVERIFY2(import.ok(), qPrintable(import.problemText()));
+    QCOMPARE(import.adds, int(n));
+    QString error;
+    QVERIFY2(applyCsvImport(sql, import, &error), qPrintable(error));
+    QCOMPARE(rowsOf(db, "t_c", "cid"), customers);
+}
+
+void TestCsvTransfer::aCardCharacterShiftJisCannotHoldIsNamed_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("caption");
+    for (const CardText &t : kCardTexts)
+        QTest::newRow(t.column) << QString(t.column) << QString::fromUtf8(t.caption);
+}
+
+// A card's text Shift_JIS cannot hold stops the export, naming the row of
+// the file and the column's caption; no file is left behind.
+void TestCsvTransfer::aCardCharacterShiftJisCannotHoldIsNamed() {
+    QFETCH(QString, column);
+    QFETCH(QString, caption);
+    TestDb db;
+    QTemporaryDir dir;
+    db.addCustomer("青木", "青木一郎");
+    const int b = db.addCustomer("井上", "井上二郎");
+    db.addCustomer("上田", "上田三郎");
+    db.exec(QString("UPDATE t_c SET %1 = '門の前' ").arg(column));
+    db.exec(QString("UPDATE t_c SET %1 = '笑顔😀' WHERE cid = ?").arg(column), {b});
+    const QString path = dir.filePath("out.csv");
+    const CsvExportResult out =
+        exportCsv(db.dm()->FDConnection1.database(), CsvKind::Customers, CsvEncoding::ShiftJis,
+                  path);
+    QVERIFY(!out.ok());
+    const QString message = QString("3行目の「%1」に、Shift_JISで書けない文字「😀」").arg(caption);
+    QVERIFY2(out.error.contains(message), qPrintable(out.error));
+    QVERIFY(out.error.contains("CSVファイルは作っていません"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestCsvTransfer::aCardFromElsewhereKeepsTheCardsRules_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("problem"); // empty: taken
+    QTest::addColumn<QString>("stored");
+    // A rule of two columns is the store's: the row is named when written.
+    QTest::addColumn<bool>("whenWritten");
+    const QString both = "「緯度」と「経度」は、両方とも入れるか両方とも空にしてください。";
+    QTest::newRow("a postcode without its hyphen")
+        << ",山田,山田太郎,1000001,,,,"
+        << "「郵便番号」の「1000001」は郵便番号（123-4567 の形）ではありません。" << "" << false;
+    QTest::newRow("a postcode in wide digits")
+        << ",山田,山田太郎,１００-０００１,,,,"
+        << "「郵便番号」の「１００-０００１」は郵便番号（123-4567 の形）ではありません。" << "" << false;
+    QTest::newRow("a latitude past the pole") << ",山田,山田太郎,,90.5,139.7,,"
+                                              << "「緯度」には -90 から 90 までの数を入れてください。"
+                                              << "" << false;
+    QTest::newRow("a longitude of -200") << ",山田,山田太郎,,35.6,-200,,"
+                                         << "「経度」には -180 から 180 までの数を入れてください。"
+                                         << "" << false;
+    QTest::newRow("a latitude in words") << ",山田,山田太郎,,北緯35度,139.7,,"
+                                         << "「緯度」の「北緯35度」は数値ではありません。" << "" << false;
+    QTest::newRow("a latitude without its longitude") << ",山田,山田太郎,,35.6,,," << both << "" << true;
+    QTest::newRow("a longitude without its latitude") << ",山田,山田太郎,,,139.7,," << both << "" << true;
+    QTest::newRow("an address of 41 characters")
+        << ",山田,山田太郎,,,," + QString(41, QChar(u'町')) + ","
+        << "「住所1」に入力できるのは40文字までです" << "" << false;
+    // The precautions keep their lines, each break one LF; the address is one line.
+    QTest::newRow("precautions of three lines, an address of two")
+        << ",山田,山田太郎, 100-0001 ,35.681236,139.767125,\"東京都\r\n千代田区\",\"階段\r\n"
+           "血圧\r玄関\"" << ""
+        << "100-0001|35.681236|139.767125|東京都 千代田区|階段\n血圧\n玄関" << false;
+    QTest::newRow("an empty postcode stays empty") << ",山田,山田太郎,\"\",,,," << ""
+                                                   << "||||" << false;
+}
+
+// A customer's card written by another program keeps the card's rules: each
+// breach is named with its row and nothing is written.
+void TestCsvTransfer::aCardFromElsewhereKeepsTheCardsRules() {
+    QFETCH(QString, row);
+    QFETCH(QString, problem);
+    QFETCH(QString, stored);
+    QFETCH(bool, whenWritten);
+    TestDb db;
+    db.addCustomer("既存", "既存の顧客");
+    const QString header = "顧客番号,顧客名略称,顧客名,郵便番号,緯度,経度,住所1,注意事項";
+    const QByteArray file = (header + "\r\n" + row + "\r\n").toUtf8();
+    QSqlDatabase sql = db.dm()->FDConnection1.database();
+    const QList<QVariantList> before = rowsOf(db, "t_c", "cid");
+    CsvImport import = checkCsvImport(sql, CsvKind::Customers, file, CsvEncoding::Utf8Bom);
+    QString error;
+    if (!problem.isEmpty()) {
+        QCOMPARE(import.ok(), whenWritten);
+        if (whenWritten) {
+            QVERIFY(!applyCsvImport(sql, import, &error));
+            QVERIFY2(error.contains("2行目：" + problem), qPrintable(error));
+        } else {
+            QVERIFY2(import.problemText().startsWith("2行目：" + problem),
+                     qPrintable(import.problemText()));
+            QVERIFY(!applyCsvImport(sql, import, &error));
+        }
+        QCOMPARE(rowsOf(db, "t_c", "cid"), before);
+        return;
+    }
+    QVERIFY2(import.ok(), qPrintable(import.problemText()));
+    QVERIFY2(applyCsvImport(sql, import, &error), qPrintable(error));
+    QCOMPARE(db.scalar("SELECT coalesce(czip, '-') || '|' || coalesce(clat || '', '') || '|' || "
+                       "coalesce(clng || '', '') || '|' || coalesce(cadd1, '') || '|' || "
+                       "coalesce(ccaution, '') FROM t_c WHERE cid = 2")
+                 .toString(),
+             stored);
+}
+
 #include "tst_csvtransfer.moc"

@@ -70,6 +70,15 @@ QString officeRows() {
                           "'臨時休業');"
                           "UPDATE t_c SET ccare = 5, cdoctor = 1, cdoctordate = '2026-11-30' "
                           "WHERE cid = 1;"
+                          "UPDATE t_c SET czip = '100-0001', cadd1 = '東京都千代田区千代田1-1', "
+                          "cadd2 = '２階😀', ctel = '03-0000-0000', cemname = '山田花子', "
+                          "cemrel = '長女', cemtel = '090-0000-0000', cpark = '門の前', "
+                          "cbath = '居間（玄関から）', cwater = '台所から給水、浴室へ排水', "
+                          "ccaution = '%7', ccmoffice = '中央ケアプラン', ccmname = '鈴木', "
+                          "ccmtel = '03-1111-1111', ccmfax = '03-1111-1112', "
+                          "clat = 35.681236, clng = 139.767125 WHERE cid = 1;"
+                          "UPDATE t_j SET jlat = -33.8688, jlng = 151.2093, jroad = 1.45, "
+                          "jspeed = 30;"
                           "INSERT INTO t_staff (stname, stkana, stjob, stdrive, stactive, "
                           "stdaysoff, stnote) VALUES ('青木', 'アオキ', 0, 1, 1, 65, '%6');"
                           "INSERT INTO t_staff (stname, stactive) VALUES ('退職', 0);"
@@ -78,7 +87,8 @@ QString officeRows() {
                           "INSERT INTO tm_carcrew (carid, stid) VALUES (3, 1);"
                           "INSERT INTO t_crew (crdate, carid, stid, crfrom, crto) VALUES "
                           "('2026-12-14', 3, 1, NULL, 720), ('2026-12-14', 4, 1, 720, NULL);")
-        .arg(QString(100, QChar(u'住')), QString(50, QChar(u'内')), kName1, kName2, kKana, kNote20);
+        .arg(QString(100, QChar(u'住')), QString(50, QChar(u'内')), kName1, kName2, kKana, kNote20,
+             QString(999, QChar(u'注')) + "\n");
 }
 
 // One new row each table takes, for learning the next key it hands out.
@@ -276,6 +286,13 @@ void TestServerMove::everyRowAndCounterArrives() {
     }
     QCOMPARE(rowsOf(targetDb, "t_c", {"cname1", "cname2", "ckana", "cetc2"}, "cid").first(),
              QStringList({kName1, kName2, kKana, kNote20}).join(u'|'));
+    // The customer's card and the office's position come across whole.
+    QCOMPARE(rowsOf(targetDb, "t_c", {"czip", "ccaution", "clat", "clng"}, "cid").first(),
+             QStringList({"100-0001", QString(999, QChar(u'注')) + "\n", "35.681236",
+                          "139.767125"})
+                 .join(u'|'));
+    QCOMPARE(rowsOf(targetDb, "t_j", {"jlat", "jlng", "jroad", "jspeed"}, "jid").first(),
+             QString("-33.8688|151.2093|1.45|30"));
 
     // The next new row of each table gets the key it would have got in the file.
     QTemporaryDir copyDir;
@@ -458,6 +475,29 @@ void TestServerMove::anEarlierServerDatabaseIsBroughtUp() {
     QVERIFY2(describeRefusedRow(q.lastError()).contains("「中止理由」を入力してください。"),
              qPrintable(describeRefusedRow(q.lastError())));
     QVERIFY2(q.exec("UPDATE t_s SET sstate = 2, scancel = 1, srfrom = 540, srto = 600"),
+             qPrintable(q.lastError().text()));
+    // The customer's card is empty, without a position; the office has no
+    // position and the travel factors' defaults; the card's rules hold.
+    QVERIFY(q.exec("SELECT count(*) FROM t_c WHERE czip IS NULL AND cadd1 IS NULL AND "
+                   "ccaution IS NULL AND ccmfax IS NULL AND clat IS NULL AND clng IS NULL") &&
+            q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QVERIFY(q.exec("SELECT jroad, jspeed, jlat IS NULL AND jlng IS NULL FROM t_j") && q.next());
+    QCOMPARE(q.value(0).toDouble(), 1.3);
+    QCOMPARE(q.value(1).toInt(), 25);
+    QVERIFY(q.value(2).toBool());
+    const QList<std::pair<const char *, QString>> cardRefusals = {
+        {"UPDATE t_c SET czip = '100-00001'", "「郵便番号」は 123-4567 の形で入れてください。"},
+        {"UPDATE t_c SET clng = 139.7", "「緯度」と「経度」は、両方とも入れるか両方とも空にしてください。"},
+        {"UPDATE t_j SET jroad = 0.5", "「道のりの係数」には 1 から 3 までの数を入れてください。"},
+    };
+    for (const auto &[sql, sentence] : cardRefusals) {
+        QVERIFY2(!q.exec(sql), sql);
+        QVERIFY2(describeRefusedRow(q.lastError()).contains(sentence),
+                 qPrintable(describeRefusedRow(q.lastError())));
+    }
+    QVERIFY2(q.exec("UPDATE t_c SET czip = '100-0001', ccaution = '階段に注意', clat = 35.68, "
+                    "clng = 139.76"),
              qPrintable(q.lastError().text()));
     // A second desk finds it brought up already.
     Connection second;
