@@ -101,6 +101,8 @@ void Program::wireScheduleMenu() {
     menu->onPrintDayCharts = [menu](const QDate &from, const QDate &to) {
         menu->datestl = showDayCharts(menu, from, to);
     };
+    menu->onPrintRouteSheets = [menu](const QDate &day) { showRouteSheets(menu, day); };
+    F_PlanCar->onPrintRouteSheets = [this](const QDate &day) { showRouteSheets(F_PlanCar, day); };
     menu->onPrintCrewTable = [menu](const QDate &from, const QDate &to) {
         showCrewTable(menu, from, to);
     };

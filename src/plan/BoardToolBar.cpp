@@ -54,6 +54,8 @@ BoardToolBar::BoardToolBar(QWidget *board, QUndoStack *history, QWidget *parent)
     B_CopyWeek->setToolTip({});
     B_Results = barButton(this, "B_Results", QStringLiteral("実績入力"), {});
     B_Results->setToolTip(QStringLiteral("この日の実績を入力します（今日までの日）"));
+    B_RouteSheets = barButton(this, "B_RouteSheets", QStringLiteral("車両別訪問表"), {});
+    B_RouteSheets->setToolTip(QStringLiteral("この日の車両ごとの訪問先を印刷します"));
     row->addSpacing(12);
     B_Undo = barButton(this, "B_Undo", QStringLiteral("元に戻す"), QStringLiteral("Ctrl+Z"));
     B_Redo = barButton(this, "B_Redo", QStringLiteral("やり直し"), QStringLiteral("Ctrl+Y"));
@@ -71,6 +73,7 @@ BoardToolBar::BoardToolBar(QWidget *board, QUndoStack *history, QWidget *parent)
     connect(DE_Date->calendarWidget(), &QCalendarWidget::clicked, this, &BoardToolBar::dateEntered);
     connect(B_CopyWeek, &QPushButton::clicked, this, &BoardToolBar::copyWeekRequested);
     connect(B_Results, &QPushButton::clicked, this, &BoardToolBar::resultsRequested);
+    connect(B_RouteSheets, &QPushButton::clicked, this, &BoardToolBar::routeSheetsRequested);
 
     connect(B_Undo, &QPushButton::clicked, history, &QUndoStack::undo);
     connect(B_Redo, &QPushButton::clicked, history, &QUndoStack::redo);

@@ -30,6 +30,7 @@ public:
     QPushButton *B_NextDay;
     QPushButton *B_CopyWeek;
     QPushButton *B_Results;
+    QPushButton *B_RouteSheets;
     QPushButton *B_Undo;
     QPushButton *B_Redo;
 
@@ -37,6 +38,7 @@ signals:
     void dayRequested(const QDate &day);
     void copyWeekRequested();
     void resultsRequested();
+    void routeSheetsRequested();
     void addVisitRequested();
 
 protected:

@@ -172,6 +172,17 @@ TF_PlanCar::TF_PlanCar(QWidget *parent) : QDialog(parent) {
     connect(toolBar, &BoardToolBar::dayRequested, this, [this](const QDate &day) { goToDay(day); });
     connect(toolBar, &BoardToolBar::copyWeekRequested, this, &TF_PlanCar::copyPreviousWeek);
     connect(toolBar, &BoardToolBar::resultsRequested, this, &TF_PlanCar::enterResults);
+    connect(toolBar, &BoardToolBar::routeSheetsRequested, this, [this] {
+        // The sheets print the day as registered.
+        if (!history()->isClean()) {
+            MessageBox::information(this, QStringLiteral("この日の変更はまだ登録されていません。\n"
+                                                         "先に「登録(S)」で登録してから、印刷して"
+                                                         "ください。"));
+            return;
+        }
+        if (onPrintRouteSheets)
+            onPrintRouteSheets(date());
+    });
     connect(toolBar, &BoardToolBar::addVisitRequested, this, &TF_PlanCar::B_AddCustClick);
 
     auto *dayRow = new QHBoxLayout;

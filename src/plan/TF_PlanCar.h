@@ -102,6 +102,8 @@ public:
     const QWidget *laneArea() const override { return SB_Right; }
     QString laneTitle(int carid) const override;
 
+    // Set by the program: prints the route sheets (車両別訪問表) of a day.
+    std::function<void(const QDate &day)> onPrintRouteSheets;
     // Where the mouse cursor is on the screen. Drags measure the cursor's
     // travel from the press; tests put in a source of their own.
     std::function<QPoint()> cursorPos;

@@ -127,6 +127,10 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     QPushButton *results = makeButton(this, "B_Results", QStringLiteral("実績入力"));
     results->setMinimumHeight(40);
     results->setToolTip(QStringLiteral("選んだ日（今日まで）の訪問の実績を入力します"));
+    QPushButton *routes = makeButton(this, "B_RouteSheets", QStringLiteral("車両別訪問表印刷"));
+    routes->setMinimumHeight(40);
+    routes->setToolTip(
+        QStringLiteral("選んだ日の車両ごとの訪問先（住所・電話・注意事項など）を印刷します"));
     auto *middle = new QVBoxLayout;
     middle->setSpacing(10);
     middle->addSpacing(40);
@@ -134,6 +138,7 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     middle->addLayout(dayRow);
     middle->addWidget(planCar);
     middle->addWidget(results);
+    middle->addWidget(routes);
     middle->addStretch();
 
     // Right: the print range, masking and the print buttons.
@@ -213,6 +218,10 @@ TF_YoteiMenu::TF_YoteiMenu(QWidget *parent) : QDialog(parent) {
     connect(weekToPlan, &QPushButton::clicked, this, &TF_YoteiMenu::B_WeekToPlanClick);
     connect(showPlan, &QPushButton::clicked, this, &TF_YoteiMenu::B_ShowPlanClick);
     connect(planCar, &QPushButton::clicked, this, &TF_YoteiMenu::B_PlanCarClick);
+    connect(routes, &QPushButton::clicked, this, [this] {
+        if (onPrintRouteSheets)
+            onPrintRouteSheets(chosenDate());
+    });
     connect(results, &QPushButton::clicked, this, [this] {
         TF_Results window(this);
         window.enterResults(chosenDate());

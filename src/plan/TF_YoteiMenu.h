@@ -50,6 +50,8 @@ public:
     std::function<void(const QDate &day)> onOpenBoard;
     std::function<void(int tag, const QDate &from, const QDate &to)> onPrintVisitList;
     std::function<void(const QDate &from, const QDate &to)> onPrintDayCharts;
+    // The route sheets (車両別訪問表) of the chosen day.
+    std::function<void(const QDate &day)> onPrintRouteSheets;
     // The crew table (乗務表) of the print range, printed or written as CSV.
     std::function<void(const QDate &from, const QDate &to)> onPrintCrewTable;
     std::function<void(const QDate &from, const QDate &to)> onExportCrewTable;

@@ -7,6 +7,7 @@
 #include "MonthResultsReport.h"
 #include "ReportData.h"
 #include "ReportPreview.h"
+#include "RouteSheet.h"
 #include "data/base/DataHooks.h"
 #include "data/base/ProgramValues.h"
 #include "data/records/TDM.h"
@@ -143,6 +144,25 @@ bool rangeWithin(QWidget *parent, QDate *from, QDate *to, int maxDays, const QSt
 }
 
 } // namespace
+
+std::optional<ReportDocument> routeSheetReport(QDate day) {
+    BusyScope busy;
+    QList<RouteCar> cars;
+    if (!readRouteCars(day, &cars))
+        return std::nullopt;
+    return buildRouteSheets(day, cars);
+}
+
+void showRouteSheets(QWidget *parent, QDate day) {
+    std::optional<ReportDocument> doc = routeSheetReport(day);
+    if (!doc)
+        return;
+    if (doc->pages.isEmpty()) {
+        MessageBox::information(parent, QStringLiteral("出力データがありません"));
+        return;
+    }
+    showPreview(parent, std::move(*doc));
+}
 
 void showCrewTable(QWidget *parent, QDate from, QDate to) {
     if (!rangeWithin(parent, &from, &to, kCrewTableMaxDays, crewTableTooLong()))

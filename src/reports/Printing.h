@@ -38,12 +38,17 @@ void showCrewTable(QWidget *parent, QDate from, QDate to);
 // whether to print all the same. Names are masked while masking is on.
 void showMonthResults(QWidget *parent, QDate from, QDate to);
 
+// Schedule menu and board: the route sheets (車両別訪問表) of a day; a day
+// without visits is told.
+void showRouteSheets(QWidget *parent, QDate day);
+
 // The same reports built without a preview (export, tests). Nothing when
 // reading failed.
 std::optional<ReportDocument> customerListReport();
 std::optional<ReportDocument> weeklyPatternsReport();
 std::optional<ReportDocument> visitListReport(int tag, QDate from, QDate to);
 std::optional<ReportDocument> crewTableReport(QDate from, QDate to);
+std::optional<ReportDocument> routeSheetReport(QDate day);
 std::optional<ReportDocument> monthResultsReport(QDate from, QDate to);
 
 // The chart run: deletes the old pictures in JpgFolder, writes one picture

@@ -7,8 +7,10 @@
 #include "data/records/TDM.h"
 #include "data/store/CodeNames.h"
 #include "data/store/StoreErrors.h"
+#include "data/text/ClockText.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <functional>
 
@@ -178,6 +180,46 @@ bool readVisitCrews(QDate first, QDate last, QList<VisitRow> *visits) {
         const QDate day = QDate::fromString(v.sdate, QStringLiteral("yyyy/MM/dd"));
         const int start = v.ss1 * 60 + v.ss2;
         v.crew = crewOnVisitText(seats.value(day).value(v.carid), start, start + v.sss);
+    }
+    return true;
+}
+
+bool readRouteCars(QDate day, QList<RouteCar> *cars) {
+    QHash<QDate, CrewLines> crews;
+    if (!readCrewLines(day, day, &crews))
+        return false;
+    QSqlQuery q(DM->FDConnection1.database());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+        "SELECT s.carid, tm_car.carname1, s.ss1, s.ss2, s.sss, c.cname2, c.czip, c.cadd1, "
+        "c.cadd2, c.ctel, c.cpark, c.cbath, c.cwater, c.ccaution FROM t_s s "
+        "JOIN t_c c ON c.cid = s.cid LEFT JOIN tm_car ON tm_car.carid = s.carid "
+        "WHERE s.sdate = ? ORDER BY s.carid, s.ss1, s.ss2, s.sid"));
+    q.addBindValue(day.toString(Qt::ISODate));
+    if (!q.exec()) {
+        reportError(describeStoreError(q.lastError()));
+        return false;
+    }
+    auto text = [&q](int i) { return q.value(i).toString(); };
+    while (q.next()) {
+        const int carid = q.value(0).toInt();
+        if (cars->isEmpty() || cars->last().carid != carid) {
+            const QString name = text(1).isEmpty() ? QStringLiteral("車両%1").arg(carid) : text(1);
+            cars->append({name, crews.value(day).value(carid), {}, carid});
+        }
+        const int start = q.value(2).toInt() * 60 + q.value(3).toInt();
+        RouteStop stop;
+        stop.time = clockText(start) + QStringLiteral("～") + clockText(start + q.value(4).toInt());
+        stop.name = text(5);
+        const QString zip =
+            text(6).isEmpty() ? QString() : QStringLiteral("〒") + text(6) + QLatin1Char(' ');
+        stop.address = (zip + text(7) + QLatin1Char(' ') + text(8)).trimmed();
+        stop.phone = text(9);
+        stop.parking = text(10);
+        stop.bathSetup = text(11);
+        stop.water = text(12);
+        stop.precautions = text(13);
+        cars->last().stops.append(stop);
     }
     return true;
 }

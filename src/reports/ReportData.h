@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportRows.h"
+#include "RouteSheet.h"
 #include "data/records/CrewRoster.h"
 #include "data/records/MonthResults.h"
 
@@ -35,6 +36,11 @@ bool readCrewTable(QDate first, QDate last, CrewTable *table);
 // The visits of `first` to `last` with their results (MonthResults), the
 // names in full.
 bool readResultRows(QDate first, QDate last, QList<ResultVisit> *visits);
+
+// The route sheets of `day`: each car with visits that day, in car order,
+// its crew, its visits in time order with the customer's card. Names and
+// addresses are never masked here: the driver needs them.
+bool readRouteCars(QDate day, QList<RouteCar> *cars);
 
 // The vehicles in carid order.
 bool readCarRows(QList<CarRow> *cars);

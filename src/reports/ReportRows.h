@@ -49,7 +49,7 @@ struct VisitRow {
     QString ts; // 45分
     QString setc1;
     QString setc2;
-    QString crew; // who rides for the whole visit; filled for the lists that show it
+    QString crew;   // who rides for the whole visit; filled for the lists that show it
     QString result; // the result's mark: 実, 清 or 中; empty without one
 };
 

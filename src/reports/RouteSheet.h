@@ -31,6 +31,7 @@ struct RouteCar {
     QString carName;
     QString crew; // "青木・伊藤～12:00"
     QList<RouteStop> stops;
+    int carid = 0;
 };
 
 ReportDocument buildRouteSheets(const QDate &day, const QList<RouteCar> &cars);

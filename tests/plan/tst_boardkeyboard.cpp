@@ -126,7 +126,7 @@ void TestBoardKeyboard::tabGoesThroughVisitsInTimeOrder() {
                      : f.board->focusWidget()->objectName();
         };
         // The last control before the visits (undo and redo have nothing to do).
-        f.board->toolBar->B_Results->setFocus();
+        f.board->toolBar->B_RouteSheets->setFocus();
         for (int i = 0; i < 4; ++i) {
             pressKey(f, Qt::Key_Tab);
             forward << focused();
@@ -336,7 +336,7 @@ void TestBoardKeyboard::screenReaderHearsTheVisit() {
     QString pressOpened;
     planDayAtKeyboard(f, [&] {
         names << spoken(f.panel(0)) << spoken(f.panel(1));
-        f.board->toolBar->B_Results->setFocus();
+        f.board->toolBar->B_RouteSheets->setFocus();
         pressKey(f, Qt::Key_Tab);
         pressKey(f, Qt::Key_Down); // into car 4: both overlap now
         names << spoken(f.panel(1));

@@ -59,6 +59,7 @@ private slots:
     void weekRulePrintedUnderItsRow();
     void crewsOnTheChartAndTheFullList();
     void crewTableOfAMonth();
+    void routeSheetsOfADay();
 
 private:
     std::unique_ptr<TestDb> db;
@@ -479,6 +480,46 @@ void TestPrinting::crewTableOfAMonth() {
     QVERIFY(last.contains(QStringLiteral("氏名")));
     QVERIFY(last.contains(QStringLiteral("2016年02月01日～2016年02月29日")) ||
             last.contains(QStringLiteral("2016年02月01日〜2016年02月29日")));
+}
+
+// 車両別訪問表 read from the database: a car's visits in time order with the
+// customer's card, under the car and its crew; names and addresses whole
+// even while masking is on (the driver needs them); a day without visits
+// is told.
+void TestPrinting::routeSheetsOfADay() {
+    db->exec(
+        QStringLiteral("UPDATE t_c SET czip = '123-4567', cadd1 = '東京都千代田区丸の内1-1', "
+                       "cadd2 = '丸の内ハイツ101', ctel = '03-0000-0001', cpark = '裏の空き地', "
+                       "cbath = '一階和室、玄関から', cwater = '台所から給水、風呂場へ排水', "
+                       "ccaution = '犬がいます' WHERE cid = ?"),
+        {sato});
+    db->exec(
+        QStringLiteral("INSERT INTO t_staff (stname, stkana, stjob) VALUES ('青木', 'アオキ', 0)"));
+    db->exec(
+        QStringLiteral("INSERT INTO t_crew (crdate, carid, stid) VALUES ('2016-02-01', 1, 1)"));
+    DM->isKuro = true;
+    const std::optional<ReportDocument> doc = routeSheetReport(QDate(2016, 2, 1));
+    QVERIFY(doc);
+    QCOMPARE(doc->name, QStringLiteral("frxr_route"));
+    // Car 1 (佐藤 9:05) and car 4 (鈴木 13:30), each on its own page.
+    QCOMPARE(doc->pages.size(), 2);
+    const QStringList first = doc->texts(0);
+    QVERIFY(first.contains(QStringLiteral("車両：入浴車両１")));
+    QVERIFY(first.contains(QStringLiteral("乗務員：青木")));
+    QVERIFY(first.contains(QStringLiteral("09:05～09:50　佐藤花子")));
+    QVERIFY(first.contains(QStringLiteral("〒123-4567 東京都千代田区丸の内1-1 丸の内ハイツ101")));
+    for (const char *value : {"03-0000-0001", "裏の空き地", "一階和室、玄関から",
+                              "台所から給水、風呂場へ排水", "犬がいます"})
+        QVERIFY2(first.contains(QString::fromUtf8(value)), value);
+    const QStringList second = doc->texts(1);
+    QVERIFY(second.contains(QStringLiteral("車両：入浴車両４")));
+    QVERIFY(second.contains(QStringLiteral("乗務員：（未登録）")));
+    QVERIFY(second.contains(QStringLiteral("13:30～14:30　鈴木一郎太")));
+    PreviewCatcher catcher;
+    MessageBox::queueAnswer(QMessageBox::Ok);
+    showRouteSheets(nullptr, QDate(2016, 2, 2));
+    QCOMPARE(MessageBox::takeShownTexts(), QStringList{"出力データがありません"});
+    QCOMPARE(catcher.shown, 0);
 }
 
 KEPO_TEST_MAIN(TestPrinting)
