@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CrewChecks.h"
 #include "data/text/GeoPosition.h"
 
 #include <QHash>
@@ -32,12 +33,8 @@ double distanceKm(const Position &from, const Position &to);
 // The estimated travel in minutes, rounded up to five (0 for the same place).
 int travelMinutes(const Position &from, const Position &to, const Factors &factors);
 
-struct Visit {
-    int carid = 0;
-    int cid = 0;
-    int start = 0;  // minutes since midnight
-    int length = 0; // minutes
-};
+// A visit as the day's checks take it: car, customer, start and length.
+using Visit = crew::Visit;
 
 struct Mark {
     int minutes = 0; // the estimate
