@@ -8,6 +8,7 @@
 #include "data/store/ChangeCheck.h"
 #include "data/store/CodeNames.h"
 #include "data/store/StoreErrors.h"
+#include "data/text/ClockText.h"
 #include "plan/day/CrewChecks.h"
 #include "plan/day/DayPlan.h"
 #include "plan/day/VisitResult.h"
@@ -63,8 +64,9 @@ int codeForDigit(int column, int digit) {
     return code >= 0 && code < count ? code : -1;
 }
 
-QString clockText(int minutes) {
-    return minutes < 0 ? QString() : board::hhmm(minutes / 60, minutes % 60);
+// A result's time; empty while none is entered.
+QString resultTime(int minutes) {
+    return minutes < 0 ? QString() : clockText(minutes);
 }
 
 // Lists for the code columns (F2, a double click), line edits of the
@@ -302,8 +304,8 @@ void TF_Results::showRow(int row) {
         cancelled ? cancelReasonName(v.scancel) : QString(),
         done ? bathKindName(v.sbath) : QString(),
         done ? visitTeamName(v.steam) : QString(),
-        done ? clockText(v.srfrom) : QString(),
-        done ? clockText(v.srto) : QString(),
+        done ? resultTime(v.srfrom) : QString(),
+        done ? resultTime(v.srto) : QString(),
         v.scnote,
         v.srnote,
     };

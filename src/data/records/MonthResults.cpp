@@ -2,6 +2,7 @@
 
 #include "data/calendar/Holidays.h"
 #include "data/store/CodeNames.h"
+#include "data/text/ClockText.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -16,12 +17,6 @@ namespace {
 
 int minutesOr(const QVariant &v, int none) {
     return v.isNull() ? none : v.toInt();
-}
-
-QString hoursAndMinutes(int minutes) {
-    return QStringLiteral("%1:%2")
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -122,11 +117,11 @@ QString resultsTooLong() {
 }
 
 QString resultStartText(const ResultVisit &visit) {
-    return hoursAndMinutes(visit.doneFrom >= 0 ? visit.doneFrom : visit.start);
+    return clockText(visit.doneFrom >= 0 ? visit.doneFrom : visit.start);
 }
 
 QString resultEndText(const ResultVisit &visit) {
-    return hoursAndMinutes(visit.doneTo >= 0 ? visit.doneTo : visit.start + visit.minutes);
+    return clockText(visit.doneTo >= 0 ? visit.doneTo : visit.start + visit.minutes);
 }
 
 QList<ResultVisit> pastNotEntered(const QList<ResultVisit> &visits, const QDate &today) {
@@ -149,7 +144,7 @@ QString pastNotEnteredQuestion(const QList<ResultVisit> &visits, const QDate &to
         const ResultVisit &v = open.at(i);
         lines << QStringLiteral("%1(%2) %3 %4 %5")
                      .arg(v.date.toString(QStringLiteral("yyyy/MM/dd")),
-                          weekdayAndHoliday(v.date).left(1), hoursAndMinutes(v.start),
+                          weekdayAndHoliday(v.date).left(1), clockText(v.start),
                           QString::number(v.cid), v.name);
     }
     if (open.size() > maxLines)

@@ -138,6 +138,46 @@ QStringList tableDefinitions(Connection &c) {
     return out;
 }
 
+// The rows of a database file as a file of an earlier version holds them,
+// read before the program opens (and migrates) it.
+QStringList rowsOfFile(const QString &file, const QString &connection) {
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+        db.setDatabaseName(file);
+        if (db.open())
+            rows = allRows(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return rows;
+}
+
+// The statements the migrated file must refuse, each with the sentence it
+// is told in; what went otherwise, a line each.
+QStringList refusalFaults(Connection &c, const QList<std::pair<const char *, QString>> &refusals) {
+    QStringList faults;
+    QSqlQuery q(c.database());
+    for (const auto &[sql, sentence] : refusals) {
+        if (q.exec(sql))
+            faults << QStringLiteral("accepted: %1").arg(sql);
+        else if (describeConstraint(q.lastError().databaseText()) != sentence)
+            faults << QStringLiteral("%1 told: %2")
+                          .arg(sql, describeConstraint(q.lastError().databaseText()));
+    }
+    return faults;
+}
+
+// The tables of a new file made from the template.
+QStringList templateTableDefinitions() {
+    TestDataFolder fresh;
+    if (!fresh.layOut())
+        return {};
+    Connection t("template");
+    t.setFileName(DbFileName);
+    return t.ensureOpen() ? tableDefinitions(t) : QStringList();
+}
+
 } // namespace
 
 class TestDatabaseFile : public QObject {
@@ -316,8 +356,11 @@ void TestDatabaseFile::leftoversAreRemoved() {
                                    "tovesta_復元前_20261213_153005_2.mdb.part-journal",
                                    "tovesta_復元中_20261213_153005.mdb.part",
                                    "tovesta_整理済み_20261214_101500.mdb.part"};
-    const QStringList kept = {"tovesta.mdb-journal", "notes.txt", "tovesta_復元前_20261213_153005.mdb",
-                              "report.part", "other_20261213_153005.mdb.part",
+    const QStringList kept = {"tovesta.mdb-journal",
+                              "notes.txt",
+                              "tovesta_復元前_20261213_153005.mdb",
+                              "report.part",
+                              "other_20261213_153005.mdb.part",
                               "tovesta_最新_20261213_153005.mdb.part"};
     for (const QString &name : leftovers + kept) {
         QFile file(DataFolder + "/" + name);
@@ -528,12 +571,7 @@ void TestDatabaseFile::migrationFromFirstVersion() {
     QVERIFY(!q.exec("insert into t_s (sdate, cid) values ('2016-02-30', 1)"));
     QVERIFY(!q.exec("update t_w set wss = 'abc'"));
     // The migrated file has the template's tables, columns, rules and indexes.
-    TestDataFolder fresh;
-    QVERIFY(fresh.layOut());
-    Connection t("template");
-    t.setFileName(DbFileName);
-    QVERIFY(t.ensureOpen());
-    QCOMPARE(tableDefinitions(c), tableDefinitions(t));
+    QCOMPARE(tableDefinitions(c), templateTableDefinitions());
 }
 
 void TestDatabaseFile::migrationKeepsFileWhenRowsBreakRules() {
@@ -584,15 +622,8 @@ void TestDatabaseFile::migrationFromSecondVersion() {
         "(2, 0, 0, 45, NULL), (1, 1, 0, 90, NULL);"
         "DELETE FROM t_w WHERE wid = 3;"
         "INSERT INTO t_s (sdate, cid, carid) VALUES ('2027-01-04', 1, 3);"));
-    QStringList rowsBefore;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v2");
-        db.setDatabaseName(DbFileName);
-        QVERIFY(db.open());
-        rowsBefore = allRows(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("v2");
+    const QStringList rowsBefore = rowsOfFile(DbFileName, "v2");
+    QVERIFY(!rowsBefore.isEmpty());
 
     Connection c;
     c.setFileName(DbFileName);
@@ -613,12 +644,7 @@ void TestDatabaseFile::migrationFromSecondVersion() {
     QVERIFY(!q.exec("update t_w set wrule = 3 where wid = 1"));
     QCOMPARE(describeConstraint(q.lastError().databaseText()),
              QString("「週の指定」の値が正しくありません。"));
-    TestDataFolder fresh;
-    QVERIFY(fresh.layOut());
-    Connection t("template");
-    t.setFileName(DbFileName);
-    QVERIFY(t.ensureOpen());
-    QCOMPARE(tableDefinitions(c), tableDefinitions(t));
+    QCOMPARE(tableDefinitions(c), templateTableDefinitions());
 }
 
 // A file of the previous version (its template as that version wrote it):
@@ -635,15 +661,8 @@ void TestDatabaseFile::migrationFromPreviousVersion() {
         "('佐藤', '佐藤花子', 1, NULL);"
         "INSERT INTO t_s (sdate, cid, carid) VALUES ('2027-01-04', 1, 3);"
         "UPDATE tm_car SET carunused = 1 WHERE carid = 10;"));
-    QStringList rowsBefore;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v5");
-        db.setDatabaseName(DbFileName);
-        QVERIFY(db.open());
-        rowsBefore = allRows(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("v5");
+    const QStringList rowsBefore = rowsOfFile(DbFileName, "v5");
+    QVERIFY(!rowsBefore.isEmpty());
 
     Connection c;
     c.setFileName(DbFileName);
@@ -652,8 +671,7 @@ void TestDatabaseFile::migrationFromPreviousVersion() {
     QStringList rowsAfter;
     for (const QString &row : allRows(c.database())) {
         const QString line = withoutVersion7Columns(row);
-        rowsAfter << (line.startsWith("t_c: ") && line.endsWith("|0|0|") ? line.chopped(5)
-                                                                          : line);
+        rowsAfter << (line.startsWith("t_c: ") && line.endsWith("|0|0|") ? line.chopped(5) : line);
     }
     QCOMPARE(rowsAfter, rowsBefore);
     for (const char *t : {"t_staff", "t_leave", "tm_carcrew", "t_crew"})
@@ -664,13 +682,9 @@ void TestDatabaseFile::migrationFromPreviousVersion() {
     QCOMPARE(describeConstraint(q.lastError().databaseText()),
              QString("「要介護度」には 0 から 7 までの整数を入れてください。"));
     QVERIFY(q.exec("insert into t_staff (stname, stjob, stdrive) values ('青木', 0, 1)"));
-    QVERIFY(q.exec("insert into t_crew (crdate, carid, stid, crto) values ('2027-01-04', 3, 1, 720)"));
-    TestDataFolder fresh;
-    QVERIFY(fresh.layOut());
-    Connection t("template");
-    t.setFileName(DbFileName);
-    QVERIFY(t.ensureOpen());
-    QCOMPARE(tableDefinitions(c), tableDefinitions(t));
+    QVERIFY(
+        q.exec("insert into t_crew (crdate, carid, stid, crto) values ('2027-01-04', 3, 1, 720)"));
+    QCOMPARE(tableDefinitions(c), templateTableDefinitions());
 }
 
 // A file of version 6 (its template as that version wrote it): every visit
@@ -689,15 +703,8 @@ void TestDatabaseFile::migrationFromVersion6() {
         "INSERT INTO t_s (sdate, cid, carid, setc2) VALUES ('2027-01-04', 1, 3, '玄関'), "
         "('2027-01-11', 1, 4, '');"
         "INSERT INTO tm_n (nname1) VALUES ('部分');"));
-    QStringList rowsBefore;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v6");
-        db.setDatabaseName(DbFileName);
-        QVERIFY(db.open());
-        rowsBefore = allRows(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("v6");
+    const QStringList rowsBefore = rowsOfFile(DbFileName, "v6");
+    QVERIFY(!rowsBefore.isEmpty());
 
     Connection c;
     c.setFileName(DbFileName);
@@ -722,21 +729,13 @@ void TestDatabaseFile::migrationFromVersion6() {
         {"update tm_n set nkind = 3 where nid = 1",
          "「種類」には 0 から 2 までの整数を入れてください。"},
     };
+    QCOMPARE(refusalFaults(c, refusals), QStringList());
     QSqlQuery q(c.database());
-    for (const auto &[sql, sentence] : refusals) {
-        QVERIFY2(!q.exec(sql), sql);
-        QCOMPARE(describeConstraint(q.lastError().databaseText()), sentence);
-    }
     QVERIFY(q.exec("update t_s set sstate = 2, scancel = 5, scnote = '法事', srnote = '連絡済み' "
                    "where sid = 1"));
     QVERIFY(q.exec("update t_s set sstate = 1, sbath = 1, steam = 1, srfrom = 540, srto = 585 "
                    "where sid = 2"));
-    TestDataFolder fresh;
-    QVERIFY(fresh.layOut());
-    Connection t("template");
-    t.setFileName(DbFileName);
-    QVERIFY(t.ensureOpen());
-    QCOMPARE(tableDefinitions(c), tableDefinitions(t));
+    QCOMPARE(tableDefinitions(c), templateTableDefinitions());
 }
 
 // A file of version 7 (its template as that version wrote it): every
@@ -755,15 +754,8 @@ void TestDatabaseFile::migrationFromVersion7() {
         "INSERT INTO t_w (cid, wno2) VALUES (1, 1);"
         "INSERT INTO t_s (sdate, cid, carid, sstate, scancel) VALUES ('2027-01-04', 1, 3, 2, 1);"
         "UPDATE t_j SET jname = '青空訪問入浴', jtel = '03-1234-5678', jtime = 60;"));
-    QStringList rowsBefore;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v7");
-        db.setDatabaseName(DbFileName);
-        QVERIFY(db.open());
-        rowsBefore = allRows(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("v7");
+    const QStringList rowsBefore = rowsOfFile(DbFileName, "v7");
+    QVERIFY(!rowsBefore.isEmpty());
     QVERIFY(rowsBefore.filter(QRegularExpression("^t_[cj]: ")).size() == 3);
 
     Connection c;
@@ -784,7 +776,8 @@ void TestDatabaseFile::migrationFromVersion7() {
     const QList<std::pair<const char *, QString>> refusals = {
         {"update t_c set czip = '1000001' where cid = 1",
          "「郵便番号」は 123-4567 の形で入れてください。"},
-        {"update t_c set cadd1 = '東京都千代田区千代田一丁目一番一号東京都千代田区千代田一丁目一番一号"
+        {"update t_c set cadd1 = "
+         "'東京都千代田区千代田一丁目一番一号東京都千代田区千代田一丁目一番一号"
          "千代田区役所前' where cid = 1",
          "「住所1」に入力できるのは40文字までです。"},
         {"update t_c set clat = 35.68 where cid = 1",
@@ -797,11 +790,8 @@ void TestDatabaseFile::migrationFromVersion7() {
         {"update t_j set jspeed = 100",
          "「平均速度（km/h）」には 5 から 80 までの整数を入れてください。"},
     };
+    QCOMPARE(refusalFaults(c, refusals), QStringList());
     QSqlQuery q(c.database());
-    for (const auto &[sql, sentence] : refusals) {
-        QVERIFY2(!q.exec(sql), sql);
-        QCOMPARE(describeConstraint(q.lastError().databaseText()), sentence);
-    }
     QVERIFY2(q.exec("update t_c set czip = '100-0001', cadd1 = '東京都千代田区千代田1-1', "
                     "cadd2 = '二階', ctel = '03-0000-0000', cemname = '山田花子', "
                     "cemrel = '長女', cemtel = '090-0000-0000', cpark = '門の前', "
@@ -812,12 +802,7 @@ void TestDatabaseFile::migrationFromVersion7() {
              qPrintable(q.lastError().text()));
     QVERIFY2(q.exec("update t_j set jlat = 35.68, jlng = 139.76, jroad = 1.5, jspeed = 30"),
              qPrintable(q.lastError().text()));
-    TestDataFolder fresh;
-    QVERIFY(fresh.layOut());
-    Connection t("template");
-    t.setFileName(DbFileName);
-    QVERIFY(t.ensureOpen());
-    QCOMPARE(tableDefinitions(c), tableDefinitions(t));
+    QCOMPARE(tableDefinitions(c), templateTableDefinitions());
 }
 
 // A read-only file of the second version cannot get the new tables: the user
